@@ -1,0 +1,39 @@
+# The two commands of the README:
+#   make        builds everything and shows the toy working in the stand-in host (the demo);
+#   make test   builds everything and runs every test: native, sanitized, and under Wine.
+# Both install what they need first (scripts/setup.sh).
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup native sanitize cross demo test bench clean
+
+all: demo
+
+setup:
+	@bash scripts/setup.sh
+
+native: setup
+	cmake --preset native
+	cmake --build --preset native -j $(JOBS)
+
+sanitize: setup
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+
+cross: native
+	cmake --preset cross
+	cmake --build --preset cross -j $(JOBS)
+
+demo: cross
+	bash scripts/demo.sh
+
+test: native sanitize cross
+	ctest --preset native
+	ASAN_OPTIONS=detect_leaks=1 ctest --preset sanitize
+	ctest --preset cross
+
+bench: native
+	bash bench/run.sh
+
+clean:
+	rm -rf build dist

@@ -1,0 +1,21 @@
+# yw_platform_sources(OUT DIR): the .cpp files of DIR that belong to this build.
+# A file named *_win32.cpp is only compiled in the cross build, *_native.cpp only natively;
+# every other .cpp in DIR is compiled in both. This keeps each platform difference in one file.
+function(yw_platform_sources out dir)
+  file(GLOB all CONFIGURE_DEPENDS "${dir}/*.cpp")
+  set(kept "")
+  foreach(f IN LISTS all)
+    if(f MATCHES "_win32\\.cpp$")
+      if(YW_CROSS)
+        list(APPEND kept "${f}")
+      endif()
+    elseif(f MATCHES "_native\\.cpp$")
+      if(NOT YW_CROSS)
+        list(APPEND kept "${f}")
+      endif()
+    else()
+      list(APPEND kept "${f}")
+    endif()
+  endforeach()
+  set(${out} "${kept}" PARENT_SCOPE)
+endfunction()
