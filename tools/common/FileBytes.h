@@ -1,0 +1,11 @@
+// Whole-file reading and writing for the build tools.
+#pragma once
+
+#include <string>
+
+#include "ByteIo.h"
+
+// False, with a message naming the file, when it cannot be read.
+bool ReadFileBytes(const std::string& path, Bytes& out, std::string& error);
+// Writes to a temporary file beside `path` and renames it, so a failed run leaves no half file.
+bool WriteFileBytes(const std::string& path, const Bytes& bytes, std::string& error);
