@@ -163,7 +163,9 @@ IndexedPicture PaintAwayPicture(const IndexedPicture& main) {
                     ++counts[(v < 10 || v > 148) ? kShadowGreens.first : v];
                 }
             }
-            if (opaque * 10 < (x1 - x0) * (y1 - y0) * 3) continue; // mostly transparent
+            // Mostly transparent blocks stay transparent, except in the top row: the tip is one
+            // pixel wide, and the miniature keeps it.
+            if (ty == 0 ? opaque == 0 : opaque * 10 < (x1 - x0) * (y1 - y0) * 3) continue;
             int best = 0;
             for (int i = 1; i < 256; ++i)
                 if (counts[i] > counts[best]) best = i;
