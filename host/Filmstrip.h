@@ -23,6 +23,12 @@ struct FilmstripEntry {
     int32_t m_pictureCount;
 };
 
+// A group waiting to play; a looping group plays again until something else is queued.
+struct QueuedGroup {
+    int32_t m_group;
+    bool m_loop;
+};
+
 // What plays now. The group has played out when m_lastFrame is not greater than m_frame.
 struct FilmPlayState {
     int32_t m_lastFrame;
@@ -34,6 +40,8 @@ class HOST_API Filmstrip {
 public:
     Filmstrip();
     ~Filmstrip();
+    Filmstrip(const Filmstrip&) = delete; // m_curPlay points into the strip itself
+    Filmstrip& operator=(const Filmstrip&) = delete;
 
     // Index of the entry named `name`; negative when there is none.
     int16_t GetCommentIndex(const char* name) const;
@@ -51,7 +59,8 @@ public:
     std::vector<FilmstripEntry> m_entries;
     std::vector<FilmPicture> m_pictures;
     std::vector<uint8_t> m_palette; // 256 x (red, green, blue)
-    std::deque<int32_t> m_queue;
+    std::deque<QueuedGroup> m_queue;
+    bool m_looping; // the group playing now was queued to loop
     std::vector<int32_t> m_pushLog; // every group pushed since the strip was made
     int32_t m_resetCount;
 };

@@ -1,0 +1,3 @@
+#include "XDownload_Record.h"
+
+XDownload_Record::~XDownload_Record() = default;

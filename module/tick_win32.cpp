@@ -1,0 +1,6 @@
+// The toy's millisecond clock on Windows.
+#include <windows.h>
+
+#include "TickClock.h"
+
+uint32_t ReadTickCount() { return GetTickCount(); }

@@ -1,0 +1,17 @@
+// Stand-in host, internal: the entries behind CDataFile. Use DataFileStore.h instead.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct DataFileEntry {
+    int32_t kind;
+    std::vector<uint8_t> data;
+};
+
+// Sorted by key, so that a saved file does not depend on the order of writes.
+struct DataFileEntries {
+    std::map<std::string, DataFileEntry> byKey;
+};

@@ -1,0 +1,257 @@
+// The instance-data store on disk. Layout and guarantees: see DataFileStore.h.
+#include "DataFileStore.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+#include "DataFile.h"
+#include "DataFileEntries.h"
+
+namespace {
+
+constexpr char kMagic[4] = {'Y', 'W', 'D', 'F'};
+constexpr uint32_t kFormatVersion = 1;
+
+// CRC-32 as zlib computes it: reflected polynomial 0xEDB88320, start and final xor ~0.
+uint32_t Crc32(const uint8_t* bytes, std::size_t size) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutU16(std::vector<uint8_t>& out, uint32_t value) {
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+std::string Hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
+    return text;
+}
+
+// Bytes shown in an error: printable ones as they are, others as \xNN, in quotes.
+std::string Quoted(const uint8_t* bytes, std::size_t size) {
+    std::string text = "\"";
+    for (std::size_t i = 0; i < size; ++i) {
+        if (bytes[i] >= 0x20 && bytes[i] < 0x7F && bytes[i] != '"' && bytes[i] != '\\') {
+            text += static_cast<char>(bytes[i]);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", bytes[i]);
+            text += escaped;
+        }
+    }
+    return text + "\"";
+}
+
+// Reads the file's fields in order and says where and how it is damaged.
+class Reader {
+public:
+    Reader(const std::vector<uint8_t>& bytes, const std::string& name)
+        : m_bytes(bytes), m_name(name) {}
+
+    std::size_t Offset() const { return m_offset; }
+    std::size_t Left() const { return m_bytes.size() - m_offset; }
+    const uint8_t* Here() const { return m_bytes.data() + m_offset; }
+
+    bool Need(std::size_t size, const char* what) {
+        if (Left() >= size) return true;
+        return Fail(std::to_string(size) + " bytes (" + what + ")",
+                    Left() == 0 ? std::string("end of file")
+                                : std::to_string(Left()) + " bytes before the end of file");
+    }
+
+    bool U16(uint32_t& value, const char* what) {
+        if (!Need(2, what)) return false;
+        value = Here()[0] | (Here()[1] << 8);
+        m_offset += 2;
+        return true;
+    }
+
+    bool U32(uint32_t& value, const char* what) {
+        if (!Need(4, what)) return false;
+        const uint8_t* b = Here();
+        value = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+        m_offset += 4;
+        return true;
+    }
+
+    void Skip(std::size_t size) { m_offset += size; }
+
+    // Reports a fault at the current offset.
+    bool Fail(const std::string& expected, const std::string& found) {
+        return FailAt(m_offset, expected, found);
+    }
+    bool FailAt(std::size_t offset, const std::string& expected, const std::string& found) {
+        m_error = m_name + ": offset " + std::to_string(offset) + ": expected " + expected +
+                  ", found " + found;
+        return false;
+    }
+    const std::string& Error() const { return m_error; }
+
+private:
+    const std::vector<uint8_t>& m_bytes;
+    const std::string& m_name;
+    std::size_t m_offset = 0;
+    std::string m_error;
+};
+
+bool Decode(const std::vector<uint8_t>& bytes, Reader& in, DataFileEntries& out) {
+    if (!in.Need(4, "magic \"YWDF\"")) return false;
+    if (!std::equal(kMagic, kMagic + 4, in.Here()))
+        return in.Fail("magic \"YWDF\"", Quoted(in.Here(), 4));
+    in.Skip(4);
+
+    uint32_t version = 0, count = 0;
+    const std::size_t versionAt = in.Offset();
+    if (!in.U32(version, "format version")) return false;
+    if (version != kFormatVersion)
+        return in.FailAt(versionAt, "format version 1", std::to_string(version));
+    if (!in.U32(count, "number of entries")) return false;
+
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t keyLength = 0;
+        const std::size_t keyAt = in.Offset();
+        if (!in.U16(keyLength, "key length")) return false;
+        if (keyLength < 1 || keyLength > static_cast<uint32_t>(kMaxDataFileKey))
+            return in.FailAt(keyAt, "key length 1 to " + std::to_string(kMaxDataFileKey),
+                             std::to_string(keyLength));
+        const std::size_t textAt = in.Offset();
+        if (!in.Need(keyLength, "key text")) return false;
+        std::string key(reinterpret_cast<const char*>(in.Here()), keyLength);
+        in.Skip(keyLength);
+        if (out.byKey.count(key))
+            return in.FailAt(textAt, "a key not seen before", Quoted(in.Here() - keyLength, keyLength) + " again");
+
+        uint32_t kind = 0, size = 0;
+        if (!in.U32(kind, "entry kind")) return false;
+        const std::size_t sizeAt = in.Offset();
+        if (!in.U32(size, "data size")) return false;
+        if (size > kMaxDataFileEntry)
+            return in.FailAt(sizeAt, "data size at most " + std::to_string(kMaxDataFileEntry),
+                             std::to_string(size));
+        if (!in.Need(size, "entry data")) return false;
+        out.byKey[key] = DataFileEntry{static_cast<int32_t>(kind),
+                                       std::vector<uint8_t>(in.Here(), in.Here() + size)};
+        in.Skip(size);
+    }
+
+    const std::size_t sumAt = in.Offset();
+    uint32_t stored = 0;
+    if (!in.U32(stored, "checksum")) return false;
+    if (in.Left() != 0)
+        return in.Fail("end of file", std::to_string(in.Left()) + " more bytes");
+    const uint32_t actual = Crc32(bytes.data(), sumAt);
+    if (stored != actual)
+        return in.FailAt(sumAt, "checksum " + Hex(actual) + " of the bytes before it", Hex(stored));
+    return true;
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodeDataFile(const CDataFile& store) {
+    std::vector<uint8_t> out(kMagic, kMagic + 4);
+    PutU32(out, kFormatVersion);
+    PutU32(out, static_cast<uint32_t>(store.m_entries->byKey.size()));
+    for (const auto& [key, entry] : store.m_entries->byKey) {
+        PutU16(out, static_cast<uint32_t>(key.size()));
+        out.insert(out.end(), key.begin(), key.end());
+        PutU32(out, static_cast<uint32_t>(entry.kind));
+        PutU32(out, static_cast<uint32_t>(entry.data.size()));
+        out.insert(out.end(), entry.data.begin(), entry.data.end());
+    }
+    PutU32(out, Crc32(out.data(), out.size()));
+    return out;
+}
+
+bool DecodeDataFile(CDataFile& store, const std::vector<uint8_t>& bytes, const std::string& name,
+                    std::string& error) {
+    Reader in(bytes, name);
+    DataFileEntries decoded;
+    if (!Decode(bytes, in, decoded)) {
+        error = in.Error();
+        return false;
+    }
+    store.m_entries->byKey = std::move(decoded.byKey);
+    return true;
+}
+
+bool SaveDataFile(const CDataFile& store, const std::string& path, std::string& error) {
+    for (const auto& [key, entry] : store.m_entries->byKey) {
+        if (key.size() > static_cast<std::size_t>(kMaxDataFileKey) ||
+            entry.data.size() > kMaxDataFileEntry) {
+            error = path + ": entry \"" + key + "\" is too large to be stored";
+            return false;
+        }
+    }
+    const std::vector<uint8_t> bytes = EncodeDataFile(store);
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = temporary + ": cannot be created";
+            return false;
+        }
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::remove(temporary.c_str());
+            error = temporary + ": cannot be written";
+            return false;
+        }
+    }
+    std::error_code failure;
+    std::filesystem::rename(temporary, path, failure);
+    if (failure) {
+        std::remove(temporary.c_str());
+        error = path + ": cannot be replaced: " + failure.message();
+        return false;
+    }
+    return true;
+}
+
+bool LoadDataFile(CDataFile& store, const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be opened";
+        return false;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    return DecodeDataFile(store, bytes, path, error);
+}
+
+void ClearDataFile(CDataFile& store) { store.m_entries->byKey.clear(); }
+
+std::vector<std::string> DataFileKeys(const CDataFile& store) {
+    std::vector<std::string> keys;
+    for (const auto& entry : store.m_entries->byKey) keys.push_back(entry.first);
+    return keys;
+}
+
+bool ReadDataFileEntry(const CDataFile& store, const std::string& key, std::vector<uint8_t>& data,
+                       int32_t* kind) {
+    const auto found = store.m_entries->byKey.find(key);
+    if (found == store.m_entries->byKey.end()) return false;
+    data = found->second.data;
+    if (kind) *kind = found->second.kind;
+    return true;
+}

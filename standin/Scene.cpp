@@ -1,0 +1,197 @@
+// The scene a test or a script drives. What is and is not modelled: see Scene.h.
+#include "Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "AlpoSprite.h"
+#include "Filmstrip.h"
+#include "Oberon.h"
+#include "SceneState.h"
+#include "ShellGlobals.h"
+#include "UserHand.h"
+
+namespace scene {
+namespace {
+
+pfvector<AlpoSprite*>& Live() { return g_Oberon.GetFastList(); }
+
+bool IsLive(const AlpoSprite* sprite) {
+    const auto& live = Live();
+    return std::find(live.begin(), live.end(), sprite) != live.end();
+}
+
+// The next id that no live sprite has, from the scene's counter on; ids stay positive.
+int16_t NextFreeId() {
+    int16_t& next = g_Oberon.m_scene->nextInstanceId;
+    for (int tries = 0; tries < 0x7FFF; ++tries) {
+        const int16_t id = next;
+        next = next == 0x7FFF ? 1 : static_cast<int16_t>(next + 1);
+        if (!FindById(id)) return id;
+    }
+    return 0; // every positive id is taken
+}
+
+// A snapshot, so that a sprite's operation may add, remove or reorder sprites safely; a
+// sprite removed meanwhile is skipped.
+template <class Action>
+void ForEachLive(Action action) {
+    const std::vector<AlpoSprite*> snapshot(Live().begin(), Live().end());
+    for (AlpoSprite* sprite : snapshot)
+        if (IsLive(sprite)) action(sprite);
+}
+
+bool IsHeld(const AlpoSprite* sprite) {
+    return sprite->GetGrabbing() != nullptr || AlpoSprite::GetUserGrab() == sprite;
+}
+
+void Move(AlpoSprite* sprite) {
+    if (!sprite->GetPhysical() || IsHeld(sprite) || sprite->m_shelved) return;
+    if (!g_Oberon.m_curHost || sprite->m_host != g_Oberon.m_curHost) return;
+    double vx = 0.0, vy = 0.0;
+    sprite->GetVelocity(vx, vy);
+    vy += kSceneGravity;
+    XPoint point = sprite->GetDrawPoint();
+    point.x += static_cast<int>(std::lround(vx));
+    point.y += static_cast<int>(std::lround(vy));
+    const int height = sprite->GetDrawRect().Height();
+    if (point.y + height >= kSceneFloorY) {
+        point.y = kSceneFloorY - height;
+        vx = 0.0;
+        vy = 0.0;
+    }
+    if (point != sprite->GetDrawPoint()) {
+        sprite->SetDrawPoint(point);
+        sprite->SetMoved(true);
+    }
+    sprite->SetVelocity(vx, vy);
+}
+
+void Destroy(AlpoSprite* sprite) {
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), sprite), live.end());
+    delete sprite;
+}
+
+} // namespace
+
+Host* Area(const char* name) { return g_Oberon.GetArea(name); }
+Host* PlayArea() { return Area("Play"); }
+Host* ShelfArea() { return Area("Shelf"); }
+Host* LimboArea() { return Area("Limbo"); }
+
+Host* AddArea(const char* name) {
+    if (!name) return nullptr;
+    if (Host* existing = Area(name)) return existing;
+    g_Oberon.m_scene->areas.push_back(std::make_unique<SceneAreaHost>(name));
+    return g_Oberon.m_scene->areas.back().get();
+}
+
+std::string AreaName(const Host* area) {
+    for (const auto& known : g_Oberon.m_scene->areas)
+        if (known.get() == area) return known->Name();
+    return "";
+}
+
+void ShowArea(Host* area) { g_Oberon.m_curHost = area; }
+
+bool Add(AlpoSprite* sprite, Host* area, XPoint at, int16_t instanceId) {
+    if (!sprite || IsLive(sprite)) return false;
+    if (instanceId != 0 && FindById(instanceId)) return false;
+    const int16_t id = instanceId != 0 ? instanceId : NextFreeId();
+    if (id == 0) return false;
+    sprite->m_instanceId = id;
+    sprite->m_host = area;
+    sprite->SetDrawPoint(at);
+    Live().insert(Live().begin(), sprite); // newest in front
+    return true;
+}
+
+bool Contains(const AlpoSprite* sprite) { return sprite && IsLive(sprite); }
+
+AlpoSprite* FindById(int16_t instanceId) {
+    for (AlpoSprite* sprite : Live())
+        if (sprite->m_instanceId == instanceId) return sprite;
+    return nullptr;
+}
+
+int SpriteCount() { return static_cast<int>(Live().size()); }
+
+AlpoSprite* SpriteAt(Host* area, XPoint point, const AlpoSprite* except) {
+    for (AlpoSprite* sprite : Live())
+        if (sprite != except && sprite->m_host == area && !sprite->GetShouldIBeDeleted() &&
+            sprite->GetDrawRect().Contains(point.x, point.y))
+            return sprite;
+    return nullptr;
+}
+
+void StepFrame() {
+    ForEachLive([](AlpoSprite* sprite) { sprite->FixRects(false); });
+    ForEachLive([](AlpoSprite* sprite) { sprite->RunClicks(); });
+    ForEachLive([](AlpoSprite* sprite) {
+        sprite->SetMoved(false);
+        Move(sprite);
+    });
+    ForEachLive([](AlpoSprite* sprite) {
+        if (sprite->m_filmstrip) sprite->m_filmstrip->Step();
+    });
+    RemoveDeleted();
+}
+
+void StepFrames(int count) {
+    for (int i = 0; i < count; ++i) StepFrame();
+}
+
+// A destructor may mark further sprites (a tree its ornaments), so look again after each.
+void RemoveDeleted() {
+    for (;;) {
+        auto& live = Live();
+        auto doomed = std::find_if(live.begin(), live.end(),
+                                   [](AlpoSprite* s) { return s->GetShouldIBeDeleted(); });
+        if (doomed == live.end()) return;
+        Destroy(*doomed);
+    }
+}
+
+bool Drop(AlpoSprite* dropped, XPoint at) {
+    if (!Contains(dropped)) return false;
+    dropped->m_grabbedBy = nullptr;
+    if (AlpoSprite::GetUserGrab() == dropped) SetUserGrab(nullptr);
+    bool taken = false;
+    if (AlpoSprite* target = SpriteAt(g_Oberon.m_curHost, at, dropped))
+        taken = target->AcceptDroppedSprite(dropped);
+    if (Contains(dropped)) dropped->RunClicksDropped(nullptr, nullptr);
+    return taken;
+}
+
+void Shelve(AlpoSprite* sprite) {
+    if (!Contains(sprite)) return;
+    sprite->PutStuffInShelf();
+    sprite->m_shelved = 1;
+    g_Oberon.MoveAlpoToHost(sprite, ShelfArea(), -1);
+}
+
+void TakeOut(AlpoSprite* sprite, XPoint at) {
+    if (!Contains(sprite)) return;
+    sprite->RunClicksGrabbed(nullptr);
+    sprite->m_shelved = 0;
+    g_Oberon.MoveAlpoToHost(sprite, g_Oberon.m_curHost, -1);
+    sprite->SetDrawPoint(at);
+}
+
+void Delete(AlpoSprite* sprite) {
+    if (Contains(sprite)) Destroy(sprite);
+}
+
+void Close() {
+    ShlGlobals* shell = g_ShlGlobals;
+    const uint8_t wasTearingDown = shell ? shell->m_tearingDown : 0;
+    if (shell) shell->m_tearingDown = 1;
+    while (!Live().empty()) Destroy(Live().front());
+    if (shell) shell->m_tearingDown = wasTearingDown;
+    g_Oberon.m_curHost = PlayArea();
+    g_Oberon.m_scene->nextInstanceId = 1;
+}
+
+} // namespace scene

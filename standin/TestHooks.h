@@ -1,0 +1,66 @@
+// Stand-in host: what tests (and the scene runner) may read and set behind the toy's back.
+//
+//   Allocator   VornLiveCount() is the number of VornNew blocks not yet given back;
+//               VornFailFrom(n) makes the n-th VornNew from now on (1 = the next) and every
+//               later one answer null; VornFailNever() ends that.
+//   Tick clock  natively ReadTickCount() answers SetTickClock's value (0 at start); the
+//               cross build's toys read the real GetTickCount and ignore it.
+//   Sounds      every XSound::PlaySoundIndex and every AlpoSprite::PlayFoleySound that reaches
+//               the host is appended to SoundLog(), in call order.
+//   Base calls  while HostCallLogging(true) is on, the host base implementations that a toy's
+//               overrides call append {sprite, operation name} to HostCallLog(), in call order.
+//               The names are the qualified names, e.g. "ToySprite::InitToyExtraCode".
+//   Globals     g_ShlGlobals and g_SSvGlobals point at DefaultShellGlobals() and
+//               DefaultScreenSaverGlobals(); tests may point them elsewhere or set them null;
+//               RestoreDefaultGlobals() puts both back and resets the defaults' fields.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "HostTypes.h"
+#include "ShellGlobals.h"
+
+class XSound;
+class XDownload;
+
+// Allocator.
+std::size_t VornLiveCount();
+void VornFailFrom(std::size_t nth);
+void VornFailNever();
+
+// Tick clock (native build).
+void SetTickClock(uint32_t milliseconds);
+void AdvanceTickClock(uint32_t milliseconds);
+
+// Sounds asked for.
+struct SoundRequest {
+    enum Source { kClip, kFoley } source;
+    const XSound* sprite;
+    int32_t index;     // kClip: clip index; kFoley: the EFoleySound
+    bool loop;         // kClip only
+    int32_t volume;    // kClip only
+    int32_t pan;       // kClip only
+    int32_t delay;     // kClip only
+    int32_t flavor;    // kFoley only
+};
+std::vector<SoundRequest>& SoundLog();
+
+// Base implementations reached from overrides.
+struct HostCall {
+    const void* sprite; // the XDownload part of the object the call was made on
+    std::string name;
+};
+void HostCallLogging(bool on);
+std::vector<HostCall>& HostCallLog();
+// The names logged for `sprite`, in order.
+std::vector<std::string> HostCallsOf(const XDownload* sprite);
+// Appends to the log when logging is on; used by the base implementations.
+void LogHostCall(const XDownload* sprite, const char* name);
+
+// Shell and screen-saver state.
+ShlGlobals& DefaultShellGlobals();
+SSvGlobals& DefaultScreenSaverGlobals();
+void RestoreDefaultGlobals();

@@ -1,0 +1,50 @@
+// Stand-in host: one loaded toy module, its four exports, and making its objects.
+//
+// A ToyModule keeps the library list it hands to the module's GetFilmstrip and GetSprite
+// (objects keep a pointer to it), so it must outlive every object made from it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "HostTypes.h"
+#include "ToyExports.h"
+
+struct ModuleLibrary;
+class XDownload;
+
+struct ToyModuleExports {
+    GetDLLVersionFn getDLLVersion;
+    GetLoadInfoFn getLoadInfo;
+    GetFilmstripFn getFilmstrip;
+    GetSpriteFn getSprite;
+};
+
+class ToyModule {
+public:
+    // Null, with `error` saying why, when the module cannot be opened or lacks an export.
+    static std::unique_ptr<ToyModule> Open(const std::string& path, std::string& error);
+    ~ToyModule();
+    ToyModule(const ToyModule&) = delete;
+    ToyModule& operator=(const ToyModule&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    const ToyModuleExports& Exports() const { return m_exports; }
+    XLibraryList* Libraries() const { return m_libraries.get(); }
+
+    // The load-info record of object `loadIndex`: the one the module lists, or, when it
+    // lists none of that index, one made from the path and the index alone.
+    LoadInfo InfoFor(int32_t loadIndex, ELoadType type = kLoadFromScene);
+    // Makes object `loadIndex` through GetFilmstrip and GetSprite and gives a sprite its
+    // strip. Null when the module makes nothing.
+    XDownload* Create(int32_t loadIndex, ELoadType type = kLoadFromScene);
+
+private:
+    ToyModule() = default;
+
+    std::string m_path;
+    ModuleLibrary* m_library = nullptr;
+    ToyModuleExports m_exports{};
+    std::unique_ptr<XLibraryList> m_libraries;
+};

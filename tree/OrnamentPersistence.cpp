@@ -1,0 +1,127 @@
+// The tree's ornament records: which are still alive, and their stored form in the host's
+// instance-data store.
+//
+// Entries, per tree (id = the tree's m_instanceId, as a signed decimal):
+//   "Yulewood <id>"                12 bytes: TreeHeader {version 1, count, anchored}
+//   "Yulewood <id> Ornament <i>"  288 bytes: the stored part of record i, i from 0
+// A header whose count lies outside 0 to 1000 is not read back, so at most the first 1000
+// records are ever saved: a longer array would otherwise lose every record at the next load.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "DataFile.h"
+#include "Oberon.h"
+#include "OrnamentToy.h"
+#include "ShellGlobals.h"
+#include "Sprite_Yulewood_X1.h"
+
+namespace {
+constexpr int32_t kTreeHeaderVersion = 1;
+constexpr int32_t kStoreKind = 3; // what the host's store is told about every entry
+constexpr std::size_t kKeySize = 64;
+
+struct Key {
+    char text[kKeySize];
+};
+
+Key HeaderKey(int16_t treeId) {
+    Key key;
+    std::snprintf(key.text, sizeof key.text, "Yulewood %d", treeId);
+    return key;
+}
+
+Key RecordKey(int16_t treeId, int32_t position) {
+    Key key;
+    std::snprintf(key.text, sizeof key.text, "Yulewood %d Ornament %d", treeId, position);
+    return key;
+}
+
+bool IsTearingDown() { return g_ShlGlobals && g_ShlGlobals->m_tearingDown; }
+
+// The liveness rule without its first test (the caller has seen a sprite).
+bool IsSpriteAlive(const OrnamentRecord& record) {
+    const pfvector<AlpoSprite*>& live = g_Oberon.GetFastList();
+    if (std::find(live.begin(), live.end(), record.sprite) == live.end()) return false;
+    // Only now is the pointer known to point at a live sprite.
+    if (record.sprite->m_instanceId != record.instanceId) return false;
+    return !record.sprite->GetShouldIBeDeleted();
+}
+
+// Hung ornaments are toys that meet the ornament contract (they were checked when hung).
+OrnamentToy* AsOrnament(AlpoSprite* sprite) { return static_cast<OrnamentToy*>(sprite); }
+} // namespace
+
+bool Sprite_Yulewood_X1::IsOrnamentAlive(const OrnamentRecord& record) const {
+    return record.sprite != nullptr && IsSpriteAlive(record);
+}
+
+void Sprite_Yulewood_X1::RefreshOrnamentRecords() {
+    for (std::size_t i = 0; i < m_ornaments.size();) {
+        OrnamentRecord& record = m_ornaments[i];
+        if (!record.sprite) {
+            ++i;
+        } else if (IsSpriteAlive(record)) {
+            OrnamentToy* ornament = AsOrnament(record.sprite);
+            record.variantA = ornament->GetVariantA();
+            if (record.hasVariantB) record.variantB = ornament->GetVariantB();
+            ++i;
+        } else if (IsTearingDown()) {
+            record.sprite = nullptr; // kept, so that the scene's save still has it
+            ++i;
+        } else {
+            m_ornaments.erase(m_ornaments.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+int32_t Sprite_Yulewood_X1::ReadTreeHeader(TreeHeader& header) {
+    const Key key = HeaderKey(m_instanceId);
+    std::memset(&header, 0, sizeof header);
+    const bool found = g_DataFile.GetInstData(key.text, &header, kTreeHeaderStoredSize,
+                                              kStoreKind, false);
+    if (found && header.version == kTreeHeaderVersion && header.count >= 0 &&
+        header.count <= kMaxSavedOrnaments)
+        return header.count;
+    std::memset(&header, 0, sizeof header);
+    return 0;
+}
+
+void Sprite_Yulewood_X1::DeleteSavedOrnaments() {
+    TreeHeader header;
+    const int32_t count = ReadTreeHeader(header);
+    for (int32_t i = 0; i < count; ++i) g_DataFile.DelInstData(RecordKey(m_instanceId, i).text);
+    g_DataFile.DelInstData(HeaderKey(m_instanceId).text);
+}
+
+void Sprite_Yulewood_X1::SaveOrnamentRecords() {
+    DeleteSavedOrnaments();
+    const int32_t count =
+        static_cast<int32_t>(std::min<std::size_t>(m_ornaments.size(), kMaxSavedOrnaments));
+    for (int32_t i = 0; i < count; ++i)
+        g_DataFile.SetInstData(RecordKey(m_instanceId, i).text, &m_ornaments[i],
+                               kOrnamentRecordStoredSize, kStoreKind);
+    const TreeHeader header{kTreeHeaderVersion, count, m_anchored ? 1 : 0};
+    g_DataFile.SetInstData(HeaderKey(m_instanceId).text, &header, kTreeHeaderStoredSize,
+                           kStoreKind);
+}
+
+void Sprite_Yulewood_X1::DiscardOrnaments() {
+    for (const OrnamentRecord& record : m_ornaments)
+        if (IsOrnamentAlive(record)) record.sprite->SetShouldIBeDeleted(true);
+    DeleteSavedOrnaments();
+}
+
+void Sprite_Yulewood_X1::RestoreOrnamentRecords(TreeHeader& header) {
+    const int32_t count = ReadTreeHeader(header);
+    m_ornaments.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        OrnamentRecord record;
+        std::memset(&record, 0, sizeof record);
+        if (!g_DataFile.GetInstData(RecordKey(m_instanceId, i).text, &record,
+                                    kOrnamentRecordStoredSize, kStoreKind, false))
+            continue; // a missing entry: the records after it close the gap
+        record.modulePath[kModulePathBytes - 1] = '\0';
+        m_ornaments.push_back(record);
+    }
+}
