@@ -1,0 +1,125 @@
+// Hanging and releasing ornaments: which dropped toys the tree takes, where they hang, and
+// how an ornament stops being one.
+#include <cstdio>
+#include <cstring>
+
+#include "Oberon.h"
+#include "OrnamentHandling.h"
+#include "OrnamentToy.h"
+#include "Sprite_Yulewood_X1.h"
+#include "TreeOutline.h"
+
+namespace {
+
+// The cursor may release an ornament this far outside the ornament's own rectangle.
+constexpr int kCursorSlack = 8;
+
+// A bounced ornament leaves faster from the upper half of the tree.
+constexpr double kBounceSpeedUpper = 50.0;
+constexpr double kBounceSpeedLower = 30.0;
+constexpr double kBounceAngle = 1.5707963267948966; // the double nearest pi / 2
+
+bool CursorNearRect(const XPoint& cursor, const XRect& r)
+{
+    return r.left - kCursorSlack <= cursor.x && cursor.x < r.right + kCursorSlack &&
+           r.top - kCursorSlack <= cursor.y && cursor.y < r.bottom + kCursorSlack;
+}
+
+// Touching edges do not count: right and bottom are exclusive.
+bool RectsOverlap(const XRect& a, const XRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+} // namespace
+
+bool Sprite_Yulewood_X1::AcceptDroppedSprite(AlpoSprite* sprite)
+{
+    if (m_onShelf)
+        return false;
+    if (!IsShown())
+        return false;
+    if (!sprite->GetIsToyz())
+        return false;
+    if (!IsOrnamentKind(sprite->GetAdjValue(kAdjKindCode)))
+        return false;
+    return HangOrnament(sprite);
+}
+
+bool Sprite_Yulewood_X1::HangOrnament(AlpoSprite* ornament)
+{
+    RefreshOrnamentRecords();
+
+    const size_t count = m_ornaments.size();
+    size_t index = 0;
+    while (index < count && m_ornaments[index].sprite != ornament)
+        ++index;
+    const bool hadRecord = index < count;
+
+    const XPoint drop = ornament->GetDrawPoint();
+    const XRect treeRect = GetDrawRect();
+    bool onTree = IsPointOnTree(treeRect, drop.x, drop.y, kBranchMargin, kBranchRowLimit);
+    XPoint cursor{0, 0};
+    if (!onTree && ShellCursor(cursor) && CursorNearRect(cursor, ornament->m_rect))
+        onTree = IsPointOnTree(treeRect, cursor.x, cursor.y, kBranchMargin, kBranchRowLimit);
+
+    if (!onTree) {
+        if (hadRecord)
+            UnhangOrnament(static_cast<int>(index));
+        return false;
+    }
+
+    bool bounce = false;
+    for (size_t j = 0; j < count && !bounce; ++j) {
+        const AlpoSprite* other = m_ornaments[j].sprite;
+        if (j == index || other == nullptr)
+            continue;
+        bounce = RectsOverlap(ornament->m_rect, other->m_rect);
+    }
+    // A full tree refuses a newcomer the same way: a store holding more records than a
+    // restore accepts would lose every ornament of the tree at the next load.
+    if (!hadRecord && count >= static_cast<size_t>(kMaxSavedOrnaments))
+        bounce = true;
+
+    if (bounce) {
+        if (hadRecord)
+            UnhangOrnament(static_cast<int>(index));
+        const int middle = (m_rect.top + m_rect.bottom) / 2;
+        ornament->SetSpeed(drop.y < middle ? kBounceSpeedUpper : kBounceSpeedLower);
+        ornament->SetAngle(kBounceAngle);
+        ornament->SetMoved(true);
+        return false;
+    }
+
+    if (!hadRecord) {
+        OrnamentRecord record;
+        std::memset(&record, 0, sizeof record);
+        record.instanceId = ornament->m_instanceId;
+        record.sprite = ornament;
+        record.hasVariantB = ornament->GetAdjValue(kAdjKindCode) == kKindStar ? 1 : 0;
+        record.loadIndex = ornament->m_loadIndex;
+        std::snprintf(record.modulePath, sizeof record.modulePath, "%s", ornament->m_modulePath);
+        OrnamentToy* toy = AsOrnament(ornament);
+        record.variantA = toy->GetVariantA();
+        if (record.hasVariantB)
+            record.variantB = toy->GetVariantB();
+        m_ornaments.push_back(record);
+    }
+
+    const XPoint treePoint = GetDrawPoint();
+    OrnamentRecord& record = m_ornaments[index];
+    record.offsetX = treePoint.x - drop.x;
+    record.offsetY = treePoint.y - drop.y;
+
+    ApplyHungSettings(ornament);
+    return true;
+}
+
+void Sprite_Yulewood_X1::UnhangOrnament(int index)
+{
+    AlpoSprite* ornament = m_ornaments[static_cast<size_t>(index)].sprite;
+    m_ornaments.erase(m_ornaments.begin() + index);
+    if (ornament == nullptr)
+        return;
+    ApplyReleasedSettings(ornament);
+}
