@@ -1,0 +1,26 @@
+// The bauble module's four functions. The cross build exports them by name with C linkage
+// (BaubleExports_win32.cpp, Bauble.def); natively the stand-in's module table calls them.
+#pragma once
+
+#include <cstdint>
+
+#include "HostTypes.h"
+
+class Filmstrip;
+class XDownload;
+
+namespace bauble {
+
+constexpr const char* kClassName = "Sprite_Bauble_X1";
+
+uint32_t GetDLLVersion();
+// Lists the module's one object (load index 0) and deletes `libraries`.
+bool GetLoadInfo(pfvector<LoadInfo>& list, ELoadType type, const char* text,
+                 XLibraryList* libraries);
+// The bauble's strip for load index 0, in its first colour; null for any other index.
+Filmstrip* GetFilmstrip(LoadInfo& info, XLibraryList* libraries);
+// A new bauble for load index 0, storage from VornNew; null for any other index or when the
+// allocator has nothing left.
+XDownload* GetSprite(LoadInfo& info, XLibraryList* libraries);
+
+} // namespace bauble
