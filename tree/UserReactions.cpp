@@ -20,11 +20,6 @@ constexpr int32_t kShakeChances[] = {75, 60, 50};
 
 } // namespace
 
-bool Sprite_Yulewood_X1::IsShown() const
-{
-    return g_Oberon.m_curHost != nullptr && g_Oberon.m_curHost == m_host;
-}
-
 void Sprite_Yulewood_X1::SetAnchored(bool anchored)
 {
     m_anchored = anchored;
