@@ -1,6 +1,5 @@
 // Hanging and releasing ornaments: which dropped toys the tree takes, where they hang, and
 // how an ornament stops being one.
-#include <cstdio>
 #include <cstring>
 
 #include "Oberon.h"
@@ -29,6 +28,14 @@ bool CursorNearRect(const XPoint& cursor, const XRect& r)
 bool RectsOverlap(const XRect& a, const XRect& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The stored path is cut to 263 characters; the record was zeroed, so a NUL follows.
+void CopyModulePath(char (&stored)[kModulePathBytes], const char* path)
+{
+    const size_t length = strnlen(path, kModulePathBytes - 1);
+    std::memcpy(stored, path, length);
+    stored[length] = '\0';
 }
 
 } // namespace
@@ -98,7 +105,7 @@ bool Sprite_Yulewood_X1::HangOrnament(AlpoSprite* ornament)
         record.sprite = ornament;
         record.hasVariantB = ornament->GetAdjValue(kAdjKindCode) == kKindStar ? 1 : 0;
         record.loadIndex = ornament->m_loadIndex;
-        std::snprintf(record.modulePath, sizeof record.modulePath, "%s", ornament->m_modulePath);
+        CopyModulePath(record.modulePath, ornament->m_modulePath);
         OrnamentToy* toy = AsOrnament(ornament);
         record.variantA = toy->GetVariantA();
         if (record.hasVariantB)
