@@ -1,0 +1,117 @@
+// The user's mouse: cursor, button, picking up, dragging and dropping (see UserInput.h).
+#include "UserInput.h"
+
+#include "AlpoSprite.h"
+#include "Oberon.h"
+#include "Scene.h"
+#include "ShellGlobals.h"
+#include "TestHooks.h"
+#include "UserHand.h"
+
+namespace scene {
+namespace {
+
+XPoint g_cursor{0, 0};
+bool g_pressPending = false; // pressed, and no click pass has seen it yet
+XPoint g_grabOffset{0, 0};   // cursor minus the held sprite's draw point
+
+void PublishCursor()
+{
+    if (g_ShlGlobals != nullptr)
+        g_ShlGlobals->m_cursorPos = g_cursor;
+}
+
+void PublishButton(bool down)
+{
+    if (g_ShlGlobals != nullptr)
+        g_ShlGlobals->m_clickFlag = down ? 1 : 0;
+}
+
+bool CanPickUp(AlpoSprite* sprite)
+{
+    return g_pressPending && AlpoSprite::GetUserGrab() == nullptr &&
+           g_Oberon.m_curHost != nullptr && sprite->m_host == g_Oberon.m_curHost &&
+           Contains(sprite) && sprite->GetGrabable() && !sprite->GetShouldIBeDeleted() &&
+           sprite->GetGrabbing() == nullptr &&
+           sprite->GetDrawRect().Contains(g_cursor.x, g_cursor.y);
+}
+
+} // namespace
+
+AlpoSprite* UserHandSprite()
+{
+    // Never destroyed, since a sprite's destructor reaches the scene, which may be gone at
+    // exit; and not from the host allocator, whose live count tests compare.
+    alignas(AlpoSprite) static unsigned char storage[sizeof(AlpoSprite)];
+    static AlpoSprite* const hand = new (storage) AlpoSprite();
+    return hand;
+}
+
+void MoveCursor(XPoint point)
+{
+    g_cursor = point;
+    PublishCursor();
+    AlpoSprite* held = AlpoSprite::GetUserGrab();
+    if (held == nullptr)
+        return;
+    const XPoint place{point.x - g_grabOffset.x, point.y - g_grabOffset.y};
+    if (place != held->GetDrawPoint()) {
+        held->SetDrawPoint(place);
+        held->SetMoved(true);
+    }
+}
+
+XPoint CursorPosition()
+{
+    return g_cursor;
+}
+
+void Press()
+{
+    PublishCursor();
+    PublishButton(true);
+    g_pressPending = true;
+}
+
+void Release()
+{
+    PublishCursor();
+    PublishButton(false);
+    g_pressPending = false;
+    AlpoSprite* held = AlpoSprite::GetUserGrab();
+    if (held != nullptr)
+        Drop(held, g_cursor);
+}
+
+void DragTo(XPoint point, int steps)
+{
+    if (steps < 1)
+        steps = 1;
+    const XPoint from = g_cursor;
+    for (int i = 1; i <= steps; ++i) {
+        MoveCursor(XPoint{from.x + (point.x - from.x) * i / steps,
+                          from.y + (point.y - from.y) * i / steps});
+        StepFrame();
+    }
+}
+
+void EndClickPass()
+{
+    g_pressPending = false;
+}
+
+} // namespace scene
+
+// The host's click handling for one sprite: a pending press over it picks it up.
+void AlpoSprite::RunClicks()
+{
+    LogHostCall(this, "AlpoSprite::RunClicks");
+    if (!scene::CanPickUp(this))
+        return;
+    scene::g_pressPending = false;
+    const XPoint point = GetDrawPoint();
+    scene::g_grabOffset = XPoint{scene::g_cursor.x - point.x, scene::g_cursor.y - point.y};
+    SetUserGrab(this);
+    m_grabbedBy = scene::UserHandSprite();
+    RunClicksGrabbed(nullptr);
+}
