@@ -8,6 +8,7 @@
 #include "Oberon.h"
 #include "TestHooks.h"
 #include "UserHand.h"
+#include "ZFixOrder.h"
 
 Host::Host() = default;
 Host::~Host() = default;
@@ -112,4 +113,5 @@ void AlpoSprite::SetZFix(AlpoSprite* partner, EZFix mode) {
     }
     m_zFixSprite = partner;
     m_zFixMode = mode;
+    KeepZFixOrder(this);
 }

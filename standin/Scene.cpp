@@ -11,6 +11,7 @@
 #include "SceneState.h"
 #include "ShellGlobals.h"
 #include "UserHand.h"
+#include "UserInput.h"
 
 namespace scene {
 namespace {
@@ -129,6 +130,7 @@ AlpoSprite* SpriteAt(Host* area, XPoint point, const AlpoSprite* except) {
 void StepFrame() {
     ForEachLive([](AlpoSprite* sprite) { sprite->FixRects(false); });
     ForEachLive([](AlpoSprite* sprite) { sprite->RunClicks(); });
+    EndClickPass(); // a press that picked nothing up is over
     ForEachLive([](AlpoSprite* sprite) {
         sprite->SetMoved(false);
         Move(sprite);

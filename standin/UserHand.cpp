@@ -20,5 +20,3 @@ void ForgetSpriteInUserHand(const AlpoSprite* sprite) {
     if (g_userStop == sprite) g_userStop = nullptr;
 }
 
-// A click pass: the stand-in's hand does not start grabs on its own (see UserHand.h).
-void AlpoSprite::RunClicks() { LogHostCall(this, "AlpoSprite::RunClicks"); }

@@ -1,7 +1,7 @@
 // Stand-in host: the user's hand, i.e. what the user holds now and what stops the hand.
 //
 // Only the state is kept here; pressing, dragging and releasing (and the grab a press starts
-// in AlpoSprite::RunClicks) are not modelled by this file.
+// in AlpoSprite::RunClicks) live in UserInput.h.
 #pragma once
 
 class AlpoSprite;

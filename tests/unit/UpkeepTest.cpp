@@ -349,8 +349,9 @@ TEST_F(UpkeepTest, UnboundRecordsAreMadeAgainFromTheirModules)
         EXPECT_EQ(r.instanceId, o->m_instanceId);
         EXPECT_STREQ(o->m_modulePath, row.path);
         EXPECT_EQ(o->GetVariantA(), row.variantA);
-        if (row.hasVariantB)
+        if (row.hasVariantB) {
             EXPECT_EQ(o->GetVariantB(), row.variantB);
+        }
         EXPECT_EQ(o->m_host, scene::PlayArea());
         EXPECT_EQ(o->GetDrawPoint(), TreePoint(tree, 120, 250));
         EXPECT_EQ(o->m_zFixSprite, tree);
