@@ -119,7 +119,8 @@ bool XDownload::GetDefaultLoadInfoFromDLL(pfvector<LoadInfo>& list, ELoadType, c
         info.m_hostWordA = static_cast<uint16_t>(U16(r + 68));
         info.m_hostWordB = static_cast<uint16_t>(U16(r + 70));
         info.m_loadIndex = static_cast<int32_t>(i);
-        std::strncpy(info.m_modulePath, libraries->m_modulePath, sizeof info.m_modulePath - 1);
+        CopyField(reinterpret_cast<const uint8_t*>(libraries->m_modulePath), sizeof libraries->m_modulePath,
+                  info.m_modulePath, sizeof info.m_modulePath);
         list.push_back(info);
     }
     return true;

@@ -5,4 +5,15 @@ if(NOT YW_CROSS)
                    -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/resources
                    -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/painter_check
                    -P ${CMAKE_CURRENT_LIST_DIR}/resources/check_painter.cmake)
+
+  # The unit tests read the generated resources through the resource script; set them up once
+  # the test binary exists (it is defined after this file is included).
+  function(yw_resources_unit_test_setup)
+    if(TARGET yw_unit_tests)
+      target_compile_definitions(yw_unit_tests PRIVATE
+        YW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" YW_GENERATED_DIR="${YW_GENERATED_DIR}")
+      add_dependencies(yw_unit_tests yw_resources)
+    endif()
+  endfunction()
+  cmake_language(DEFER CALL yw_resources_unit_test_setup)
 endif()
