@@ -1,0 +1,37 @@
+// An IMA ADPCM encoder that searches each block for the codes the classic decoder turns into
+// the closest samples (least summed squared error), rather than choosing each code greedily.
+//
+// The search is a beam over decoder states: after every sample it keeps the `beamWidth`
+// cheapest distinct (predictor, step index) states with the path that reached each. Two paths
+// that reach the same state have the same future, so only the cheaper one is kept. The first
+// layer holds every step index 0..88 at the block's exact first sample, so the search also
+// chooses the step index written into each block's header.
+//
+// Deterministic: ties are broken by state, never by memory order, so the same samples always
+// give the same bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace ima {
+
+struct EncoderOptions {
+    // Distinct decoder states kept after each sample. 1 is a greedy encoder.
+    int beamWidth = 64;
+};
+
+// Encodes one mono block of `count` samples (1..1017) into `codeSlots` codes (an even number,
+// at least count - 1), writing the 4-byte header and codeSlots / 2 code bytes to `out`.
+// Code slots past the samples aim at the last sample, so a player that plays them hears the
+// clip end where it ended, not a click.
+void EncodeBlock(const int16_t* samples, size_t count, size_t codeSlots,
+                 const EncoderOptions& options, uint8_t* out);
+
+// Encodes a whole clip into its data chunk: 512-byte blocks of 1017 samples and a shorter last
+// block of 4 + 4 * ceil((n - 1) / 8) bytes for the n samples left over.
+std::vector<uint8_t> EncodeClip(const std::vector<int16_t>& samples,
+                                const EncoderOptions& options = {});
+
+} // namespace ima

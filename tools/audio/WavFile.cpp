@@ -1,0 +1,214 @@
+// RIFF WAVE reading and writing for the clips (layouts in WavFile.h).
+#include "WavFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "ImaBlockLayout.h"
+
+namespace wav {
+namespace {
+
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatImaAdpcm = 17;
+
+class Writer {
+public:
+    void Tag(const char (&fourcc)[5]) { bytes_.insert(bytes_.end(), fourcc, fourcc + 4); }
+    void U16(uint32_t v) {
+        bytes_.push_back(static_cast<uint8_t>(v));
+        bytes_.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    void U32(uint32_t v) {
+        U16(v & 0xFFFF);
+        U16(v >> 16);
+    }
+    void Bytes(const std::vector<uint8_t>& b) { bytes_.insert(bytes_.end(), b.begin(), b.end()); }
+    std::vector<uint8_t>& Result() { return bytes_; }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t GetU32(const uint8_t* p) { return GetU16(p) | (static_cast<uint32_t>(GetU16(p + 2)) << 16); }
+
+std::string Quoted(const uint8_t* p) {
+    std::string s = "\"";
+    for (int i = 0; i < 4; ++i) s += (p[i] >= 32 && p[i] < 127) ? static_cast<char>(p[i]) : '?';
+    return s + "\"";
+}
+
+[[noreturn]] void Fail(const std::string& name, size_t offset, const std::string& expected,
+                       const std::string& found) {
+    throw std::runtime_error(name + ": offset " + std::to_string(offset) + ": expected " +
+                             expected + ", found " + found);
+}
+
+// The chunks of a RIFF WAVE file that the clips use.
+struct Chunk {
+    size_t offset = 0;  // of the chunk's payload
+    size_t size = 0;
+    bool present = false;
+};
+
+struct Chunks {
+    Chunk fmt, fact, data;
+};
+
+Chunks FindChunks(const std::vector<uint8_t>& file, const std::string& name) {
+    if (file.size() < 12) Fail(name, 0, "a 12-byte RIFF header", std::to_string(file.size()) + " bytes");
+    if (std::memcmp(file.data(), "RIFF", 4) != 0) Fail(name, 0, "\"RIFF\"", Quoted(file.data()));
+    if (std::memcmp(file.data() + 8, "WAVE", 4) != 0) Fail(name, 8, "\"WAVE\"", Quoted(file.data() + 8));
+    const uint64_t riffEnd = 8ull + GetU32(file.data() + 4);
+    if (riffEnd > file.size())
+        Fail(name, 4, "a RIFF size within the file's " + std::to_string(file.size()) + " bytes",
+             std::to_string(riffEnd - 8));
+    Chunks chunks;
+    size_t at = 12;
+    while (at + 8 <= riffEnd) {
+        const uint8_t* head = file.data() + at;
+        const uint64_t size = GetU32(head + 4);
+        if (at + 8 + size > riffEnd)
+            Fail(name, at + 4, "a chunk length within the RIFF data (at most " +
+                                   std::to_string(riffEnd - at - 8) + ")",
+                 std::to_string(size));
+        Chunk* known = nullptr;
+        if (std::memcmp(head, "fmt ", 4) == 0) known = &chunks.fmt;
+        if (std::memcmp(head, "fact", 4) == 0) known = &chunks.fact;
+        if (std::memcmp(head, "data", 4) == 0) known = &chunks.data;
+        if (known && !known->present) *known = Chunk{at + 8, static_cast<size_t>(size), true};
+        at += 8 + static_cast<size_t>(size) + (size & 1);
+    }
+    if (!chunks.fmt.present) Fail(name, 12, "a \"fmt \" chunk", "none");
+    if (!chunks.data.present) Fail(name, 12, "a \"data\" chunk", "none");
+    if (chunks.fmt.size < 16)
+        Fail(name, chunks.fmt.offset - 4, "a format chunk of at least 16 bytes", std::to_string(chunks.fmt.size));
+    return chunks;
+}
+
+void Expect(const std::string& name, size_t offset, uint32_t found, uint32_t expected, const std::string& what) {
+    if (found != expected)
+        Fail(name, offset, what + " " + std::to_string(expected), std::to_string(found));
+}
+
+} // namespace
+
+PcmClip ReadPcm(const std::vector<uint8_t>& file, const std::string& name) {
+    const Chunks c = FindChunks(file, name);
+    const uint8_t* fmt = file.data() + c.fmt.offset;
+    Expect(name, c.fmt.offset + 0, GetU16(fmt + 0), kFormatPcm, "format tag (PCM)");
+    Expect(name, c.fmt.offset + 2, GetU16(fmt + 2), 1, "channel count");
+    Expect(name, c.fmt.offset + 14, GetU16(fmt + 14), 16, "bits per sample");
+    PcmClip clip;
+    clip.sampleRate = GetU32(fmt + 4);
+    if (clip.sampleRate == 0) Fail(name, c.fmt.offset + 4, "a sample rate above 0", "0");
+    if (c.data.size % 2 != 0)
+        Fail(name, c.data.offset - 4, "an even data length for 16-bit samples", std::to_string(c.data.size));
+    clip.samples.resize(c.data.size / 2);
+    for (size_t i = 0; i < clip.samples.size(); ++i)
+        clip.samples[i] = static_cast<int16_t>(GetU16(file.data() + c.data.offset + 2 * i));
+    return clip;
+}
+
+ImaClip ReadIma(const std::vector<uint8_t>& file, const std::string& name) {
+    const Chunks c = FindChunks(file, name);
+    const uint8_t* fmt = file.data() + c.fmt.offset;
+    Expect(name, c.fmt.offset + 0, GetU16(fmt + 0), kFormatImaAdpcm, "format tag (IMA ADPCM)");
+    Expect(name, c.fmt.offset + 2, GetU16(fmt + 2), 1, "channel count");
+    Expect(name, c.fmt.offset + 14, GetU16(fmt + 14), 4, "bits per sample");
+    if (c.fmt.size < 20)
+        Fail(name, c.fmt.offset - 4, "an IMA format chunk of 20 bytes", std::to_string(c.fmt.size));
+    ImaClip clip;
+    clip.sampleRate = GetU32(fmt + 4);
+    clip.blockAlign = GetU16(fmt + 12);
+    clip.samplesPerBlock = GetU16(fmt + 18);
+    if (clip.blockAlign <= ima::kBlockHeaderBytes || clip.blockAlign % 4 != 0)
+        Fail(name, c.fmt.offset + 12, "a block alignment that is a multiple of 4 above 4",
+             std::to_string(clip.blockAlign));
+    Expect(name, c.fmt.offset + 18, clip.samplesPerBlock, 1 + 2 * (clip.blockAlign - 4u),
+           "samples per block for the block alignment");
+    if (!c.fact.present) Fail(name, 12, "a \"fact\" chunk", "none");
+    if (c.fact.size < 4) Fail(name, c.fact.offset - 4, "a fact chunk of 4 bytes", std::to_string(c.fact.size));
+    clip.sampleCount = GetU32(file.data() + c.fact.offset);
+    clip.data.assign(file.begin() + static_cast<ptrdiff_t>(c.data.offset),
+                     file.begin() + static_cast<ptrdiff_t>(c.data.offset + c.data.size));
+    return clip;
+}
+
+std::vector<uint8_t> WritePcm(const PcmClip& clip) {
+    const uint32_t dataBytes = static_cast<uint32_t>(2 * clip.samples.size());
+    Writer w;
+    w.Tag("RIFF");
+    w.U32(36 + dataBytes);           // file size minus 8
+    w.Tag("WAVE");
+    w.Tag("fmt ");
+    w.U32(16);                       // format chunk length
+    w.U16(kFormatPcm);               // format tag
+    w.U16(1);                        // channels
+    w.U32(clip.sampleRate);          // samples per second
+    w.U32(2 * clip.sampleRate);      // bytes per second
+    w.U16(2);                        // block alignment
+    w.U16(16);                       // bits per sample
+    w.Tag("data");
+    w.U32(dataBytes);
+    for (int16_t s : clip.samples) w.U16(static_cast<uint16_t>(s));
+    return std::move(w.Result());
+}
+
+std::vector<uint8_t> WriteIma(uint32_t sampleRate, uint32_t sampleCount, const std::vector<uint8_t>& data) {
+    const uint32_t dataBytes = static_cast<uint32_t>(data.size());
+    Writer w;
+    w.Tag("RIFF");
+    w.U32(52 + dataBytes);           // file size minus 8
+    w.Tag("WAVE");
+    w.Tag("fmt ");
+    w.U32(20);                       // format chunk length
+    w.U16(kFormatImaAdpcm);          // format tag
+    w.U16(1);                        // channels
+    w.U32(sampleRate);               // samples per second
+    w.U32(static_cast<uint32_t>(uint64_t{sampleRate} * ima::kBlockBytes / ima::kSamplesPerBlock)); // bytes per second
+    w.U16(ima::kBlockBytes);         // block alignment: bytes per block
+    w.U16(4);                        // bits per sample
+    w.U16(2);                        // length of the extra format bytes
+    w.U16(ima::kSamplesPerBlock);    // samples per block
+    w.Tag("fact");
+    w.U32(4);                        // fact chunk length
+    w.U32(sampleCount);
+    w.Tag("data");
+    w.U32(dataBytes);
+    w.Bytes(data);
+    return std::move(w.Result());
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw std::runtime_error(path + ": cannot open for reading");
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) throw std::runtime_error(path + ": read error");
+    return bytes;
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::string temporary = path + ".part";
+    std::FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f) throw std::runtime_error(temporary + ": cannot open for writing");
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed) {
+        std::remove(temporary.c_str());
+        throw std::runtime_error(temporary + ": write error");
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw std::runtime_error(path + ": cannot rename " + temporary + " to it");
+    }
+}
+
+} // namespace wav

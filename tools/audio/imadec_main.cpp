@@ -1,0 +1,38 @@
+// imadec: decodes a mono IMA ADPCM WAV file with the classic decoder into 16-bit PCM.
+//
+//   imadec [--all] IN.wav OUT.wav
+//
+// Writes the "fact" count of samples; with --all, every code slot to the end of the data, as
+// players that ignore the count do. Exit status 0 on success, 1 on bad input, 2 on bad arguments.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "ImaDecoder.h"
+#include "WavFile.h"
+
+int main(int argc, char** argv) {
+    int arg = 1;
+    bool all = false;
+    if (arg < argc && std::string(argv[arg]) == "--all") {
+        all = true;
+        ++arg;
+    }
+    if (argc - arg != 2) {
+        std::fprintf(stderr, "usage: imadec [--all] IN.wav OUT.wav\n");
+        return 2;
+    }
+    const std::string in = argv[arg], out = argv[arg + 1];
+    try {
+        const wav::ImaClip clip = wav::ReadIma(wav::ReadFile(in), in);
+        wav::PcmClip pcm;
+        pcm.sampleRate = clip.sampleRate;
+        pcm.samples = ima::DecodeBlocks(clip.data.data(), clip.data.size(), clip.blockAlign);
+        if (!all && pcm.samples.size() > clip.sampleCount) pcm.samples.resize(clip.sampleCount);
+        wav::WriteFile(out, wav::WritePcm(pcm));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "imadec: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

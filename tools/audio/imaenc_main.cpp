@@ -1,0 +1,54 @@
+// imaenc: encodes a 16-bit mono PCM WAV file as IMA ADPCM.
+//
+//   imaenc [--beam N] IN.wav OUT.wav
+//
+// OUT.wav gets a 60-byte header (20-byte format chunk, "fact" chunk with the sample count),
+// then 512-byte blocks of 1017 samples and a shorter last block. --beam sets how many decoder
+// states the search keeps per sample (default 64; 1 is greedy). Exit status 0 on success,
+// 1 on a bad or unreadable input, 2 on bad arguments.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "ImaEncoder.h"
+#include "WavFile.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: imaenc [--beam N] IN.wav OUT.wav\n"
+                         "  IN.wav: 16-bit mono PCM; OUT.wav: IMA ADPCM, 512-byte blocks\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ima::EncoderOptions options;
+    int arg = 1;
+    if (arg < argc && std::string(argv[arg]) == "--beam") {
+        if (arg + 1 >= argc) return Usage();
+        char* end = nullptr;
+        const long beam = std::strtol(argv[arg + 1], &end, 10);
+        if (*end != '\0' || beam < 1 || beam > 4096) {
+            std::fprintf(stderr, "imaenc: --beam: expected a number from 1 to 4096, found \"%s\"\n", argv[arg + 1]);
+            return 2;
+        }
+        options.beamWidth = static_cast<int>(beam);
+        arg += 2;
+    }
+    if (argc - arg != 2) return Usage();
+    const std::string in = argv[arg], out = argv[arg + 1];
+    try {
+        const wav::PcmClip clip = wav::ReadPcm(wav::ReadFile(in), in);
+        if (clip.samples.empty()) throw std::runtime_error(in + ": expected at least one sample, found none");
+        const std::vector<uint8_t> data = ima::EncodeClip(clip.samples, options);
+        wav::WriteFile(out, wav::WriteIma(clip.sampleRate, static_cast<uint32_t>(clip.samples.size()), data));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "imaenc: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
