@@ -1,0 +1,67 @@
+// SceneDriver: what a scene script acts on. The script runner knows only this interface; the
+// stand-in's scene implements it (StandinSceneDriver), and tests of the runner give it a fake.
+//
+// Every operation that cannot do what was asked throws ScriptFailure with what it expected and
+// what it found; the runner adds the file and line.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "HostTypes.h"
+
+// A refused command: "expected <expected>, found <found>".
+struct ScriptFailure {
+    std::string expected;
+    std::string found;
+};
+
+// What a script can observe about one live sprite, as the host sees it.
+struct SpriteFacts {
+    int instanceId = 0;
+    std::string modulePath;
+    int loadIndex = 0;
+    std::string area;        // the name of the area it is in, "" when none
+    XPoint drawPoint{0, 0};
+    int zFixPartner = -1;    // instance id of the sprite it is z-fixed to, -1 when none
+    int zFixMode = -1;
+    int kindCode = 0;        // adjective 2
+    bool physical = false;
+    bool grabable = false;
+    bool shelved = false;
+    bool held = false;       // the user holds it now
+};
+
+// Script names of sprites, kept with a saved scene so that a later script can use them again.
+using SpriteLabels = std::map<std::string, int>; // label -> instance id
+
+class SceneDriver {
+public:
+    virtual ~SceneDriver() = default;
+
+    // Makes the toy module at `path` known to the scene; fails when it cannot be loaded.
+    virtual void LoadModule(const std::string& path) = 0;
+    // Makes object `loadIndex` of a loaded module at `at` in the shown area; its instance id.
+    virtual int CreateSprite(const std::string& modulePath, int loadIndex, XPoint at) = 0;
+    virtual void MoveCursor(XPoint at) = 0;
+    virtual void Press() = 0;
+    virtual void Release() = 0;
+    virtual void StepFrames(int frames) = 0;
+    virtual void Shelve(int instanceId) = 0;
+    virtual void TakeOut(int instanceId, XPoint at) = 0;
+    virtual void ShowArea(const std::string& area) = 0;
+    // Saves the scene to `path` (and its instance data beside it), then closes it, as the host
+    // does when it quits. Nothing already on disk is touched when saving fails.
+    virtual void SaveScene(const std::string& path, const SpriteLabels& labels) = 0;
+    // Closes the scene without saving it.
+    virtual void CloseScene() = 0;
+    // Replaces the scene by the one saved at `path`; gives back the labels saved with it.
+    virtual SpriteLabels OpenScene(const std::string& path) = 0;
+    virtual void Render(const std::string& pngPath) = 0;
+
+    // Observations.
+    virtual std::vector<SpriteFacts> LiveSprites() = 0;
+    // The record count in the saved header of tree `treeId`; -1 when there is none.
+    virtual int StoredRecordCount(int treeId) = 0;
+};

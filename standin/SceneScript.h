@@ -1,0 +1,80 @@
+// Scene scripts: a plain text file that runs a scene, one command a line.
+//
+//   # a word that begins with "#" starts a comment, except an instance id such as #12
+//   load bauble dist/Bauble.toy
+//   create fir tree 0 at 40 20
+//   drag 120 200 10
+//
+// A line is words separated by blanks. The first word (two for "expect ...") names a command
+// of the table in SceneScriptCommands.cpp; the rest are its arguments, whose placeholders say
+// their kind: X, Y, N, INDEX and FRAMES are integers, yes/no words are flags, the others text.
+// Fixed words of an argument list ("at") must be written as they stand.
+//
+// The whole script is read and checked before its first line runs, so a script with a typing
+// error changes nothing. Errors read "FILE:LINE: expected ..., found ...".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "SceneDriver.h"
+
+struct ScriptLine;
+
+struct ScriptContext {
+    SceneDriver& driver;
+    SpriteLabels labels;
+    XPoint cursor{0, 0}; // where the script last put the cursor
+};
+
+using ScriptHandler = void (*)(ScriptContext& context, const ScriptLine& line);
+
+struct ScriptCommand {
+    const char* name;      // one word, or "expect" and a fact
+    const char* arguments; // placeholders and fixed words, blank separated
+    ScriptHandler handler;
+    const char* help;
+};
+
+// One checked line of a script.
+struct ScriptLine {
+    int number = 0;
+    const ScriptCommand* command = nullptr;
+    std::vector<std::string> words; // the arguments, as written
+    std::vector<long> numbers;      // words[i] as an integer where its placeholder is one, else 0
+
+    int Int(std::size_t i) const { return static_cast<int>(numbers.at(i)); }
+    const std::string& Text(std::size_t i) const { return words.at(i); }
+};
+
+struct Script {
+    std::string file;
+    std::vector<ScriptLine> lines;
+};
+
+// What went wrong, and where.
+struct ScriptError {
+    std::string file;
+    int line = 0;
+    std::string expected;
+    std::string found;
+
+    std::string Message() const; // "FILE:LINE: expected ..., found ..."
+};
+
+// The table of commands, ended by a row whose name is null.
+extern const ScriptCommand kScriptCommands[];
+
+// Checks `text` (the contents of `file`) line by line. False, with `error` set, at the first
+// line that is not a command of the table with the arguments it takes.
+bool ParseScript(const std::string& file, const std::string& text, Script& script,
+                 ScriptError& error);
+
+// Runs the lines of `script` in order; stops at the first that fails, with `error` set.
+bool RunScript(const Script& script, ScriptContext& context, ScriptError& error);
+
+// Reads, checks and runs the script at `path`. False, with `error` set, when any step fails.
+bool RunScriptFile(const std::string& path, SceneDriver& driver, ScriptError& error);
+
+// One line per command: its name, arguments and help text.
+std::string ScriptHelp();

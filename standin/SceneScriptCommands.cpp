@@ -1,0 +1,256 @@
+// The commands of scene scripts: one row each (name, arguments, handler, help), and the
+// handlers, which check their arguments against the scene and hand the work to the driver.
+//
+// Sprites are named in a script by the label "create" gave them (kept with a saved scene), or
+// by instance id as "#ID".
+#include <cstdlib>
+
+#include "SceneScript.h"
+
+namespace {
+
+std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
+
+std::string PointText(XPoint p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+
+[[noreturn]] void Fail(const std::string& expected, const std::string& found) {
+    throw ScriptFailure{expected, found};
+}
+
+std::vector<SpriteFacts> Live(ScriptContext& context) { return context.driver.LiveSprites(); }
+
+// The instance id a script name stands for.
+int IdOf(ScriptContext& context, const std::string& name) {
+    if (name.size() > 1 && name[0] == '#') {
+        char* end = nullptr;
+        const long id = std::strtol(name.c_str() + 1, &end, 10);
+        if (*end == '\0') return static_cast<int>(id);
+    }
+    const auto found = context.labels.find(name);
+    if (found == context.labels.end()) {
+        Fail("a sprite name given by create or #ID", Quoted(name));
+    }
+    return found->second;
+}
+
+// The live sprite a script name stands for.
+SpriteFacts SpriteNamed(ScriptContext& context, const std::string& name) {
+    const int id = IdOf(context, name);
+    for (const SpriteFacts& s : Live(context)) {
+        if (s.instanceId == id) return s;
+    }
+    Fail("a live sprite " + Quoted(name), "no sprite with instance id " + std::to_string(id));
+}
+
+bool HangsOn(const SpriteFacts& ornament, const SpriteFacts& tree) {
+    return ornament.zFixPartner == tree.instanceId && ornament.zFixMode == kZFixInFront &&
+           ornament.instanceId != tree.instanceId;
+}
+
+std::vector<SpriteFacts> OrnamentsOf(ScriptContext& context, const SpriteFacts& tree) {
+    std::vector<SpriteFacts> hung;
+    for (const SpriteFacts& s : Live(context)) {
+        if (HangsOn(s, tree)) hung.push_back(s);
+    }
+    return hung;
+}
+
+std::string Places(const std::vector<SpriteFacts>& sprites) {
+    if (sprites.empty()) return "none";
+    std::string text;
+    for (const SpriteFacts& s : sprites) text += (text.empty() ? "" : " ") + PointText(s.drawPoint);
+    return text;
+}
+
+XPoint PointAt(const ScriptLine& line, std::size_t i) { return XPoint{line.Int(i), line.Int(i + 1)}; }
+
+void RequireFrames(int frames) {
+    if (frames < 0) Fail("a frame count of 0 or more", std::to_string(frames));
+}
+
+// --- commands -------------------------------------------------------------------------------
+
+void Load(ScriptContext& context, const ScriptLine& line) { context.driver.LoadModule(line.Text(0)); }
+
+void Create(ScriptContext& context, const ScriptLine& line) {
+    const std::string& name = line.Text(0);
+    if (name[0] == '#') Fail("a name that does not start with #", Quoted(name));
+    const auto used = context.labels.find(name);
+    if (used != context.labels.end()) {
+        Fail("a new sprite name", Quoted(name) + ", which names #" + std::to_string(used->second));
+    }
+    if (line.Int(2) < 0) Fail("a load index of 0 or more", std::to_string(line.Int(2)));
+    context.driver.LoadModule(line.Text(1));
+    context.labels[name] = context.driver.CreateSprite(line.Text(1), line.Int(2), PointAt(line, 4));
+}
+
+void Cursor(ScriptContext& context, const ScriptLine& line) {
+    context.cursor = PointAt(line, 0);
+    context.driver.MoveCursor(context.cursor);
+}
+
+void Press(ScriptContext& context, const ScriptLine&) { context.driver.Press(); }
+
+void Release(ScriptContext& context, const ScriptLine&) { context.driver.Release(); }
+
+// The cursor goes to the point in even steps, one frame each, the last exactly on the point.
+void Drag(ScriptContext& context, const ScriptLine& line) {
+    const XPoint from = context.cursor;
+    const XPoint to = PointAt(line, 0);
+    const int frames = line.Int(2);
+    if (frames < 1) Fail("a frame count of 1 or more", std::to_string(frames));
+    for (int i = 1; i <= frames; ++i) {
+        context.cursor = XPoint{from.x + (to.x - from.x) * i / frames, from.y + (to.y - from.y) * i / frames};
+        context.driver.MoveCursor(context.cursor);
+        context.driver.StepFrames(1);
+    }
+}
+
+void Wait(ScriptContext& context, const ScriptLine& line) {
+    RequireFrames(line.Int(0));
+    context.driver.StepFrames(line.Int(0));
+}
+
+void Shelf(ScriptContext& context, const ScriptLine& line) {
+    const SpriteFacts s = SpriteNamed(context, line.Text(0));
+    if (s.shelved) Fail("a sprite not on the shelf", Quoted(line.Text(0)) + " on the shelf");
+    context.driver.Shelve(s.instanceId);
+}
+
+void TakeOut(ScriptContext& context, const ScriptLine& line) {
+    const SpriteFacts s = SpriteNamed(context, line.Text(0));
+    if (!s.shelved) Fail("a sprite on the shelf", Quoted(line.Text(0)) + " in area " + Quoted(s.area));
+    context.driver.TakeOut(s.instanceId, PointAt(line, 2));
+}
+
+void Show(ScriptContext& context, const ScriptLine& line) { context.driver.ShowArea(line.Text(0)); }
+
+void Save(ScriptContext& context, const ScriptLine& line) {
+    context.driver.SaveScene(line.Text(0), context.labels);
+    context.labels.clear();
+}
+
+void Close(ScriptContext& context, const ScriptLine&) {
+    context.driver.CloseScene();
+    context.labels.clear();
+}
+
+void Open(ScriptContext& context, const ScriptLine& line) {
+    context.labels = context.driver.OpenScene(line.Text(0));
+}
+
+void Render(ScriptContext& context, const ScriptLine& line) { context.driver.Render(line.Text(0)); }
+
+// --- facts ----------------------------------------------------------------------------------
+
+void ExpectHung(ScriptContext& context, const ScriptLine& line) {
+    const SpriteFacts tree = SpriteNamed(context, line.Text(0));
+    const std::vector<SpriteFacts> hung = OrnamentsOf(context, tree);
+    if (static_cast<int>(hung.size()) != line.Int(1)) {
+        Fail(std::to_string(line.Int(1)) + " ornaments hung on " + Quoted(line.Text(0)),
+             std::to_string(hung.size()) + " at " + Places(hung));
+    }
+}
+
+void ExpectStored(ScriptContext& context, const ScriptLine& line) {
+    const int id = IdOf(context, line.Text(0));
+    const int stored = context.driver.StoredRecordCount(id);
+    if (stored != line.Int(1)) {
+        Fail(std::to_string(line.Int(1)) + " records saved for " + Quoted(line.Text(0)),
+             stored < 0 ? std::string("no saved header") : std::to_string(stored));
+    }
+}
+
+void ExpectPlace(ScriptContext& context, const ScriptLine& line) {
+    const SpriteFacts s = SpriteNamed(context, line.Text(0));
+    if (s.drawPoint != PointAt(line, 1)) {
+        Fail(Quoted(line.Text(0)) + " at " + PointText(PointAt(line, 1)), PointText(s.drawPoint));
+    }
+}
+
+void ExpectOrnamentAt(ScriptContext& context, const ScriptLine& line) {
+    const SpriteFacts tree = SpriteNamed(context, line.Text(0));
+    const std::vector<SpriteFacts> hung = OrnamentsOf(context, tree);
+    for (const SpriteFacts& s : hung) {
+        if (s.drawPoint == PointAt(line, 2)) return;
+    }
+    Fail("an ornament hung on " + Quoted(line.Text(0)) + " at " + PointText(PointAt(line, 2)),
+         "ornaments at " + Places(hung));
+}
+
+void ExpectHanging(ScriptContext& context, const ScriptLine& line) {
+    const SpriteFacts ornament = SpriteNamed(context, line.Text(0));
+    const SpriteFacts tree = SpriteNamed(context, line.Text(2));
+    if (!HangsOn(ornament, tree)) {
+        Fail(Quoted(line.Text(0)) + " hung on " + Quoted(line.Text(2)),
+             ornament.zFixPartner < 0 ? std::string("it hangs on nothing")
+                                      : "it is z-fixed to #" + std::to_string(ornament.zFixPartner));
+    }
+}
+
+void ExpectFree(ScriptContext& context, const ScriptLine& line) {
+    const SpriteFacts ornament = SpriteNamed(context, line.Text(0));
+    if (ornament.zFixPartner >= 0 || !ornament.physical) {
+        Fail(Quoted(line.Text(0)) + " free (physical, z-fixed to nothing)",
+             std::string(ornament.physical ? "physical" : "not physical") +
+                 (ornament.zFixPartner >= 0 ? ", z-fixed to #" + std::to_string(ornament.zFixPartner)
+                                            : ", z-fixed to nothing"));
+    }
+}
+
+// An anchored tree is neither physical nor grabbable while it is shown.
+void ExpectAnchored(ScriptContext& context, const ScriptLine& line) {
+    const SpriteFacts tree = SpriteNamed(context, line.Text(0));
+    const bool wanted = line.Text(1) == "yes";
+    const bool anchored = !tree.physical && !tree.grabable;
+    if (anchored != wanted) {
+        Fail(Quoted(line.Text(0)) + (wanted ? " anchored" : " free"),
+             std::string(tree.physical ? "physical" : "not physical") +
+                 (tree.grabable ? " and grabbable" : " and not grabbable"));
+    }
+}
+
+void ExpectArea(ScriptContext& context, const ScriptLine& line) {
+    const SpriteFacts s = SpriteNamed(context, line.Text(0));
+    if (s.area != line.Text(1)) {
+        Fail(Quoted(line.Text(0)) + " in area " + Quoted(line.Text(1)), "area " + Quoted(s.area));
+    }
+}
+
+void ExpectSprites(ScriptContext& context, const ScriptLine& line) {
+    const std::size_t count = Live(context).size();
+    if (static_cast<int>(count) != line.Int(0)) {
+        Fail(std::to_string(line.Int(0)) + " live sprites", std::to_string(count));
+    }
+}
+
+} // namespace
+
+const ScriptCommand kScriptCommands[] = {
+    {"load", "PATH", Load, "loads the toy module at PATH"},
+    {"create", "NAME PATH INDEX at X Y", Create,
+     "makes object INDEX of the module at PATH at (X, Y) in the shown area, named NAME"},
+    {"cursor", "X Y", Cursor, "moves the cursor to (X, Y)"},
+    {"press", "", Press, "presses the button where the cursor is (one frame)"},
+    {"release", "", Release, "lets go of the button, dropping what is held (one frame)"},
+    {"drag", "X Y FRAMES", Drag, "moves the cursor to (X, Y) in FRAMES even steps"},
+    {"wait", "FRAMES", Wait, "runs FRAMES frames"},
+    {"shelf", "NAME", Shelf, "puts NAME away on the shelf"},
+    {"takeout", "NAME at X Y", TakeOut, "takes NAME off the shelf to (X, Y) in the shown area"},
+    {"show", "AREA", Show, "shows the area named AREA"},
+    {"save", "FILE", Save, "saves the scene to FILE (instance data beside it) and closes it"},
+    {"close", "", Close, "closes the scene without saving it"},
+    {"open", "FILE", Open, "replaces the scene by the one saved in FILE"},
+    {"render", "FILE", Render, "draws the shown area to the PNG picture FILE"},
+    {"expect hung", "NAME N", ExpectHung, "N live ornaments hang on the tree NAME"},
+    {"expect stored", "NAME N", ExpectStored, "the saved header of the tree NAME counts N records"},
+    {"expect place", "NAME X Y", ExpectPlace, "the draw point of NAME is (X, Y)"},
+    {"expect ornament", "NAME at X Y", ExpectOrnamentAt,
+     "an ornament hung on the tree NAME has its draw point at (X, Y)"},
+    {"expect hanging", "NAME on TREE", ExpectHanging, "NAME hangs on the tree TREE"},
+    {"expect free", "NAME", ExpectFree, "NAME hangs on nothing and is physical"},
+    {"expect anchored", "NAME YES|NO", ExpectAnchored, "the tree NAME is anchored, or not"},
+    {"expect area", "NAME AREA", ExpectArea, "NAME is in the area named AREA"},
+    {"expect sprites", "N", ExpectSprites, "the scene holds N live sprites"},
+    {nullptr, nullptr, nullptr, nullptr},
+};

@@ -1,0 +1,286 @@
+// Scene scripts: checking lines against the command table, the error messages, and what the
+// runner asks of the scene, through a driver that records the calls and answers from a table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SceneScript.h"
+
+namespace {
+
+class RecordingDriver : public SceneDriver {
+public:
+    std::vector<std::string> calls;
+    std::vector<SpriteFacts> sprites;
+    int nextId = 1;
+    int stored = -1;
+    std::string failOn; // a call name that throws
+
+    void Note(const std::string& call) {
+        calls.push_back(call);
+        if (!failOn.empty() && call.rfind(failOn, 0) == 0) throw ScriptFailure{"a working " + failOn, "a broken one"};
+    }
+    static std::string P(XPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+
+    void LoadModule(const std::string& path) override { Note("load " + path); }
+    int CreateSprite(const std::string& path, int index, XPoint at) override {
+        Note("create " + path + " " + std::to_string(index) + " " + P(at));
+        SpriteFacts s;
+        s.instanceId = nextId++;
+        s.modulePath = path;
+        s.loadIndex = index;
+        s.drawPoint = at;
+        s.area = "Play";
+        s.physical = true;
+        s.grabable = true;
+        sprites.push_back(s);
+        return s.instanceId;
+    }
+    void MoveCursor(XPoint at) override { Note("cursor " + P(at)); }
+    void Press() override { Note("press"); }
+    void Release() override { Note("release"); }
+    void StepFrames(int frames) override { Note("step " + std::to_string(frames)); }
+    void Shelve(int id) override { Note("shelve #" + std::to_string(id)); }
+    void TakeOut(int id, XPoint at) override { Note("takeout #" + std::to_string(id) + " " + P(at)); }
+    void ShowArea(const std::string& area) override { Note("show " + area); }
+    void SaveScene(const std::string& path, const SpriteLabels& labels) override {
+        std::string names;
+        for (const auto& l : labels) names += " " + l.first + "=#" + std::to_string(l.second);
+        Note("save " + path + names);
+    }
+    void CloseScene() override { Note("close"); }
+    SpriteLabels OpenScene(const std::string& path) override {
+        Note("open " + path);
+        SpriteFacts restored;
+        restored.instanceId = 7;
+        sprites = {restored};
+        return {{"fir", 7}};
+    }
+    void Render(const std::string& path) override { Note("render " + path); }
+    std::vector<SpriteFacts> LiveSprites() override { return sprites; }
+    int StoredRecordCount(int id) override {
+        calls.push_back("stored #" + std::to_string(id));
+        return stored;
+    }
+};
+
+std::string Joined(const std::vector<std::string>& calls) {
+    std::string text;
+    for (const std::string& c : calls) text += c + "\n";
+    return text;
+}
+
+struct ParseErrorCase {
+    const char* name;
+    const char* script;
+    int line;
+    const char* message; // the whole message after "s.scene:LINE: "
+};
+
+const ParseErrorCase kParseErrors[] = {
+    {"unknown command", "wait 1\n\nfly 3 4\n", 3,
+     "expected a command (load, create, cursor, press, release, drag, wait, shelf, takeout, show, "
+     "save, close, open, render), found \"fly\""},
+    {"unknown fact", "expect colour fir red\n", 1,
+     "expected a fact to expect (hung, stored, place, ornament, hanging, free, anchored, area, "
+     "sprites), found \"colour\""},
+    {"expect alone", "expect\n", 1,
+     "expected a fact to expect (hung, stored, place, ornament, hanging, free, anchored, area, "
+     "sprites), found the end of the line"},
+    {"word for integer", "cursor 10 ten\n", 1, "expected an integer for Y, found \"ten\""},
+    {"integer with tail", "wait 12x\n", 1, "expected an integer for FRAMES, found \"12x\""},
+    {"integer too large", "wait 99999999999\n", 1, "expected an integer for FRAMES, found \"99999999999\""},
+    {"missing argument", "create fir dist/Yulewood.toy 0 at 5\n", 1,
+     "expected Y (\"create NAME PATH INDEX at X Y\"), found the end of the line"},
+    {"wrong fixed word", "create fir dist/Yulewood.toy 0 on 5 6\n", 1,
+     "expected \"at\" (\"create NAME PATH INDEX at X Y\"), found \"on\""},
+    {"extra argument", "press now\n", 1, "expected the end of the line (\"press\"), found \"now\""},
+    {"bad flag", "expect anchored fir maybe\n", 1, "expected yes or no, found \"maybe\""},
+    {"comment does not hide a later error", "# all fine\nwait 1 # one frame\nrender\n", 3,
+     "expected FILE (\"render FILE\"), found the end of the line"},
+};
+
+TEST(SceneScriptParse, RefusesBadLinesWithFileLineExpectedFound) {
+    for (const ParseErrorCase& c : kParseErrors) {
+        Script script;
+        ScriptError error;
+        EXPECT_FALSE(ParseScript("s.scene", c.script, script, error)) << c.name;
+        EXPECT_EQ(error.Message(), "s.scene:" + std::to_string(c.line) + ": " + c.message) << c.name;
+    }
+}
+
+TEST(SceneScriptParse, ReadsEveryCommandOfTheTableWithItsArguments) {
+    const char* text =
+        "  load dist/Bauble.toy   \r\n"
+        "# whole-line comment\n"
+        "create fir dist/Yulewood.toy 0 at -5 +20\n"
+        "expect hanging bob on fir\n"
+        "drag 1 2 3\n";
+    Script script;
+    ScriptError error;
+    ASSERT_TRUE(ParseScript("s.scene", text, script, error)) << error.Message();
+    ASSERT_EQ(script.lines.size(), 4u);
+    EXPECT_EQ(script.lines[0].number, 1);
+    EXPECT_STREQ(script.lines[0].command->name, "load");
+    EXPECT_EQ(script.lines[0].Text(0), "dist/Bauble.toy");
+    EXPECT_EQ(script.lines[1].number, 3);
+    EXPECT_EQ(script.lines[1].Int(4), -5);
+    EXPECT_EQ(script.lines[1].Int(5), 20);
+    EXPECT_STREQ(script.lines[2].command->name, "expect hanging");
+    EXPECT_EQ(script.lines[2].Text(2), "fir");
+    EXPECT_EQ(script.lines[3].number, 5);
+}
+
+TEST(SceneScriptParse, HelpListsEveryCommand) {
+    const std::string help = ScriptHelp();
+    for (const ScriptCommand* c = kScriptCommands; c->name; ++c) {
+        EXPECT_NE(help.find(std::string("  ") + c->name + " "), std::string::npos) << c->name;
+    }
+}
+
+struct RunCase {
+    const char* name;
+    const char* script;
+    const char* calls; // what the driver was asked, one call a line
+};
+
+const RunCase kRuns[] = {
+    {"create loads then makes, labels the sprite",
+     "create fir dist/Yulewood.toy 0 at 40 20\nshelf fir\n",
+     "load dist/Yulewood.toy\ncreate dist/Yulewood.toy 0 40,20\nshelve #1\n"},
+    {"drag moves in even steps from the last cursor point, a frame each",
+     "cursor 0 0\ndrag 10 -5 3\n",
+     "cursor 0,0\ncursor 3,-1\nstep 1\ncursor 6,-3\nstep 1\ncursor 10,-5\nstep 1\n"},
+    {"press, release, wait, show, render in order",
+     "press\nwait 4\nrelease\nshow Limbo\nrender out.png\n",
+     "press\nstep 4\nrelease\nshow Limbo\nrender out.png\n"},
+    {"save hands over the labels; open brings them back",
+     "create fir t.toy 0 at 1 2\nsave a.scene\nopen a.scene\nshelf fir\n",
+     "load t.toy\ncreate t.toy 0 1,2\nsave a.scene fir=#1\nopen a.scene\nshelve #7\n"},
+    {"a sprite named by instance id", "create a t.toy 0 at 1 2\ncreate b t.toy 1 at 3 4\nshelf #2\n",
+     "load t.toy\ncreate t.toy 0 1,2\nload t.toy\ncreate t.toy 1 3,4\nshelve #2\n"},
+};
+
+TEST(SceneScriptRun, AsksTheDriverInScriptOrder) {
+    for (const RunCase& c : kRuns) {
+        RecordingDriver driver;
+        Script script;
+        ScriptError error;
+        ASSERT_TRUE(ParseScript("s.scene", c.script, script, error)) << c.name << ": " << error.Message();
+        ScriptContext context{driver, {}, {0, 0}};
+        EXPECT_TRUE(RunScript(script, context, error)) << c.name << ": " << error.Message();
+        EXPECT_EQ(Joined(driver.calls), c.calls) << c.name;
+    }
+}
+
+struct RunErrorCase {
+    const char* name;
+    const char* script;
+    const char* message;
+    const char* callsAfterFailure; // nothing after the failing line runs
+};
+
+const RunErrorCase kRunErrors[] = {
+    {"unknown sprite name", "wait 1\nshelf ghost\nwait 2\n",
+     "s.scene:2: expected a sprite name given by create or #ID, found \"ghost\"", "step 1\n"},
+    {"name used twice", "create a t.toy 0 at 0 0\ncreate a t.toy 0 at 0 0\n",
+     "s.scene:2: expected a new sprite name, found \"a\", which names #1",
+     "load t.toy\ncreate t.toy 0 0,0\n"},
+    {"id of no live sprite", "shelf #9\n",
+     "s.scene:1: expected a live sprite \"#9\", found no sprite with instance id 9", ""},
+    {"negative wait", "wait -1\n", "s.scene:1: expected a frame count of 0 or more, found -1", ""},
+    {"drag of no frames", "drag 1 1 0\n", "s.scene:1: expected a frame count of 1 or more, found 0", ""},
+    {"take out what is not shelved", "create a t.toy 0 at 0 0\ntakeout a at 1 1\n",
+     "s.scene:2: expected a sprite on the shelf, found \"a\" in area \"Play\"",
+     "load t.toy\ncreate t.toy 0 0,0\n"},
+    {"driver refuses", "load broken.toy\nrender x.png\n",
+     "s.scene:1: expected a working load broken, found a broken one", "load broken.toy\n"},
+    {"place differs", "create a t.toy 0 at 5 6\nexpect place a 5 7\n",
+     "s.scene:2: expected \"a\" at (5, 7), found (5, 6)", "load t.toy\ncreate t.toy 0 5,6\n"},
+    {"area differs", "create a t.toy 0 at 5 6\nexpect area a Limbo\n",
+     "s.scene:2: expected \"a\" in area \"Limbo\", found area \"Play\"", "load t.toy\ncreate t.toy 0 5,6\n"},
+    {"no saved header", "create a t.toy 0 at 5 6\nexpect stored a 2\n",
+     "s.scene:2: expected 2 records saved for \"a\", found no saved header",
+     "load t.toy\ncreate t.toy 0 5,6\nstored #1\n"},
+    {"sprite count", "expect sprites 1\n", "s.scene:1: expected 1 live sprites, found 0", ""},
+};
+
+TEST(SceneScriptRun, StopsAtTheFailingLineWithItsNumber) {
+    for (const RunErrorCase& c : kRunErrors) {
+        RecordingDriver driver;
+        driver.failOn = "load broken";
+        Script script;
+        ScriptError error;
+        ASSERT_TRUE(ParseScript("s.scene", c.script, script, error)) << c.name << ": " << error.Message();
+        ScriptContext context{driver, {}, {0, 0}};
+        EXPECT_FALSE(RunScript(script, context, error)) << c.name;
+        EXPECT_EQ(error.Message(), c.message) << c.name;
+        EXPECT_EQ(Joined(driver.calls), c.callsAfterFailure) << c.name;
+    }
+}
+
+// Facts about hung ornaments are read from z-fixes: an ornament hangs on a tree when it is
+// fixed in front of it.
+TEST(SceneScriptRun, FactsAboutOrnamentsComeFromZFixes) {
+    RecordingDriver driver;
+    SpriteFacts tree;
+    tree.instanceId = 1;
+    tree.area = "Play";
+    SpriteFacts hung = tree;
+    hung.instanceId = 2;
+    hung.zFixPartner = 1;
+    hung.zFixMode = kZFixInFront;
+    hung.drawPoint = {30, 40};
+    SpriteFacts behind = hung; // fixed behind the tree: not an ornament of it
+    behind.instanceId = 3;
+    behind.zFixMode = kZFixBehind;
+    SpriteFacts loose = tree;
+    loose.instanceId = 4;
+    loose.physical = true;
+    driver.sprites = {tree, hung, behind, loose};
+
+    struct Row {
+        const char* name;
+        const char* line;
+        const char* message; // "" when the expectation holds
+    } rows[] = {
+        {"count", "expect hung #1 1", ""},
+        {"count wrong", "expect hung #1 2", "s:1: expected 2 ornaments hung on \"#1\", found 1 at (30, 40)"},
+        {"ornament place", "expect ornament #1 at 30 40", ""},
+        {"ornament place wrong", "expect ornament #1 at 30 41",
+         "s:1: expected an ornament hung on \"#1\" at (30, 41), found ornaments at (30, 40)"},
+        {"hanging", "expect hanging #2 on #1", ""},
+        {"fixed behind is not hanging", "expect hanging #3 on #1",
+         "s:1: expected \"#3\" hung on \"#1\", found it is z-fixed to #1"},
+        {"loose is free", "expect free #4", ""},
+        {"hung is not free", "expect free #2",
+         "s:1: expected \"#2\" free (physical, z-fixed to nothing), found not physical, z-fixed to #1"},
+        {"anchored: neither physical nor grabbable", "expect anchored #1 yes", ""},
+        {"loose is not anchored", "expect anchored #4 yes",
+         "s:1: expected \"#4\" anchored, found physical and not grabbable"},
+        {"sprite count", "expect sprites 4", ""},
+    };
+    for (const Row& row : rows) {
+        Script script;
+        ScriptError error;
+        ASSERT_TRUE(ParseScript("s", row.line, script, error)) << row.name << ": " << error.Message();
+        ScriptContext context{driver, {}, {0, 0}};
+        const bool held = RunScript(script, context, error);
+        EXPECT_EQ(held, row.message[0] == '\0') << row.name;
+        if (!held) {
+            EXPECT_EQ(error.Message(), row.message) << row.name;
+        }
+    }
+}
+
+TEST(SceneScriptRun, MissingFileIsReportedWithItsPath) {
+    RecordingDriver driver;
+    ScriptError error;
+    EXPECT_FALSE(RunScriptFile("/nonexistent/dir/x.scene", driver, error));
+    EXPECT_EQ(error.Message().rfind("/nonexistent/dir/x.scene:0: expected a readable script, found ", 0), 0u)
+        << error.Message();
+    EXPECT_TRUE(driver.calls.empty());
+}
+
+} // namespace
