@@ -7,13 +7,15 @@
 //
 // A line is words separated by blanks. The first word (two for "expect ...") names a command
 // of the table in SceneScriptCommands.cpp; the rest are its arguments, whose placeholders say
-// their kind: X, Y, N, INDEX and FRAMES are integers, yes/no words are flags, the others text.
+// their kind: X, Y, N, INDEX and FRAMES are integers, YES|NO takes yes or no, a placeholder
+// ending in "..." takes the rest of the line, the others one word of text.
 // Fixed words of an argument list ("at") must be written as they stand.
 //
 // The whole script is read and checked before its first line runs, so a script with a typing
 // error changes nothing. Errors read "FILE:LINE: expected ..., found ...".
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ struct ScriptContext {
     SceneDriver& driver;
     SpriteLabels labels;
     XPoint cursor{0, 0}; // where the script last put the cursor
+    std::ostream* out = nullptr; // where notes go; none when null
 };
 
 using ScriptHandler = void (*)(ScriptContext& context, const ScriptLine& line);
@@ -73,8 +76,9 @@ bool ParseScript(const std::string& file, const std::string& text, Script& scrip
 // Runs the lines of `script` in order; stops at the first that fails, with `error` set.
 bool RunScript(const Script& script, ScriptContext& context, ScriptError& error);
 
-// Reads, checks and runs the script at `path`. False, with `error` set, when any step fails.
-bool RunScriptFile(const std::string& path, SceneDriver& driver, ScriptError& error);
+// Reads, checks and runs the script at `path`, notes going to `out`. False, with `error` set,
+// when any step fails.
+bool RunScriptFile(const std::string& path, SceneDriver& driver, std::ostream& out, ScriptError& error);
 
 // One line per command: its name, arguments and help text.
 std::string ScriptHelp();

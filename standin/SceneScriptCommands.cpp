@@ -141,6 +141,10 @@ void Open(ScriptContext& context, const ScriptLine& line) {
 
 void Render(ScriptContext& context, const ScriptLine& line) { context.driver.Render(line.Text(0)); }
 
+void Note(ScriptContext& context, const ScriptLine& line) {
+    if (context.out) *context.out << line.Text(0) << "\n";
+}
+
 // --- facts ----------------------------------------------------------------------------------
 
 void ExpectHung(ScriptContext& context, const ScriptLine& line) {
@@ -241,7 +245,8 @@ const ScriptCommand kScriptCommands[] = {
     {"save", "FILE", Save, "saves the scene to FILE (instance data beside it) and closes it"},
     {"close", "", Close, "closes the scene without saving it"},
     {"open", "FILE", Open, "replaces the scene by the one saved in FILE"},
-    {"render", "FILE", Render, "draws the shown area to the PNG picture FILE"},
+    {"render", "FILE", Render, "draws the shown area and the shelf to the PNG picture FILE"},
+    {"note", "TEXT...", Note, "prints TEXT"},
     {"expect hung", "NAME N", ExpectHung, "N live ornaments hang on the tree NAME"},
     {"expect stored", "NAME N", ExpectStored, "the saved header of the tree NAME counts N records"},
     {"expect place", "NAME X Y", ExpectPlace, "the draw point of NAME is (X, Y)"},

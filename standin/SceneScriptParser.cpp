@@ -109,6 +109,13 @@ bool CheckArguments(const ScriptCommand& command, const std::vector<std::string>
             error.found = "the end of the line";
             return false;
         }
+        if (slot.size() > 3 && slot.compare(slot.size() - 3, 3, "...") == 0) {
+            std::string rest;
+            for (std::size_t k = i; k < given.size(); ++k) rest += (k == i ? "" : " ") + given[k];
+            line.words.push_back(rest);
+            line.numbers.push_back(0);
+            return true;
+        }
         const std::string& word = given[i];
         long number = 0;
         if (IsIntegerPlaceholder(slot)) {
@@ -192,7 +199,7 @@ bool RunScript(const Script& script, ScriptContext& context, ScriptError& error)
     return true;
 }
 
-bool RunScriptFile(const std::string& path, SceneDriver& driver, ScriptError& error) {
+bool RunScriptFile(const std::string& path, SceneDriver& driver, std::ostream& out, ScriptError& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = ScriptError{path, 0, "a readable script", std::strerror(errno)};
@@ -202,7 +209,7 @@ bool RunScriptFile(const std::string& path, SceneDriver& driver, ScriptError& er
     text << in.rdbuf();
     Script script;
     if (!ParseScript(path, text.str(), script, error)) return false;
-    ScriptContext context{driver, {}, {0, 0}};
+    ScriptContext context{driver, {}, {0, 0}, &out};
     return RunScript(script, context, error);
 }
 

@@ -2,6 +2,7 @@
 // runner asks of the scene, through a driver that records the calls and answers from a table.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,7 @@ struct ParseErrorCase {
 const ParseErrorCase kParseErrors[] = {
     {"unknown command", "wait 1\n\nfly 3 4\n", 3,
      "expected a command (load, create, cursor, press, release, drag, wait, shelf, takeout, show, "
-     "save, close, open, render), found \"fly\""},
+     "save, close, open, render, note), found \"fly\""},
     {"unknown fact", "expect colour fir red\n", 1,
      "expected a fact to expect (hung, stored, place, ornament, hanging, free, anchored, area, "
      "sprites), found \"colour\""},
@@ -130,6 +131,19 @@ TEST(SceneScriptParse, ReadsEveryCommandOfTheTableWithItsArguments) {
     EXPECT_STREQ(script.lines[2].command->name, "expect hanging");
     EXPECT_EQ(script.lines[2].Text(2), "fir");
     EXPECT_EQ(script.lines[3].number, 5);
+}
+
+TEST(SceneScriptRun, NoteTakesTheRestOfTheLine) {
+    RecordingDriver driver;
+    Script script;
+    ScriptError error;
+    ASSERT_TRUE(ParseScript("s", "note hung:   3 at (1, 2) # not this\nnote\n", script, error) == false);
+    EXPECT_EQ(error.Message(), "s:2: expected TEXT... (\"note TEXT...\"), found the end of the line");
+    ASSERT_TRUE(ParseScript("s", "note hung:   3 at (1, 2) # not this\n", script, error)) << error.Message();
+    std::ostringstream out;
+    ScriptContext context{driver, {}, {0, 0}, &out};
+    EXPECT_TRUE(RunScript(script, context, error));
+    EXPECT_EQ(out.str(), "hung: 3 at (1, 2)\n");
 }
 
 TEST(SceneScriptParse, HelpListsEveryCommand) {
@@ -277,7 +291,8 @@ TEST(SceneScriptRun, FactsAboutOrnamentsComeFromZFixes) {
 TEST(SceneScriptRun, MissingFileIsReportedWithItsPath) {
     RecordingDriver driver;
     ScriptError error;
-    EXPECT_FALSE(RunScriptFile("/nonexistent/dir/x.scene", driver, error));
+    std::ostringstream out;
+    EXPECT_FALSE(RunScriptFile("/nonexistent/dir/x.scene", driver, out, error));
     EXPECT_EQ(error.Message().rfind("/nonexistent/dir/x.scene:0: expected a readable script, found ", 0), 0u)
         << error.Message();
     EXPECT_TRUE(driver.calls.empty());

@@ -1,0 +1,235 @@
+// Scene scripts against the stand-in scene; see StandinSceneDriver.h.
+#include <cstdio>
+
+#include "AlpoSprite.h"
+#include "DataFile.h"
+#include "DataFileStore.h"
+#include "Filmstrip.h"
+#include "ModuleLoader.h"
+#include "Oberon.h"
+#include "Scene.h"
+#include "SceneRenderer.h"
+#include "StandinSceneDriver.h"
+#include "ToyModule.h"
+#include "ToySprite.h"
+#include "UserInput.h"
+
+namespace {
+
+constexpr int kShelfBandHeight = 100; // below the area in a rendered picture
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+[[noreturn]] void Fail(const std::string& expected, const std::string& found) {
+    throw ScriptFailure{expected, found};
+}
+
+ToyModule* Module(const std::string& path) {
+    std::string error;
+    ToyModule* module = LoadedToyModule(path, error);
+    if (!module) Fail("a toy module at " + Quoted(path), error);
+    return module;
+}
+
+AlpoSprite* Sprite(int instanceId) {
+    AlpoSprite* sprite = scene::FindById(static_cast<int16_t>(instanceId));
+    if (!sprite) Fail("a live sprite #" + std::to_string(instanceId), "none");
+    return sprite;
+}
+
+std::string AreaNames() {
+    std::string names;
+    for (const char* name : {"Play", "Shelf", "Limbo"}) names += std::string(names.empty() ? "" : ", ") + name;
+    return names;
+}
+
+Host* AreaNamed(const std::string& name) {
+    Host* area = scene::Area(name.c_str());
+    if (!area) Fail("an area of the scene (" + AreaNames() + ")", Quoted(name));
+    return area;
+}
+
+// Makes object `loadIndex` of the module at `path`, puts it at `at` in `area` with the id
+// asked for (0: the next free one) and lets the toy set itself up.
+AlpoSprite* MakeSprite(const std::string& path, int loadIndex, Host* area, XPoint at, int16_t id,
+                       bool fresh) {
+    XDownload* object = Module(path)->Create(loadIndex, kLoadFromScene);
+    if (!object) Fail("object " + std::to_string(loadIndex) + " of " + Quoted(path), "the module made nothing");
+    auto* sprite = dynamic_cast<AlpoSprite*>(object);
+    if (!sprite) {
+        delete object;
+        Fail("a sprite from object " + std::to_string(loadIndex) + " of " + Quoted(path), "an object that is no sprite");
+    }
+    if (!scene::Add(sprite, area, at, id)) {
+        delete sprite;
+        Fail("a free instance id for " + Quoted(path), "#" + std::to_string(id) + " taken");
+    }
+    if (auto* toy = dynamic_cast<ToySprite*>(sprite)) toy->InitToy(fresh, area);
+    return sprite;
+}
+
+} // namespace
+
+std::string InstanceDataPath(const std::string& scenePath) { return scenePath + ".data"; }
+
+SavedScene CaptureScene(const SpriteLabels& labels) {
+    SavedScene saved;
+    saved.shownArea = scene::AreaName(g_Oberon.m_curHost);
+    for (AlpoSprite* s : g_Oberon.GetFastList()) {
+        if (!s->GetSaveable() || s->GetShouldIBeDeleted()) continue;
+        SavedSprite entry;
+        entry.instanceId = s->m_instanceId;
+        entry.area = scene::AreaName(s->m_host);
+        entry.drawPoint = s->GetDrawPoint();
+        entry.loadIndex = s->m_loadIndex;
+        entry.flags = s->m_flags;
+        entry.physical = s->GetPhysical();
+        entry.saveable = true;
+        entry.grabable = s->GetGrabable();
+        entry.shelved = s->m_shelved != 0;
+        for (const auto& label : labels) {
+            if (label.second == s->m_instanceId) entry.label = label.first;
+        }
+        entry.modulePath = s->m_modulePath;
+        saved.sprites.push_back(entry);
+    }
+    return saved;
+}
+
+void StandinSceneDriver::LoadModule(const std::string& path) { Module(path); }
+
+int StandinSceneDriver::CreateSprite(const std::string& modulePath, int loadIndex, XPoint at) {
+    Host* shown = g_Oberon.m_curHost;
+    if (!shown) Fail("a shown area to create a sprite in", "none shown");
+    return MakeSprite(modulePath, loadIndex, shown, at, 0, true)->m_instanceId;
+}
+
+void StandinSceneDriver::MoveCursor(XPoint at) { scene::MoveCursor(at); }
+
+void StandinSceneDriver::Press() {
+    scene::Press();
+    scene::StepFrame();
+}
+
+void StandinSceneDriver::Release() {
+    scene::Release();
+    scene::StepFrame();
+}
+
+void StandinSceneDriver::StepFrames(int frames) { scene::StepFrames(frames); }
+
+void StandinSceneDriver::Shelve(int instanceId) { scene::Shelve(Sprite(instanceId)); }
+
+void StandinSceneDriver::TakeOut(int instanceId, XPoint at) { scene::TakeOut(Sprite(instanceId), at); }
+
+void StandinSceneDriver::ShowArea(const std::string& area) { scene::ShowArea(AreaNamed(area)); }
+
+void StandinSceneDriver::SaveScene(const std::string& path, const SpriteLabels& labels) {
+    const SavedScene saved = CaptureScene(labels);
+    // Closing with the teardown flag set is what makes every tree write its records.
+    scene::Close();
+    std::string error;
+    if (!SaveDataFile(g_DataFile, InstanceDataPath(path), error)) Fail("the instance data saved", error);
+    error = WriteSceneFile(path, saved);
+    if (!error.empty()) Fail("the scene saved to " + Quoted(path), error);
+}
+
+void StandinSceneDriver::CloseScene() { scene::Close(); }
+
+SpriteLabels StandinSceneDriver::OpenScene(const std::string& path) {
+    SavedScene saved;
+    SceneFileError damage;
+    if (!ReadSceneFile(path, saved, damage)) {
+        Fail(damage.expected + " at " + path + ":" + std::to_string(damage.line), damage.found);
+    }
+    std::string error;
+    CDataFile check;
+    if (!LoadDataFile(check, InstanceDataPath(path), error)) Fail("the scene's instance data", error);
+    for (const SavedSprite& s : saved.sprites) {
+        Module(s.modulePath);
+        AreaNamed(s.area);
+    }
+    if (!saved.shownArea.empty()) AreaNamed(saved.shownArea);
+
+    scene::Close();
+    if (!LoadDataFile(g_DataFile, InstanceDataPath(path), error)) Fail("the scene's instance data", error);
+    scene::ShowArea(saved.shownArea.empty() ? nullptr : AreaNamed(saved.shownArea));
+    SpriteLabels labels;
+    // Added back to front, since each new sprite goes in front of the others.
+    for (auto it = saved.sprites.rbegin(); it != saved.sprites.rend(); ++it) {
+        const SavedSprite& s = *it;
+        Host* area = AreaNamed(s.shelved ? "Play" : s.area);
+        AlpoSprite* sprite = MakeSprite(s.modulePath, s.loadIndex, area, s.drawPoint,
+                                        static_cast<int16_t>(s.instanceId), false);
+        sprite->m_flags = s.flags;
+        sprite->SetSaveable(s.saveable);
+        if (s.shelved) scene::Shelve(sprite);
+        if (!s.label.empty()) labels[s.label] = s.instanceId;
+    }
+    return labels;
+}
+
+void StandinSceneDriver::Render(const std::string& pngPath) {
+    std::vector<RenderSprite> list;
+    Host* shelf = scene::ShelfArea();
+    for (AlpoSprite* s : g_Oberon.GetFastList()) {
+        const bool shelved = s->m_host == shelf;
+        if (!shelved && (!g_Oberon.m_curHost || s->m_host != g_Oberon.m_curHost)) continue;
+        RenderSprite r;
+        r.id = s->m_instanceId;
+        r.at = s->GetDrawPoint();
+        if (s->m_filmstrip) {
+            r.picture = s->m_filmstrip->CurrentPicture();
+            r.palette = &s->m_filmstrip->m_palette;
+        }
+        r.zFixPartner = s->m_zFixSprite ? s->m_zFixSprite->m_instanceId : -1;
+        r.zFixMode = s->m_zFixMode;
+        r.shelved = shelved;
+        if (s->m_awayFilmstrip) {
+            r.awayPicture = s->m_awayFilmstrip->CurrentPicture();
+            r.awayPalette = &s->m_awayFilmstrip->m_palette;
+        }
+        list.push_back(r);
+    }
+    RenderLayout layout;
+    layout.areaWidth = scene::kSceneWidth;
+    layout.areaHeight = scene::kSceneHeight;
+    layout.shelfHeight = kShelfBandHeight;
+    RenderCount count;
+    const Canvas canvas = RenderScene(list, layout, count);
+    const std::string error = WritePng(pngPath, canvas);
+    if (!error.empty()) Fail("a picture written to " + Quoted(pngPath), error);
+    std::printf("rendered %s: %d sprites drawn, %d on the shelf, %d without a picture\n", pngPath.c_str(),
+                count.drawn, count.shelved, count.skipped);
+}
+
+std::vector<SpriteFacts> StandinSceneDriver::LiveSprites() {
+    std::vector<SpriteFacts> facts;
+    for (AlpoSprite* s : g_Oberon.GetFastList()) {
+        SpriteFacts f;
+        f.instanceId = s->m_instanceId;
+        f.modulePath = s->m_modulePath;
+        f.loadIndex = s->m_loadIndex;
+        f.area = scene::AreaName(s->m_host);
+        f.drawPoint = s->GetDrawPoint();
+        f.zFixPartner = s->m_zFixSprite && scene::Contains(s->m_zFixSprite) ? s->m_zFixSprite->m_instanceId : -1;
+        f.zFixMode = s->m_zFixMode;
+        f.kindCode = s->GetAdjValue(kAdjKindCode);
+        f.physical = s->GetPhysical();
+        f.grabable = s->GetGrabable();
+        f.shelved = s->m_shelved != 0;
+        f.held = s->GetGrabbing() != nullptr;
+        facts.push_back(f);
+    }
+    return facts;
+}
+
+int StandinSceneDriver::StoredRecordCount(int treeId) {
+    std::vector<uint8_t> header;
+    if (!ReadDataFileEntry(g_DataFile, "Yulewood " + std::to_string(treeId), header) || header.size() != 12) {
+        return -1;
+    }
+    // The header's second little-endian 32-bit field is the record count.
+    return static_cast<int>(uint32_t{header[4]} | uint32_t{header[5]} << 8 | uint32_t{header[6]} << 16 |
+                            uint32_t{header[7]} << 24);
+}

@@ -1,0 +1,38 @@
+// StandinSceneDriver: scene scripts run against the stand-in host's own scene (Scene.h,
+// UserInput.h), its module loader and its instance-data store.
+//
+// A saved scene is two files: the sprite list at PATH (SceneFile.h) and the instance data at
+// PATH.data (DataFileStore.h). Only saveable sprites are listed: a hung ornament is not
+// saveable, its tree's records bring it back. Opening checks both files and every module they
+// name before the scene now shown is closed, so a damaged file changes nothing.
+#pragma once
+
+#include "SceneDriver.h"
+#include "SceneFile.h"
+
+class AlpoSprite;
+
+class StandinSceneDriver : public SceneDriver {
+public:
+    void LoadModule(const std::string& path) override;
+    int CreateSprite(const std::string& modulePath, int loadIndex, XPoint at) override;
+    void MoveCursor(XPoint at) override;
+    void Press() override;
+    void Release() override;
+    void StepFrames(int frames) override;
+    void Shelve(int instanceId) override;
+    void TakeOut(int instanceId, XPoint at) override;
+    void ShowArea(const std::string& area) override;
+    void SaveScene(const std::string& path, const SpriteLabels& labels) override;
+    void CloseScene() override;
+    SpriteLabels OpenScene(const std::string& path) override;
+    void Render(const std::string& pngPath) override;
+    std::vector<SpriteFacts> LiveSprites() override;
+    int StoredRecordCount(int treeId) override;
+};
+
+// The instance-data file that goes with the scene file at `scenePath`.
+std::string InstanceDataPath(const std::string& scenePath);
+
+// The scene's saveable sprites as a scene file lists them, front to back.
+SavedScene CaptureScene(const SpriteLabels& labels);
