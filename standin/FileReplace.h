@@ -1,5 +1,5 @@
 // Putting a freshly written file in place of another in one step, so that a reader sees the
-// old file or the new one, never a mix. POSIX rename does that; Windows needs MoveFileEx.
+// old file or the new one, never a mix.
 #pragma once
 
 #include <string>

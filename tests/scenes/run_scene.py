@@ -1,0 +1,140 @@
+#!/usr/bin/python3
+"""Runs one end-to-end scene test: its scripts, each in a fresh Wumple.exe process.
+
+    run_scene.py --host dist/Wumple.exe --toys dist --scenes tests/scenes NAME [--wine RUNNER]
+
+A test is NAME.scene, then NAME.2.scene, NAME.3.scene ... if they exist, run in that order in
+one working folder made for the test. Before the first, the folder gets a "toys" folder holding
+a copy of every .toy file of --toys, as a host's toy folder would, so a script loads
+"toys/Yulewood.toy" and a later stage may take a module away. Each script is copied into the
+folder and run by its bare name, so errors read "NAME.scene:LINE: ...".
+
+Lines of a script that begin with "#!" tell this runner what to do around that stage:
+    #! remove: FILE           delete FILE (relative to the folder) before the stage
+    #! flip: FILE OFFSET      invert the low bit of byte OFFSET of FILE before the stage
+    #! unchanged: FILE        FILE must hold the same bytes after the stage as before it
+    #! fails: TEXT            the stage must exit non-zero with TEXT in its error output
+    #! prints: TEXT           the stage's standard output must hold TEXT
+Without "fails" a stage must exit with 0. The script language itself treats these lines as
+comments. The folder is removed afterwards unless the test failed or --folder named it.
+"""
+import argparse
+import glob
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def stages(scenes, name):
+    found = [os.path.join(scenes, name + ".scene")]
+    n = 2
+    while os.path.exists(os.path.join(scenes, "%s.%d.scene" % (name, n))):
+        found.append(os.path.join(scenes, "%s.%d.scene" % (name, n)))
+        n += 1
+    if not os.path.exists(found[0]):
+        sys.exit("no scene %s" % found[0])
+    return found
+
+
+def directives(path):
+    wanted = []
+    with open(path, encoding="ascii") as f:
+        for number, line in enumerate(f, 1):
+            if not line.startswith("#!"):
+                continue
+            key, _, value = line[2:].strip().partition(":")
+            key, value = key.strip(), value.strip()
+            if key not in ("remove", "flip", "unchanged", "fails", "prints") or not value:
+                sys.exit("%s:%d: expected a directive (remove, flip, unchanged, fails, prints) "
+                         "with a value, found %r" % (path, number, line.strip()))
+            wanted.append((key, value))
+    return wanted
+
+
+def digest(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def run_stage(script, folder, host, runner):
+    failures = []
+    todo = directives(script)
+    for key, value in todo:
+        if key == "remove":
+            os.remove(os.path.join(folder, value))
+        elif key == "flip":
+            file, offset = value.split()
+            with open(os.path.join(folder, file), "r+b") as f:
+                f.seek(int(offset))
+                byte = f.read(1)
+                f.seek(int(offset))
+                f.write(bytes([byte[0] ^ 1]))
+    before = {v: digest(os.path.join(folder, v)) for k, v in todo if k == "unchanged"}
+
+    local = os.path.basename(script)
+    shutil.copy(script, os.path.join(folder, local))
+    command = ([runner] if runner else []) + [host, "--script", local]
+    print("$ (in %s) %s" % (folder, " ".join(command)), flush=True)
+    done = subprocess.run(command, cwd=folder, capture_output=True, text=True, errors="replace", timeout=200)
+    sys.stdout.write(done.stdout)
+    sys.stdout.write(done.stderr)
+    print("exit status %d" % done.returncode)
+
+    fails = [v for k, v in todo if k == "fails"]
+    if fails:
+        if done.returncode == 0:
+            failures.append("%s: expected a failing run, found exit status 0" % local)
+        for text in fails:
+            if text not in done.stderr:
+                failures.append("%s: expected %r in the error output, found %r" % (local, text, done.stderr.strip()))
+    elif done.returncode != 0:
+        failures.append("%s: expected exit status 0, found %d" % (local, done.returncode))
+    for text in (v for k, v in todo if k == "prints"):
+        if text not in done.stdout:
+            failures.append("%s: expected %r in the output, found it missing" % (local, text))
+    for file, old in before.items():
+        if digest(os.path.join(folder, file)) != old:
+            failures.append("%s: expected %s untouched, found it changed" % (local, file))
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--host", required=True)
+    parser.add_argument("--toys", required=True)
+    parser.add_argument("--scenes", required=True)
+    parser.add_argument("--wine", default="", help="program that runs a Windows program (none natively)")
+    parser.add_argument("--folder", default="", help="work in this folder and keep it (it is emptied first)")
+    parser.add_argument("name")
+    args = parser.parse_args()
+
+    if args.folder:
+        folder = os.path.abspath(args.folder)
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+    else:
+        folder = tempfile.mkdtemp(prefix="yw-scene-%s." % args.name)
+    os.makedirs(os.path.join(folder, "toys"))
+    for toy in glob.glob(os.path.join(args.toys, "*.toy")):
+        shutil.copy(toy, os.path.join(folder, "toys"))
+    host = os.path.abspath(args.host)
+    failures = []
+    for script in stages(args.scenes, args.name):
+        failures += run_stage(script, folder, host, os.path.abspath(args.wine) if args.wine else "")
+        if failures:
+            break
+    for f in failures:
+        print("FAILED: " + f)
+    if failures:
+        print("kept %s for a look" % folder)
+        return 1
+    if not args.folder:
+        shutil.rmtree(folder)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
