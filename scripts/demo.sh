@@ -1,5 +1,33 @@
 #!/usr/bin/env bash
-# The main job's last step: shows the built toy working in the stand-in host.
+# The main job's last step: the demo scene in the stand-in host under Wine.
+#
+# tests/scenes/demo.scene builds the scene in one Wumple.exe process (the tree, ornaments of
+# both kinds hung on its branches, one bounced off another, one dragged off and released),
+# draws it and saves and closes it; tests/scenes/demo.2.scene, in a fresh process, opens the
+# saved scene, checks that every ornament came back from its module to its place, and draws it
+# again. The pictures go to dist/demo-before.png and dist/demo-after.png; the report lines are
+# the scripts' notes, each printed only after the expectations before it held.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ls -l dist/
+
+for f in dist/Wumple.exe dist/Yulewood.toy; do
+  [ -f "$f" ] || { echo "demo: $f is missing; run make first" >&2; exit 1; }
+done
+
+work=build/demo
+log=$work.log
+mkdir -p build
+if ! /usr/bin/python3 tests/scenes/run_scene.py --host dist/Wumple.exe --toys dist \
+      --scenes tests/scenes --wine tests/wine/run-in-wine.sh --folder "$work" demo >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "demo: the demo scene failed (log above, files in $work)" >&2
+  exit 1
+fi
+cp "$work/demo-before.png" dist/demo-before.png
+cp "$work/demo-after.png" dist/demo-after.png
+
+echo "Demo scene under Wine (log: $log):"
+sed -n 's/^report: /  /p' "$log"
+echo "Pictures: dist/demo-before.png (before saving), dist/demo-after.png (reloaded in a fresh process)"
+echo "Shipped files in dist/:"
+ls -l dist/*.toy dist/Wumple.exe | awk '{printf "  %-22s %8d bytes\n", $NF, $5}'
