@@ -1,9 +1,14 @@
 // Wumple.exe, the stand-in host. Commands:
 //   Wumple.exe --smoke MODULE   load a toy module and run the load check (SmokeCheck.h)
+//   Wumple.exe --script FILE    run the scene script FILE (SceneScript.h); exit status 1 and
+//                               "FILE:LINE: expected ..., found ..." when a line fails
+//   Wumple.exe --script-help    list the commands of scene scripts
 #include <cstring>
 #include <iostream>
 
+#include "SceneScript.h"
 #include "SmokeCheck.h"
+#include "StandinSceneDriver.h"
 
 namespace {
 struct Command {
@@ -15,8 +20,27 @@ struct Command {
 
 int Smoke(char** arguments) { return RunSmokeCheck(arguments[0], std::cout); }
 
+int Script(char** arguments) {
+    StandinSceneDriver driver;
+    ScriptError error;
+    if (!RunScriptFile(arguments[0], driver, std::cout, error)) {
+        std::cout.flush();
+        std::cerr << error.Message() << "\n";
+        return 1;
+    }
+    std::cout << arguments[0] << ": every line ran\n";
+    return 0;
+}
+
+int ScriptHelpText(char**) {
+    std::cout << "Scene script commands, one a line (# starts a comment):\n" << ScriptHelp();
+    return 0;
+}
+
 const Command kCommands[] = {
     {"--smoke", 1, Smoke, "--smoke MODULE   load a toy module and check its exports"},
+    {"--script", 1, Script, "--script FILE    run the scene script FILE"},
+    {"--script-help", 0, ScriptHelpText, "--script-help    list the commands of scene scripts"},
 };
 
 int Usage() {
