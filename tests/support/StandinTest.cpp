@@ -11,6 +11,7 @@
 #include "ShellGlobals.h"
 #include "Sprite_Yulewood_X1.h"
 #include "TestHooks.h"
+#include "TestOrnament.h"
 #include "UserHand.h"
 
 void StandinTest::SetUp() {
@@ -83,4 +84,30 @@ void PlainToy::RunClicksDropped(const char* script, const char* target) {
 std::vector<std::string>& Trace() {
     static std::vector<std::string> trace;
     return trace;
+}
+
+OrnamentRecord& AttachRecord(Sprite_Yulewood_X1* tree, TestOrnament* ornament, XPoint offset,
+                             const char* path) {
+    OrnamentRecord record;
+    std::memset(&record, 0, sizeof record);
+    record.hasVariantB = ornament->GetAdjValue(kAdjKindCode) == kKindStar ? 1 : 0;
+    record.variantA = ornament->m_variantA;
+    record.variantB = record.hasVariantB ? ornament->m_variantB : 0;
+    record.offsetX = offset.x;
+    record.offsetY = offset.y;
+    record.loadIndex = ornament->m_loadIndex;
+    std::strncpy(record.modulePath, path, kModulePathBytes - 1);
+    record.sprite = ornament;
+    record.instanceId = ornament->m_instanceId;
+    tree->m_ornaments.push_back(record);
+    return tree->m_ornaments.back();
+}
+
+OrnamentRecord& AttachUnboundRecord(Sprite_Yulewood_X1* tree, int32_t variantA, const char* path) {
+    OrnamentRecord record;
+    std::memset(&record, 0, sizeof record);
+    record.variantA = variantA;
+    std::strncpy(record.modulePath, path, kModulePathBytes - 1);
+    tree->m_ornaments.push_back(record);
+    return tree->m_ornaments.back();
 }

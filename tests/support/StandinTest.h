@@ -48,6 +48,17 @@ public:
     AlpoSprite* m_markOnDestroy = nullptr;  // marked delete-me by the destructor
 };
 
+class TestOrnament;
+struct OrnamentRecord;
+
+// A record as hanging would leave it: bound to `ornament` (which should be in the scene),
+// with its kind, variants, module path and load index, at `offset` from the tree.
+OrnamentRecord& AttachRecord(Sprite_Yulewood_X1* tree, TestOrnament* ornament,
+                             XPoint offset = {10, 20}, const char* path = "toys/Bauble.toy");
+// A record as a restore leaves it: no sprite.
+OrnamentRecord& AttachUnboundRecord(Sprite_Yulewood_X1* tree, int32_t variantA,
+                                    const char* path = "toys/Bauble.toy");
+
 // Appends "<name>:<operation>" to a shared trace, so that tests can see the order of calls
 // across sprites.
 std::vector<std::string>& Trace();

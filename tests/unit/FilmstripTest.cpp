@@ -1,0 +1,116 @@
+// The host's filmstrip: groups looked up by name and the queue of groups it plays.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Filmstrip.h"
+
+namespace {
+
+// A strip with groups "Rest" (1 picture), "HangingA" (3) and "HungA" (2), pictures of
+// distinct widths so that the picture shown can be told apart.
+void Fill(Filmstrip& strip) {
+    struct Group { const char* name; int32_t first, count; } groups[] = {
+        {"Rest", 0, 1}, {"HangingA", 1, 3}, {"HungA", 4, 2},
+    };
+    for (const Group& g : groups) {
+        FilmstripEntry entry{};
+        std::strncpy(entry.m_name, g.name, sizeof entry.m_name - 1);
+        entry.m_firstPicture = g.first;
+        entry.m_pictureCount = g.count;
+        strip.m_entries.push_back(entry);
+    }
+    for (int i = 0; i < 6; ++i) strip.m_pictures.push_back(FilmPicture{10 + i, 1, std::vector<uint8_t>(10 + i)});
+}
+
+int ShownWidth(const Filmstrip& strip) {
+    const FilmPicture* picture = strip.CurrentPicture();
+    return picture ? picture->m_width : -1;
+}
+
+bool PlayedOut(const Filmstrip& strip) {
+    return strip.m_curPlay && strip.m_curPlay->m_lastFrame <= strip.m_curPlay->m_frame;
+}
+
+TEST(FilmstripTest, GroupsAreFoundByExactName) {
+    Filmstrip strip;
+    Fill(strip);
+    struct Row { const char* name; int16_t index; } rows[] = {
+        {"Rest", 0}, {"HangingA", 1}, {"HungA", 2}, {"hunga", -1}, {"Hung", -1}, {"", -1},
+    };
+    for (const Row& row : rows) EXPECT_EQ(strip.GetCommentIndex(row.name), row.index) << row.name;
+    EXPECT_EQ(strip.GetCommentIndex(nullptr), -1);
+    Filmstrip empty;
+    EXPECT_EQ(empty.GetCommentIndex("Rest"), -1);
+}
+
+TEST(FilmstripTest, APushedGroupPlaysItsPicturesOnePerStepThenStaysPlayedOut) {
+    Filmstrip strip;
+    Fill(strip);
+    EXPECT_EQ(strip.m_curPlay, nullptr);
+    EXPECT_EQ(ShownWidth(strip), 10) << "nothing plays: the first entry's picture";
+    strip.PushGroup(1, false);
+    ASSERT_NE(strip.m_curPlay, nullptr);
+    const int widths[] = {11, 12, 13};
+    for (int step = 0; step < 3; ++step) {
+        EXPECT_FALSE(PlayedOut(strip)) << "step " << step;
+        EXPECT_EQ(ShownWidth(strip), widths[step]) << "step " << step;
+        strip.Step();
+    }
+    EXPECT_TRUE(PlayedOut(strip));
+    EXPECT_EQ(ShownWidth(strip), 13) << "the last picture stays";
+    strip.Step();
+    EXPECT_TRUE(PlayedOut(strip));
+}
+
+TEST(FilmstripTest, QueuedGroupsFollowInTheirOrder) {
+    Filmstrip strip;
+    Fill(strip);
+    strip.PushGroup(2, false); // starts at once
+    strip.PushGroup(1, false);
+    strip.PushGroup(2, false);
+    const int widths[] = {14, 15, 11, 12, 13, 14, 15, 15};
+    for (int step = 0; step < 8; ++step) {
+        EXPECT_EQ(ShownWidth(strip), widths[step]) << "step " << step;
+        strip.Step();
+    }
+    EXPECT_EQ(strip.m_pushLog, (std::vector<int32_t>{2, 1, 2}));
+}
+
+TEST(FilmstripTest, ALoopingGroupStartsOverUntilSomethingIsQueued) {
+    Filmstrip strip;
+    Fill(strip);
+    strip.PushGroup(2, true);
+    const int widths[] = {14, 15, 14, 15, 14};
+    for (int step = 0; step < 5; ++step) {
+        EXPECT_EQ(ShownWidth(strip), widths[step]) << "step " << step;
+        strip.Step();
+    }
+    strip.PushGroup(0, false);
+    EXPECT_EQ(ShownWidth(strip), 15);
+    strip.Step();
+    EXPECT_EQ(ShownWidth(strip), 10);
+}
+
+TEST(FilmstripTest, ResetEmptiesTheQueueAndEndsWhatPlays) {
+    Filmstrip strip;
+    Fill(strip);
+    strip.PushGroup(1, false);
+    strip.PushGroup(2, false);
+    strip.Reset(true);
+    EXPECT_EQ(strip.m_curPlay, nullptr);
+    EXPECT_TRUE(strip.m_queue.empty());
+    EXPECT_EQ(strip.m_resetCount, 1);
+    strip.PushGroup(2, false);
+    EXPECT_EQ(ShownWidth(strip), 14) << "a push after a reset starts at once";
+}
+
+TEST(FilmstripTest, GroupsOutOfRangeAreIgnored) {
+    Filmstrip strip;
+    Fill(strip);
+    for (int32_t index : {-1, 3, 1000}) strip.PushGroup(index, false);
+    EXPECT_EQ(strip.m_curPlay, nullptr);
+    EXPECT_TRUE(strip.m_pushLog.empty());
+}
+
+} // namespace
