@@ -165,6 +165,28 @@ TEST_F(TreeSpriteTest, JinglePlaysOnlyWhenHandledWithRecordsAndBeforeTheBaseSoun
     }
 }
 
+TEST_F(TreeSpriteTest, JingleTakesSideThenClipFromTwoFreshValues) {
+    // The module's first ten values, in pairs (side a, clip b): clip (b >> 2) % 6, right
+    // side when bit 2 of a is set.
+    struct Row { int a, b; int32_t clip, pan; } rows[] = {
+        {41, 18467, 2, -90},
+        {6334, 26500, 1, 90},
+        {19169, 15724, 1, -90},
+        {11478, 29358, 1, 90},
+        {26962, 24464, 2, -90}, // bit 1 set, bit 2 clear
+    };
+    Sprite_Yulewood_X1* tree = AddTree();
+    AttachUnboundRecord(tree, 1);
+    for (const auto& row : rows) {
+        SCOPED_TRACE("values " + std::to_string(row.a) + ", " + std::to_string(row.b));
+        SoundLog().clear();
+        tree->PlayFoleySound(kFoleyHandled, kFlavorPlain);
+        ASSERT_EQ(SoundLog().size(), 2u);
+        EXPECT_EQ(SoundLog()[0].index, row.clip);
+        EXPECT_EQ(SoundLog()[0].pan, row.pan);
+    }
+}
+
 TEST_F(TreeSpriteTest, JingleUsesTheFirstSixClipsAndBothSides) {
     Sprite_Yulewood_X1* tree = AddTree();
     AttachUnboundRecord(tree, 1);
