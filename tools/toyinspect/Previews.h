@@ -1,0 +1,21 @@
+// Pictures for toy makers to look at: each strip picture as a PNG in the palette's colours with
+// the transparent index see-through, and the palette as a 16 x 16 swatch.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Checks.h"
+
+namespace toyinspect {
+
+// Writes into `dir` (which must exist) NAME.png per strip of one picture, NAME-<n>.png per
+// picture otherwise, and PALETTE.png; returns the files written, and reports the ones that
+// could not be.
+std::vector<std::string> WritePreviews(const std::vector<Strip>& strips, const PaletteColours& palette,
+                                       const std::string& dir, Report& report);
+
+// RGBA pixels of one picture: colour from the palette, alpha 0 for index 253.
+std::vector<uint8_t> PictureRgba(const StripPicture& picture, const PaletteColours& palette);
+
+} // namespace toyinspect

@@ -1,0 +1,40 @@
+// The resources of a PE file: the three-level tree (type, name, language) flattened into a list.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PeImage.h"
+
+namespace toyinspect {
+
+struct ResourceId {
+    bool named = false;
+    uint32_t id = 0;
+    std::string name;
+
+    bool Is(uint32_t number) const { return !named && id == number; }
+    bool Is(const char* text) const { return named && name == text; }
+    std::string Text() const; // the name, or the number ("1003")
+};
+
+struct Resource {
+    ResourceId type;
+    ResourceId name;
+    uint32_t language = 0;
+    uint32_t codePage = 0;
+    Bytes data;
+    std::string Label() const; // "FLH YULEWOOD_X1", "RCDATA 1003", "string table block 63"
+};
+
+// Reads every resource; faults in the tree are reported and the readable rest is returned.
+std::vector<Resource> ReadResources(const PeImage& image, Report& report);
+
+// The resource of that type and name (any language), or null.
+const Resource* FindResource(const std::vector<Resource>& all, const ResourceId& type, const std::string& name);
+const Resource* FindNamed(const std::vector<Resource>& all, const char* type, const std::string& name);
+
+std::string TypeText(const ResourceId& type);
+
+} // namespace toyinspect
