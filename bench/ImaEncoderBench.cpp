@@ -69,6 +69,6 @@ void EncodeBellJingle(benchmark::State& state) {
     }
     state.counters["SNR_dB"] = SnrDb(clip, encoded);
 }
-BENCHMARK(EncodeBellJingle)->Arg(1)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EncodeBellJingle)->Arg(1)->Arg(16)->Arg(96)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

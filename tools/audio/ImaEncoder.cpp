@@ -8,6 +8,7 @@
 
 #include "ImaBlockLayout.h"
 #include "ImaCodec.h"
+#include "Parallel.h"
 
 namespace ima {
 namespace {
@@ -199,13 +200,15 @@ void EncodeBlock(const int16_t* samples, size_t count, size_t codeSlots,
 
 std::vector<uint8_t> EncodeClip(const std::vector<int16_t>& samples, const EncoderOptions& options) {
     std::vector<uint8_t> data(DataBytesFor(samples.size()));
-    BlockSearch search(options.beamWidth);
-    size_t out = 0;
-    for (size_t at = 0; at < samples.size(); at += kSamplesPerBlock) {
+    const size_t blocks = (samples.size() + kSamplesPerBlock - 1) / kSamplesPerBlock;
+    std::vector<BlockSearch> searches(std::min(parallel::WorkerCount(), std::max<size_t>(blocks, 1)),
+                                      BlockSearch(options.beamWidth));
+    parallel::RunTasks(blocks, [&](size_t worker, size_t block) {
+        const size_t at = block * kSamplesPerBlock;
         const size_t count = std::min(kSamplesPerBlock, samples.size() - at);
-        search.Encode(samples.data() + at, count, CodeSlotsFor(count), data.data() + out);
-        out += BlockBytesFor(count);
-    }
+        searches[worker].Encode(samples.data() + at, count, CodeSlotsFor(count),
+                                data.data() + block * kBlockBytes);
+    });
     return data;
 }
 

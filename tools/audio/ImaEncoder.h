@@ -2,13 +2,17 @@
 // the closest samples (least summed squared error), rather than choosing each code greedily.
 //
 // The search is a beam over decoder states: after every sample it keeps the `beamWidth`
-// cheapest distinct (predictor, step index) states with the path that reached each. Two paths
-// that reach the same state have the same future, so only the cheaper one is kept. The first
-// layer holds every step index 0..88 at the block's exact first sample, so the search also
-// chooses the step index written into each block's header.
+// cheapest states (predictor, step index) with the path that reached each. Paths that reach
+// the same step index with predictors closer than a fraction of the error made so far have
+// nearly the same future, so only the cheaper one is kept and the room goes to other step
+// indices. The first layer holds every step index 0..88 at the block's exact first sample, so
+// the search also chooses the step index written into each block's header. Each path tries
+// the codes that can land near the next sample: the nearest magnitude and its neighbours, and
+// the smallest step the other way.
 //
-// Deterministic: ties are broken by state, never by memory order, so the same samples always
-// give the same bytes.
+// Blocks are independent (each starts from its header), so a clip's blocks are encoded on all
+// cores; the bytes do not depend on it. Ties are broken by state, never by memory order, so
+// the same samples always give the same bytes.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +23,7 @@ namespace ima {
 
 struct EncoderOptions {
     // Distinct decoder states kept after each sample. 1 is a greedy encoder.
-    int beamWidth = 64;
+    int beamWidth = 96;
 };
 
 // Encodes one mono block of `count` samples (1..1017) into `codeSlots` codes (an even number,
