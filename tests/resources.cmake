@@ -13,6 +13,7 @@ if(NOT YW_CROSS)
       target_compile_definitions(yw_unit_tests PRIVATE
         YW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" YW_GENERATED_DIR="${YW_GENERATED_DIR}")
       add_dependencies(yw_unit_tests yw_resources)
+      target_link_libraries(yw_unit_tests PRIVATE yw_toyinspect_core)
     endif()
   endfunction()
   cmake_language(DEFER CALL yw_resources_unit_test_setup)

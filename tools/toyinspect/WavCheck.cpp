@@ -122,12 +122,16 @@ void CheckWave(const Resource& r, Report& report) {
         samples = U32(b.data() + fact->offset);
         // The samples the blocks can hold: whole blocks, then a last short block.
         const uint64_t whole = data->length / blockAlign, rest = data->length % blockAlign;
-        uint64_t capacity = whole * expectedPerBlock;
-        if (rest >= 4 * channels) capacity += (rest - 4 * channels) * 2 / channels + 1;
-        else if (rest != 0)
+        uint64_t capacity = whole * expectedPerBlock, beforeLast = whole == 0 ? 0 : (whole - 1) * expectedPerBlock;
+        if (rest >= 4 * channels) {
+            beforeLast = capacity;
+            capacity += (rest - 4 * channels) * 2 / channels + 1;
+        } else if (rest != 0) {
             report.Problem(label, int64_t(data->offset + whole * blockAlign), "a last block holding its header", std::to_string(rest) + " bytes");
-        if (samples > capacity || samples + expectedPerBlock <= capacity)
-            report.Problem(label, int64_t(fact->offset), "a sample count ending in the last block (at most " + std::to_string(capacity) + ")",
+        }
+        if (samples > capacity || samples <= beforeLast)
+            report.Problem(label, int64_t(fact->offset),
+                           "a sample count ending in the last block (" + std::to_string(beforeLast + 1) + " to " + std::to_string(capacity) + ")",
                            std::to_string(samples));
         for (uint64_t block = 0; block * blockAlign + 4 * channels <= data->length; ++block) {
             for (uint32_t c = 0; c < channels; ++c) {

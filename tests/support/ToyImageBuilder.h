@@ -1,0 +1,40 @@
+// Builds small toy files in memory for the tests of toyinspect: a PE32 DLL for i386 with an
+// export directory and a resource tree made from a table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testtoy {
+
+using Bytes = std::vector<uint8_t>;
+
+struct ResourceSpec {
+    std::string type;     // "#10" for a numbered type, else the name
+    std::string name;     // "#1003" for a numbered resource, else the name
+    uint32_t language = 1033;
+    uint32_t codePage = 0;
+    Bytes bytes;
+};
+
+struct ToySpec {
+    std::vector<std::string> exports{"GetDLLVersion", "GetFilmstrip", "GetLoadInfo", "GetSprite"};
+    std::vector<ResourceSpec> resources;
+    bool dll = true;
+    uint16_t machine = 0x14C;
+};
+
+Bytes BuildToyImage(const ToySpec& spec);
+
+// A small, sound toy "Sprite_Toy": load-info, string block 63, banner, sounds list naming one
+// clip, a 3 x 2 strip of two entries, the palette and a short PCM clip.
+ToySpec SmallToy();
+
+// Little-endian helpers for the fixtures.
+void PutU16(Bytes& b, uint32_t v);
+void PutU32(Bytes& b, uint32_t v);
+void PutText(Bytes& b, const std::string& text, size_t width);
+Bytes Ascii(const std::string& text);
+
+} // namespace testtoy
