@@ -13,6 +13,9 @@ import subprocess
 import tempfile
 
 RATE = 22050
+# How far a player that plays the unused code slots of a last block may stray from the clip's
+# last sample: far less than a click.
+UNUSED_SLOT_DRIFT = 256
 
 # name, format tag, data chunk bytes, samples, duration (s), file bytes
 CLIPS = [
@@ -99,6 +102,10 @@ def check_clip(name, data, failures):
             if tag == 17 and len(pcm) != samples + unused:
                 failures.append("%s: %s: expected the %d samples and %d unused slots, found %d samples" %
                                 (name, decoder, samples, unused, len(pcm)))
+            tail = [abs(v - pcm[samples - 1]) for v in pcm[samples:]] if len(pcm) >= samples else []
+            if tail and max(tail) > UNUSED_SLOT_DRIFT:
+                failures.append("%s: %s: the unused slots after the clip's end drift %d from its last sample "
+                                "(at most %d expected)" % (name, decoder, max(tail), UNUSED_SLOT_DRIFT))
             jumps = [i for i in range(1, len(pcm)) if abs(pcm[i] - pcm[i - 1]) > 32768]
             if jumps:
                 failures.append("%s: %s: sample %d wraps (%d after %d)" %
