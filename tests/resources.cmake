@@ -18,3 +18,10 @@ if(NOT YW_CROSS)
   endfunction()
   cmake_language(DEFER CALL yw_resources_unit_test_setup)
 endif()
+
+if(YW_CROSS)
+  # toyinspect (built natively) on the shipped toy and on damaged copies of it.
+  add_test(NAME resources.toyinspect COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/resources/inspect_toy.py)
+  set_tests_properties(resources.toyinspect PROPERTIES ENVIRONMENT
+    "YW_TOYINSPECT=${YW_TOOLS_DIR}/toyinspect;YW_DIST_DIR=${YW_DIST_DIR};YW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endif()
