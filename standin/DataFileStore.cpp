@@ -2,15 +2,14 @@
 #include "DataFileStore.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <system_error>
 #include <utility>
 
 #include "DataFile.h"
 #include "DataFileEntries.h"
+#include "FileReplace.h"
 
 namespace {
 
@@ -214,11 +213,10 @@ bool SaveDataFile(const CDataFile& store, const std::string& path, std::string& 
             return false;
         }
     }
-    std::error_code failure;
-    std::filesystem::rename(temporary, path, failure);
-    if (failure) {
+    const std::string failure = ReplaceFileWith(temporary, path);
+    if (!failure.empty()) {
         std::remove(temporary.c_str());
-        error = path + ": cannot be replaced: " + failure.message();
+        error = path + ": cannot be replaced: " + failure;
         return false;
     }
     return true;
