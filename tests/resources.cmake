@@ -28,3 +28,16 @@ if(YW_CROSS)
   set_tests_properties(resources.toyinspect PROPERTIES ENVIRONMENT
     "YW_TOYINSPECT=${YW_TOOLS_DIR}/toyinspect;YW_DIST_DIR=${YW_DIST_DIR};YW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endif()
+
+if(YW_CROSS)
+  # When the unit tests are also built for Windows, the tree's resource tests read the built toy.
+  function(yw_resources_cross_unit_test_setup)
+    if(TARGET yw_unit_tests)
+      target_compile_definitions(yw_unit_tests PRIVATE YW_DIST_DIR="${YW_DIST_DIR}")
+      if(TARGET Yulewood)
+        add_dependencies(yw_unit_tests Yulewood)
+      endif()
+    endif()
+  endfunction()
+  cmake_language(DEFER CALL yw_resources_cross_unit_test_setup)
+endif()

@@ -1,6 +1,7 @@
 // toyinspect's checks on toys built in memory: a sound toy passes, and each kind of damage is
 // named by resource, offset, what was expected and what was found. Damaged and random bytes
-// never crash it.
+// never crash it. toyinspect is a tool of the native build, so these run natively only.
+#if !defined(_WIN32)
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -255,3 +256,5 @@ TEST(ToyInspectPreviews, PixelsTakeThePaletteAndTransparencyHasNoAlpha) {
 }
 
 } // namespace
+
+#endif // native build

@@ -1,5 +1,6 @@
 // The stand-in host's readers of a toy's resources, on small tables made in memory and on the
-// resources the build generated for the tree (the same files the toy carries).
+// resources the build generated for the tree (the same files the toy carries). In-memory tables
+// exist only natively; under Windows the tree's tests read the built toy through its path.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,13 +11,17 @@
 #include "BannerAble.h"
 #include "Filmstrip.h"
 #include "ToyResources.h"
+#if !defined(_WIN32)
 #include "ToyResourcesNative.h"
+#endif
 #include "TreeOutline.h"
 #include "XDownload.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+#if !defined(_WIN32)
 
 void U16(Bytes& b, uint32_t v) {
     b.push_back(uint8_t(v));
@@ -327,10 +332,23 @@ TEST(SoundsLists, MalformedListsAreRefused) {
     }
 }
 
-// The tree's own resources, loaded from the files the build generated through the resource
-// script the toy is built from.
+TEST(ResourceScripts, AMissingFileNamesTheScriptLine) {
+    ModuleResources resources;
+    std::string error;
+    EXPECT_FALSE(LoadResourceScript(YW_SOURCE_DIR "/module/Yulewood.rc", {"/nonexistent"}, resources, error));
+    EXPECT_NE(error.find("Yulewood.rc:"), std::string::npos) << error;
+    EXPECT_NE(error.find("loadinfo.bin"), std::string::npos) << error;
+}
+
+#endif // in-memory tables
+
+// The tree's own resources: natively the files the build generated, loaded through the
+// resource script the toy is built from; under Windows the built toy, opened by its path.
 class TreeResources : public ::testing::Test {
 protected:
+#if defined(_WIN32)
+    XLibraryList m_libraries{nullptr, "Z:" YW_DIST_DIR "/Yulewood.toy"};
+#else
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(LoadResourceScript(YW_SOURCE_DIR "/module/Yulewood.rc",
@@ -339,6 +357,7 @@ protected:
     }
     ModuleResources m_resources;
     XLibraryList m_libraries{&m_resources, "dist/Yulewood.toy"};
+#endif
 };
 
 TEST_F(TreeResources, LoadInfoListsTheTree) {
@@ -412,12 +431,5 @@ TEST_F(TreeResources, AwayStripBannerAndSounds) {
     EXPECT_EQ(sounds.clips.back(), "xmas8.wav");
 }
 
-TEST(ResourceScripts, AMissingFileNamesTheScriptLine) {
-    ModuleResources resources;
-    std::string error;
-    EXPECT_FALSE(LoadResourceScript(YW_SOURCE_DIR "/module/Yulewood.rc", {"/nonexistent"}, resources, error));
-    EXPECT_NE(error.find("Yulewood.rc:"), std::string::npos) << error;
-    EXPECT_NE(error.find("loadinfo.bin"), std::string::npos) << error;
-}
 
 } // namespace
