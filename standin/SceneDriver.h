@@ -31,6 +31,9 @@ struct SpriteFacts {
     bool grabable = false;
     bool shelved = false;
     bool held = false;       // the user holds it now
+    bool ornament = false;   // it meets the ornament contract; then the variants are its own
+    int variantA = 0;
+    int variantB = 0;
 };
 
 // Script names of sprites, kept with a saved scene so that a later script can use them again.
@@ -47,10 +50,15 @@ public:
     virtual void MoveCursor(XPoint at) = 0;
     virtual void Press() = 0;
     virtual void Release() = 0;
+    // The host's click event on its own, with no press that could pick anything up: the click
+    // flag is up for one frame, then down for one.
+    virtual void Click() = 0;
     virtual void StepFrames(int frames) = 0;
     virtual void Shelve(int instanceId) = 0;
     virtual void TakeOut(int instanceId, XPoint at) = 0;
     virtual void ShowArea(const std::string& area) = 0;
+    // Gives the ornament `instanceId` variant values; the second only to a kind that has one.
+    virtual void SetVariants(int instanceId, int variantA, int variantB) = 0;
     // Saves the scene to `path` (and its instance data beside it), then closes it, as the host
     // does when it quits. Nothing already on disk is touched when saving fails.
     virtual void SaveScene(const std::string& path, const SpriteLabels& labels) = 0;

@@ -93,6 +93,8 @@ void Press(ScriptContext& context, const ScriptLine&) { context.driver.Press(); 
 
 void Release(ScriptContext& context, const ScriptLine&) { context.driver.Release(); }
 
+void Click(ScriptContext& context, const ScriptLine&) { context.driver.Click(); }
+
 // The cursor goes to the point in even steps, one frame each, the last exactly on the point.
 void Drag(ScriptContext& context, const ScriptLine& line) {
     const XPoint from = context.cursor;
@@ -125,15 +127,16 @@ void TakeOut(ScriptContext& context, const ScriptLine& line) {
 
 void Show(ScriptContext& context, const ScriptLine& line) { context.driver.ShowArea(line.Text(0)); }
 
-void Save(ScriptContext& context, const ScriptLine& line) {
-    context.driver.SaveScene(line.Text(0), context.labels);
-    context.labels.clear();
+void Variant(ScriptContext& context, const ScriptLine& line) {
+    const SpriteFacts s = SpriteNamed(context, line.Text(0));
+    if (!s.ornament) Fail("an ornament toy", Quoted(line.Text(0)) + " of kind " + std::to_string(s.kindCode));
+    context.driver.SetVariants(s.instanceId, line.Int(1), line.Int(2));
 }
 
-void Close(ScriptContext& context, const ScriptLine&) {
-    context.driver.CloseScene();
-    context.labels.clear();
-}
+// Names outlive a save or a close, so that what was saved for them can still be asked about.
+void Save(ScriptContext& context, const ScriptLine& line) { context.driver.SaveScene(line.Text(0), context.labels); }
+
+void Close(ScriptContext& context, const ScriptLine&) { context.driver.CloseScene(); }
 
 void Open(ScriptContext& context, const ScriptLine& line) {
     context.labels = context.driver.OpenScene(line.Text(0));
@@ -172,14 +175,21 @@ void ExpectPlace(ScriptContext& context, const ScriptLine& line) {
     }
 }
 
+// The ornament's variants are part of what must come back after a reload.
 void ExpectOrnamentAt(ScriptContext& context, const ScriptLine& line) {
     const SpriteFacts tree = SpriteNamed(context, line.Text(0));
     const std::vector<SpriteFacts> hung = OrnamentsOf(context, tree);
+    const XPoint at = PointAt(line, 2);
+    const int a = line.Int(5);
+    const int b = line.Int(6);
     for (const SpriteFacts& s : hung) {
-        if (s.drawPoint == PointAt(line, 2)) return;
+        if (s.drawPoint != at) continue;
+        if (s.variantA == a && s.variantB == b) return;
+        Fail("the ornament at " + PointText(at) + " on " + Quoted(line.Text(0)) + " with variants " +
+                 std::to_string(a) + " " + std::to_string(b),
+             "variants " + std::to_string(s.variantA) + " " + std::to_string(s.variantB));
     }
-    Fail("an ornament hung on " + Quoted(line.Text(0)) + " at " + PointText(PointAt(line, 2)),
-         "ornaments at " + Places(hung));
+    Fail("an ornament hung on " + Quoted(line.Text(0)) + " at " + PointText(at), "ornaments at " + Places(hung));
 }
 
 void ExpectHanging(ScriptContext& context, const ScriptLine& line) {
@@ -237,11 +247,13 @@ const ScriptCommand kScriptCommands[] = {
     {"cursor", "X Y", Cursor, "moves the cursor to (X, Y)"},
     {"press", "", Press, "presses the button where the cursor is (one frame)"},
     {"release", "", Release, "lets go of the button, dropping what is held (one frame)"},
+    {"click", "", Click, "the host's click event where the cursor is, picking nothing up (two frames)"},
     {"drag", "X Y FRAMES", Drag, "moves the cursor to (X, Y) in FRAMES even steps"},
     {"wait", "FRAMES", Wait, "runs FRAMES frames"},
     {"shelf", "NAME", Shelf, "puts NAME away on the shelf"},
     {"takeout", "NAME at X Y", TakeOut, "takes NAME off the shelf to (X, Y) in the shown area"},
     {"show", "AREA", Show, "shows the area named AREA"},
+    {"variant", "NAME A B", Variant, "shows variants A and B on the ornament NAME (B: kind 64 only)"},
     {"save", "FILE", Save, "saves the scene to FILE (instance data beside it) and closes it"},
     {"close", "", Close, "closes the scene without saving it"},
     {"open", "FILE", Open, "replaces the scene by the one saved in FILE"},
@@ -250,8 +262,8 @@ const ScriptCommand kScriptCommands[] = {
     {"expect hung", "NAME N", ExpectHung, "N live ornaments hang on the tree NAME"},
     {"expect stored", "NAME N", ExpectStored, "the saved header of the tree NAME counts N records"},
     {"expect place", "NAME X Y", ExpectPlace, "the draw point of NAME is (X, Y)"},
-    {"expect ornament", "NAME at X Y", ExpectOrnamentAt,
-     "an ornament hung on the tree NAME has its draw point at (X, Y)"},
+    {"expect ornament", "NAME at X Y looks A B", ExpectOrnamentAt,
+     "an ornament with variants A and B hangs on the tree NAME at (X, Y)"},
     {"expect hanging", "NAME on TREE", ExpectHanging, "NAME hangs on the tree TREE"},
     {"expect free", "NAME", ExpectFree, "NAME hangs on nothing and is physical"},
     {"expect anchored", "NAME YES|NO", ExpectAnchored, "the tree NAME is anchored, or not"},

@@ -13,7 +13,7 @@
 namespace {
 
 // Placeholders that stand for an integer argument.
-const char* const kIntegerPlaceholders[] = {"X", "Y", "N", "INDEX", "FRAMES"};
+const char* const kIntegerPlaceholders[] = {"X", "Y", "N", "A", "B", "INDEX", "FRAMES"};
 
 // Placeholders that stand for one of two words.
 const char* const kFlagPlaceholder = "YES|NO";

@@ -6,9 +6,11 @@
 #include "DataFileStore.h"
 #include "Filmstrip.h"
 #include "ModuleLoader.h"
+#include "OrnamentToy.h"
 #include "Oberon.h"
 #include "Scene.h"
 #include "SceneRenderer.h"
+#include "ShellGlobals.h"
 #include "StandinSceneDriver.h"
 #include "ToyModule.h"
 #include "ToySprite.h"
@@ -116,6 +118,15 @@ void StandinSceneDriver::Release() {
     scene::StepFrame();
 }
 
+void StandinSceneDriver::Click() {
+    if (!g_ShlGlobals) Fail("a shell state to click in", "none");
+    if (g_ShlGlobals->m_clickFlag) Fail("the button up for a click", "it is held down");
+    g_ShlGlobals->m_clickFlag = 1;
+    scene::StepFrame();
+    g_ShlGlobals->m_clickFlag = 0;
+    scene::StepFrame();
+}
+
 void StandinSceneDriver::StepFrames(int frames) { scene::StepFrames(frames); }
 
 void StandinSceneDriver::Shelve(int instanceId) { scene::Shelve(Sprite(instanceId)); }
@@ -123,6 +134,13 @@ void StandinSceneDriver::Shelve(int instanceId) { scene::Shelve(Sprite(instanceI
 void StandinSceneDriver::TakeOut(int instanceId, XPoint at) { scene::TakeOut(Sprite(instanceId), at); }
 
 void StandinSceneDriver::ShowArea(const std::string& area) { scene::ShowArea(AreaNamed(area)); }
+
+void StandinSceneDriver::SetVariants(int instanceId, int variantA, int variantB) {
+    auto* ornament = dynamic_cast<OrnamentToy*>(Sprite(instanceId));
+    if (!ornament) Fail("an ornament toy #" + std::to_string(instanceId), "a sprite of another kind");
+    ornament->SetVariantA(variantA);
+    if (ornament->GetAdjValue(kAdjKindCode) == kKindStar) ornament->SetVariantB(variantB);
+}
 
 void StandinSceneDriver::SaveScene(const std::string& path, const SpriteLabels& labels) {
     const SavedScene saved = CaptureScene(labels);
@@ -140,7 +158,8 @@ SpriteLabels StandinSceneDriver::OpenScene(const std::string& path) {
     SavedScene saved;
     SceneFileError damage;
     if (!ReadSceneFile(path, saved, damage)) {
-        Fail(damage.expected + " at " + path + ":" + std::to_string(damage.line), damage.found);
+        if (damage.line == 0) Fail(damage.expected + " " + path, damage.found);
+        Fail(damage.expected + " (" + path + " line " + std::to_string(damage.line) + ")", damage.found);
     }
     std::string error;
     CDataFile check;
@@ -219,6 +238,11 @@ std::vector<SpriteFacts> StandinSceneDriver::LiveSprites() {
         f.grabable = s->GetGrabable();
         f.shelved = s->m_shelved != 0;
         f.held = s->GetGrabbing() != nullptr;
+        if (auto* ornament = dynamic_cast<OrnamentToy*>(s)) {
+            f.ornament = true;
+            f.variantA = ornament->GetVariantA();
+            f.variantB = ornament->GetVariantB();
+        }
         facts.push_back(f);
     }
     return facts;

@@ -19,10 +19,12 @@ public:
     void MoveCursor(XPoint at) override;
     void Press() override;
     void Release() override;
+    void Click() override;
     void StepFrames(int frames) override;
     void Shelve(int instanceId) override;
     void TakeOut(int instanceId, XPoint at) override;
     void ShowArea(const std::string& area) override;
+    void SetVariants(int instanceId, int variantA, int variantB) override;
     void SaveScene(const std::string& path, const SpriteLabels& labels) override;
     void CloseScene() override;
     SpriteLabels OpenScene(const std::string& path) override;

@@ -11,10 +11,12 @@ folder and run by its bare name, so errors read "NAME.scene:LINE: ...".
 
 Lines of a script that begin with "#!" tell this runner what to do around that stage:
     #! remove: FILE           delete FILE (relative to the folder) before the stage
+    #! restore: toys/NAME      put the toy NAME back into the toys folder before the stage
     #! flip: FILE OFFSET      invert the low bit of byte OFFSET of FILE before the stage
     #! unchanged: FILE        FILE must hold the same bytes after the stage as before it
     #! fails: TEXT            the stage must exit non-zero with TEXT in its error output
     #! prints: TEXT           the stage's standard output must hold TEXT
+    #! same: FILE OTHER       after the stage, the two files must hold the same bytes
 Without "fails" a stage must exit with 0. The script language itself treats these lines as
 comments. The folder is removed afterwards unless the test failed or --folder named it.
 """
@@ -39,6 +41,9 @@ def stages(scenes, name):
     return found
 
 
+KEYS = ("remove", "restore", "flip", "unchanged", "fails", "prints", "same")
+
+
 def directives(path):
     wanted = []
     with open(path, encoding="ascii") as f:
@@ -47,8 +52,8 @@ def directives(path):
                 continue
             key, _, value = line[2:].strip().partition(":")
             key, value = key.strip(), value.strip()
-            if key not in ("remove", "flip", "unchanged", "fails", "prints") or not value:
-                sys.exit("%s:%d: expected a directive (remove, flip, unchanged, fails, prints) "
+            if key not in KEYS or not value:
+                sys.exit("%s:%d: expected a directive (" + ", ".join(KEYS) + ") "
                          "with a value, found %r" % (path, number, line.strip()))
             wanted.append((key, value))
     return wanted
@@ -59,12 +64,14 @@ def digest(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
-def run_stage(script, folder, host, runner):
+def run_stage(script, folder, host, runner, toys):
     failures = []
     todo = directives(script)
     for key, value in todo:
         if key == "remove":
             os.remove(os.path.join(folder, value))
+        elif key == "restore":
+            shutil.copy(os.path.join(toys, os.path.basename(value)), os.path.join(folder, value))
         elif key == "flip":
             file, offset = value.split()
             with open(os.path.join(folder, file), "r+b") as f:
@@ -95,6 +102,10 @@ def run_stage(script, folder, host, runner):
     for text in (v for k, v in todo if k == "prints"):
         if text not in done.stdout:
             failures.append("%s: expected %r in the output, found it missing" % (local, text))
+    for value in (v for k, v in todo if k == "same"):
+        first, second = value.split()
+        if digest(os.path.join(folder, first)) != digest(os.path.join(folder, second)):
+            failures.append("%s: expected %s and %s to hold the same bytes, found them different" % (local, first, second))
     for file, old in before.items():
         if digest(os.path.join(folder, file)) != old:
             failures.append("%s: expected %s untouched, found it changed" % (local, file))
@@ -123,7 +134,7 @@ def main():
     host = os.path.abspath(args.host)
     failures = []
     for script in stages(args.scenes, args.name):
-        failures += run_stage(script, folder, host, os.path.abspath(args.wine) if args.wine else "")
+        failures += run_stage(script, folder, host, os.path.abspath(args.wine) if args.wine else "", args.toys)
         if failures:
             break
     for f in failures:

@@ -41,10 +41,14 @@ public:
     void MoveCursor(XPoint at) override { Note("cursor " + P(at)); }
     void Press() override { Note("press"); }
     void Release() override { Note("release"); }
+    void Click() override { Note("click"); }
     void StepFrames(int frames) override { Note("step " + std::to_string(frames)); }
     void Shelve(int id) override { Note("shelve #" + std::to_string(id)); }
     void TakeOut(int id, XPoint at) override { Note("takeout #" + std::to_string(id) + " " + P(at)); }
     void ShowArea(const std::string& area) override { Note("show " + area); }
+    void SetVariants(int id, int a, int b) override {
+        Note("variants #" + std::to_string(id) + " " + std::to_string(a) + " " + std::to_string(b));
+    }
     void SaveScene(const std::string& path, const SpriteLabels& labels) override {
         std::string names;
         for (const auto& l : labels) names += " " + l.first + "=#" + std::to_string(l.second);
@@ -81,8 +85,8 @@ struct ParseErrorCase {
 
 const ParseErrorCase kParseErrors[] = {
     {"unknown command", "wait 1\n\nfly 3 4\n", 3,
-     "expected a command (load, create, cursor, press, release, drag, wait, shelf, takeout, show, "
-     "save, close, open, render, note), found \"fly\""},
+     "expected a command (load, create, cursor, press, release, click, drag, wait, shelf, takeout, show, "
+     "variant, save, close, open, render, note), found \"fly\""},
     {"unknown fact", "expect colour fir red\n", 1,
      "expected a fact to expect (hung, stored, place, ornament, hanging, free, anchored, area, "
      "sprites), found \"colour\""},
@@ -246,6 +250,9 @@ TEST(SceneScriptRun, FactsAboutOrnamentsComeFromZFixes) {
     hung.zFixPartner = 1;
     hung.zFixMode = kZFixInFront;
     hung.drawPoint = {30, 40};
+    hung.ornament = true;
+    hung.variantA = 3;
+    hung.variantB = -2;
     SpriteFacts behind = hung; // fixed behind the tree: not an ornament of it
     behind.instanceId = 3;
     behind.zFixMode = kZFixBehind;
@@ -261,9 +268,13 @@ TEST(SceneScriptRun, FactsAboutOrnamentsComeFromZFixes) {
     } rows[] = {
         {"count", "expect hung #1 1", ""},
         {"count wrong", "expect hung #1 2", "s:1: expected 2 ornaments hung on \"#1\", found 1 at (30, 40)"},
-        {"ornament place", "expect ornament #1 at 30 40", ""},
-        {"ornament place wrong", "expect ornament #1 at 30 41",
+        {"ornament place", "expect ornament #1 at 30 40 looks 3 -2", ""},
+        {"ornament place wrong", "expect ornament #1 at 30 41 looks 3 -2",
          "s:1: expected an ornament hung on \"#1\" at (30, 41), found ornaments at (30, 40)"},
+        {"ornament variants wrong", "expect ornament #1 at 30 40 looks 3 2",
+         "s:1: expected the ornament at (30, 40) on \"#1\" with variants 3 2, found variants 3 -2"},
+        {"variant on an ornament", "variant #2 5 6", ""},
+        {"variant on no ornament", "variant #1 5 6", "s:1: expected an ornament toy, found \"#1\" of kind 0"},
         {"hanging", "expect hanging #2 on #1", ""},
         {"fixed behind is not hanging", "expect hanging #3 on #1",
          "s:1: expected \"#3\" hung on \"#1\", found it is z-fixed to #1"},
