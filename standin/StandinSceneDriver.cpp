@@ -13,6 +13,7 @@
 #include "ShellGlobals.h"
 #include "StandinSceneDriver.h"
 #include "ToyModule.h"
+#include "ToyResources.h"
 #include "ToySprite.h"
 #include "UserInput.h"
 
@@ -55,7 +56,8 @@ Host* AreaNamed(const std::string& name) {
 // asked for (0: the next free one) and lets the toy set itself up.
 AlpoSprite* MakeSprite(const std::string& path, int loadIndex, Host* area, XPoint at, int16_t id,
                        bool fresh) {
-    XDownload* object = Module(path)->Create(loadIndex, kLoadFromScene);
+    ToyModule* module = Module(path);
+    XDownload* object = module->Create(loadIndex, kLoadFromScene);
     if (!object) Fail("object " + std::to_string(loadIndex) + " of " + Quoted(path), "the module made nothing");
     auto* sprite = dynamic_cast<AlpoSprite*>(object);
     if (!sprite) {
@@ -65,6 +67,11 @@ AlpoSprite* MakeSprite(const std::string& path, int loadIndex, Host* area, XPoin
     if (!scene::Add(sprite, area, at, id)) {
         delete sprite;
         Fail("a free instance id for " + Quoted(path), "#" + std::to_string(id) + " taken");
+    }
+    if (!sprite->m_awayFilmstrip) {
+        // What the shelf shows of it; a toy without an away strip is left without one.
+        const LoadInfo info = module->InfoFor(loadIndex, kLoadFromScene);
+        sprite->m_awayFilmstrip = GetAwayFilmstripFromDLL(info.m_className, module->Libraries());
     }
     if (auto* toy = dynamic_cast<ToySprite*>(sprite)) toy->InitToy(fresh, area);
     return sprite;
