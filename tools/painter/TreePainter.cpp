@@ -126,18 +126,46 @@ int Shade(const Silhouette& s, const std::vector<SilhouetteSpan>& row, const Sil
 
 } // namespace
 
+// Sprigs: short strokes of needles that run down and out from the trunk, lit ones on the upper
+// part of each tier, dark ones below. They only ever repaint bough pixels, so the silhouette,
+// and with it the outline, stays exactly as the table says.
+void PaintSprigs(const Silhouette& s, IndexedPicture& picture, const std::vector<uint8_t>& isBough, PaintRandom& rng) {
+    const int count = s.width * s.height / 14;
+    for (int i = 0; i < count; ++i) {
+        int x = rng.Below(s.width), y = rng.Below(s.height);
+        if (!isBough[size_t(y) * s.width + x]) continue;
+        const int outward = 2 * x < kCentreTimes2 ? -1 : 1;
+        const int u = TierPosition(s, x, y);
+        const bool lit = u > 140 && u < 640;
+        const int length = 3 + rng.Below(4);
+        const int colour = lit ? (rng.Below(6) == 0 ? kOlives.Pick(rng) : rng.Below(2) ? kLightGreens.Pick(rng) : kLitGreens.Pick(rng))
+                               : (rng.Below(3) == 0 ? kShadowGreens.Pick(rng) : kDeepGreens.Pick(rng));
+        for (int step = 0; step < length; ++step) {
+            if (x < 0 || x >= s.width || y < 0 || y >= s.height || !isBough[size_t(y) * s.width + x]) break;
+            picture.At(x, y) = uint8_t(colour);
+            x += outward;
+            if (step % 2 == 1) ++y; // needles droop: one row down every two pixels out
+        }
+    }
+}
+
 IndexedPicture PaintMainPicture(const Silhouette& s) {
     IndexedPicture picture;
     picture.width = s.width;
     picture.height = s.height;
     picture.pixels.assign(size_t(s.width) * s.height, kTransparentIndex);
+    std::vector<uint8_t> isBough(size_t(s.width) * s.height, 0);
     PaintRandom rng(0x59756C65u);
     for (int y = 0; y < s.height; ++y) {
         const std::vector<SilhouetteSpan>& row = s.rows[y];
         for (const SilhouetteSpan& span : row) {
-            for (int x = span.first; x <= span.last; ++x) picture.At(x, y) = uint8_t(Shade(s, row, span, x, y, rng));
+            for (int x = span.first; x <= span.last; ++x) {
+                picture.At(x, y) = uint8_t(Shade(s, row, span, x, y, rng));
+                isBough[size_t(y) * s.width + x] = span.material == 'g';
+            }
         }
     }
+    PaintSprigs(s, picture, isBough, rng);
     return picture;
 }
 
