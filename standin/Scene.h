@@ -8,8 +8,9 @@
 //   - instance ids: every sprite gets one when it is added, the one asked for (a scene being
 //     re-created keeps its sprites' ids) or else the next free one (1, 2, ...);
 //   - the frame step, in this order: FixRects(false) on every sprite, RunClicks() on every
-//     sprite, simple motion, one Step of every filmstrip, and the removal of sprites whose
-//     delete-me flag is set;
+//     sprite, the end of the click pass (a press that picked nothing up is over, UserInput.h),
+//     simple motion, one Step of every filmstrip, and the removal of sprites whose delete-me
+//     flag is set;
 //   - drops: a dropped sprite is offered to the frontmost other sprite of the shown area whose
 //     rectangle holds the drop point (AcceptDroppedSprite), then gets RunClicksDropped;
 //   - the shelf (PutStuffInShelf, then the move to "Shelf") and taking out (RunClicksGrabbed,
