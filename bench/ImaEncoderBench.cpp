@@ -1,10 +1,12 @@
 // Speed of the IMA ADPCM encoder on the toy's five ADPCM clips, rendered from their recipes.
 //
 //   EncodeFiveClips            all five clips, the way the build encodes them (target: < 1 s)
+//   EncodeFiveClipsOnOneCore   the same, one block after another on one thread
 //   EncodeBellJingle/<beam>    XMAS3 alone at several beam widths, with the SNR each reaches
 //                              through the classic decoder as a counter
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -57,6 +59,21 @@ void EncodeFiveClips(benchmark::State& state) {
     state.counters["samples/s"] = benchmark::Counter(double(samples), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(EncodeFiveClips)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void EncodeFiveClipsOnOneCore(benchmark::State& state) {
+    const auto& clips = FiveClips();
+    std::vector<uint8_t> block(ima::kBlockBytes);
+    for (auto _ : state) {
+        for (const auto& c : clips) {
+            for (size_t at = 0; at < c.size(); at += ima::kSamplesPerBlock) {
+                const size_t count = std::min(ima::kSamplesPerBlock, c.size() - at);
+                ima::EncodeBlock(c.data() + at, count, ima::CodeSlotsFor(count), {}, block.data());
+                benchmark::DoNotOptimize(block.data());
+            }
+        }
+    }
+}
+BENCHMARK(EncodeFiveClipsOnOneCore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void EncodeBellJingle(benchmark::State& state) {
     const std::vector<int16_t>& clip = FiveClips()[0];
