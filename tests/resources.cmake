@@ -13,7 +13,7 @@ if(NOT YW_CROSS)
       target_compile_definitions(yw_unit_tests PRIVATE
         YW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" YW_GENERATED_DIR="${YW_GENERATED_DIR}")
       add_dependencies(yw_unit_tests yw_resources)
-      target_link_libraries(yw_unit_tests PRIVATE yw_toyinspect_core)
+      target_link_libraries(yw_unit_tests PRIVATE yw_toyinspect_core yw_resgen_core yw_paint_core)
       if(TARGET yw_clips)
         add_dependencies(yw_unit_tests yw_clips) # the resource script names the clips too
       endif()
