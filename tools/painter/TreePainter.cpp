@@ -102,13 +102,12 @@ int ShadeTrunk(const std::vector<SilhouetteSpan>& row, int x, PaintRandom& rng) 
 }
 
 // The stand: lit from the upper left, a bright rim, the legs shaded along their length.
-int ShadeRed(const Silhouette& s, const std::vector<SilhouetteSpan>& row, int x, int y, PaintRandom& rng) {
+int ShadeRed(const std::vector<SilhouetteSpan>& row, int x, int y, PaintRandom& rng) {
     const int first = row.front().first, last = row.back().last;
     const int across = (x - first) * 1024 / std::max(1, last - first);
     int light = 700 - std::abs(across - 350) * 3 / 4 - (y - 428) * 6 + rng.Signed1024() / 5;
     if (y >= 428 && y <= 430) light += 200;       // the rolled rim of the bowl
     if (y > 446) light = 520 - (y - 446) * 12 + rng.Signed1024() / 4;
-    (void)s;
     return kReds[std::clamp(light * kRedCount / 1024, 0, kRedCount - 1)];
 }
 
@@ -117,7 +116,7 @@ int Shade(const Silhouette& s, const std::vector<SilhouetteSpan>& row, const Sil
     switch (span.material) {
     case 'g': return ShadeBough(s, row, x, y, rng);
     case 't': return ShadeTrunk(row, x, rng);
-    case 'r': return ShadeRed(s, row, x, y, rng);
+    case 'r': return ShadeRed(row, x, y, rng);
     case 'f': return rng.Below(4) == 0 ? kDarkBrowns.Pick(rng) : rng.Below(3) ? kDarkest.Pick(rng) : kNearBlacks.Pick(rng);
     default:  // bolt hole: black in the middle, near-black round it
         return (x == (span.first + span.last) / 2) ? 9 : rng.Below(2) ? 9 : kDarkest.Pick(rng);

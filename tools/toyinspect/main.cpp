@@ -9,8 +9,8 @@
 // page, size), checks each format, and says what is wrong and where: the resource, the byte
 // offset in it, what was expected and what was found. Unless told not to, it writes previews:
 // each strip picture as a PNG in the palette's colours, see-through where the picture is
-// transparent, and the palette as a swatch, into DIR (default: NAME-previews beside the
-// current folder, NAME being the toy's file name without its extension).
+// transparent, and the palette as a swatch, into DIR (default: NAME-previews in the current
+// folder, NAME being the toy's file name without its extension).
 //
 // Exit status: 0 no problem, 1 problems found, 2 the file could not be read or bad usage.
 #include <cstdio>
