@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "OrnamentStrip.h"
+#include "OrnamentArt.h"
 
 struct BaubleLook {
     int colour; // 0..5, see ColourOfVariant

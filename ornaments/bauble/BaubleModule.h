@@ -14,10 +14,12 @@ namespace bauble {
 constexpr const char* kClassName = "Sprite_Bauble_X1";
 
 uint32_t GetDLLVersion();
-// Lists the module's one object (load index 0) and deletes `libraries`.
+// Lists the module's one object (load index 0) from its load-info resource, through the host's
+// reader, and deletes `libraries`.
 bool GetLoadInfo(pfvector<LoadInfo>& list, ELoadType type, const char* text,
                  XLibraryList* libraries);
-// The bauble's strip for load index 0, in its first colour; null for any other index.
+// The bauble's strip for load index 0, read by the host from the module's resources; null
+// for any other index. It shows the first colour; the sprite repaints it for its variants.
 Filmstrip* GetFilmstrip(LoadInfo& info, XLibraryList* libraries);
 // A new bauble for load index 0, storage from VornNew; null for any other index or when the
 // allocator has nothing left.

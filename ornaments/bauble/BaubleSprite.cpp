@@ -2,6 +2,7 @@
 #include "BaubleSprite.h"
 
 #include "Filmstrip.h"
+#include "OrnamentStrip.h"
 
 Sprite_Bauble_X1::Sprite_Bauble_X1() : m_variantA(0), m_variantB(0)
 {

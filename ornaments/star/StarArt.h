@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "OrnamentStrip.h"
+#include "OrnamentArt.h"
 
 enum StarForm : int {
     kStarFivePoints = 0,

@@ -1,12 +1,10 @@
 // The star module: what it offers, its strip and its sprite.
 #include "StarModule.h"
 
-#include <cstring>
 #include <new>
 
 #include "Allocator.h"
 #include "StarSprite.h"
-#include "Filmstrip.h"
 #include "ToyExports.h"
 
 namespace star {
@@ -16,27 +14,20 @@ uint32_t GetDLLVersion()
     return kToyDllVersion;
 }
 
-bool GetLoadInfo(pfvector<LoadInfo>& list, ELoadType, const char*, XLibraryList* libraries)
+bool GetLoadInfo(pfvector<LoadInfo>& list, ELoadType type, const char* text,
+                 XLibraryList* libraries)
 {
-    LoadInfo info;
-    std::memset(&info, 0, sizeof info);
-    std::strncpy(info.m_className, kClassName, sizeof info.m_className - 1);
-    std::strncpy(info.m_displayName, "Star", sizeof info.m_displayName - 1);
-    info.m_loadIndex = 0;
-    if (libraries != nullptr)
-        std::memcpy(info.m_modulePath, libraries->m_modulePath, sizeof info.m_modulePath);
-    info.m_modulePath[sizeof info.m_modulePath - 1] = '\0';
-    list.push_back(info);
+    // The host reads the module's load-info record (RCDATA 1003); the list is ours to delete.
+    const bool listed = XDownload::GetDefaultLoadInfoFromDLL(list, type, text, libraries);
     delete libraries;
-    return true;
+    return listed;
 }
 
-Filmstrip* GetFilmstrip(LoadInfo& info, XLibraryList*)
+Filmstrip* GetFilmstrip(LoadInfo& info, XLibraryList* libraries)
 {
     if (info.m_loadIndex != 0)
         return nullptr;
-    const StarLook look{0, kStarFivePoints, false};
-    return BuildOrnamentStrip(kStarShape, &look);
+    return XDownload::GetFilmstripFromDLL(kClassName, libraries);
 }
 
 XDownload* GetSprite(LoadInfo& info, XLibraryList* libraries)

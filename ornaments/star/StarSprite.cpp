@@ -2,6 +2,7 @@
 #include "StarSprite.h"
 
 #include "Filmstrip.h"
+#include "OrnamentStrip.h"
 
 Sprite_Star_X1::Sprite_Star_X1() : m_variantA(0), m_variantB(0), m_shownCoinFlip(0)
 {

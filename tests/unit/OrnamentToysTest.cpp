@@ -11,12 +11,15 @@
 #include "BaubleModule.h"
 #include "BaubleSprite.h"
 #include "Filmstrip.h"
+#include "ModuleLoader.h"
 #include "OrnamentScene.h"
 #include "OrnamentStrip.h"
 #include "StarModule.h"
 #include "StarSprite.h"
 #include "TestHooks.h"
 #include "ToyExports.h"
+#include "ToyModule.h"
+#include "ToyResourcesNative.h"
 
 namespace {
 
@@ -43,10 +46,20 @@ const ModuleRow kModules[] = {
      &star::GetFilmstrip, &star::GetSprite, kKindStar, 31, 35},
 };
 
+// The resources of a module as the stand-in loaded them.
+const ModuleResources* ResourcesOf(const char* path)
+{
+    std::string error;
+    ToyModule* module = LoadedToyModule(path, error);
+    EXPECT_NE(module, nullptr) << error;
+    return module ? module->Libraries()->m_module : nullptr;
+}
+
 // A library list that tells when it is deleted.
 class WatchedList : public XLibraryList {
 public:
-    WatchedList(bool* deleted) : XLibraryList(nullptr, "toys/Some.toy"), m_deleted(deleted) {}
+    WatchedList(bool* deleted, const ModuleResources* resources)
+        : XLibraryList(resources, "toys/Some.toy"), m_deleted(deleted) {}
     ~WatchedList() override { *m_deleted = true; }
     bool* m_deleted;
 };
@@ -57,20 +70,30 @@ TEST_F(OrnamentToysTest, ModulesListOneObjectAndMakeItOnlyForLoadIndexZero)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.version(), kToyDllVersion);
 
+        const ModuleResources* resources = ResourcesOf(row.path);
+        ASSERT_NE(resources, nullptr);
         pfvector<LoadInfo> listed;
         bool deleted = false;
-        EXPECT_TRUE(row.loadInfo(listed, kLoadFromScene, "", new WatchedList(&deleted)));
+        EXPECT_TRUE(row.loadInfo(listed, kLoadFromScene, "", new WatchedList(&deleted, resources)));
         EXPECT_TRUE(deleted) << "GetLoadInfo owns the list it is given";
         ASSERT_EQ(listed.size(), 1u);
         EXPECT_STREQ(listed[0].m_className, row.className);
+        EXPECT_STREQ(listed[0].m_displayName, row.name[0] == 'b' ? "Bauble" : "Star");
         EXPECT_EQ(listed[0].m_loadIndex, 0);
         EXPECT_STREQ(listed[0].m_modulePath, "toys/Some.toy");
-        EXPECT_TRUE(row.loadInfo(listed, kLoadFromScene, "", nullptr));
+        deleted = false;
+        pfvector<LoadInfo> none;
+        EXPECT_FALSE(row.loadInfo(none, kLoadFromScene, "", new WatchedList(&deleted, nullptr)))
+            << "no resources, nothing listed";
+        EXPECT_TRUE(deleted) << "deleted also when nothing was listed";
+        EXPECT_TRUE(none.empty());
 
         LoadInfo info = listed[0];
-        Filmstrip* strip = row.filmstrip(info, nullptr);
+        XLibraryList libraries(resources, "toys/Some.toy");
+        Filmstrip* strip = row.filmstrip(info, &libraries);
         ASSERT_NE(strip, nullptr);
         delete strip;
+        EXPECT_EQ(row.filmstrip(info, nullptr), nullptr) << "no resources, no strip";
         const std::size_t blocks = VornLiveCount();
         XDownload* object = row.sprite(info, nullptr);
         ASSERT_NE(object, nullptr);
@@ -87,7 +110,7 @@ TEST_F(OrnamentToysTest, ModulesListOneObjectAndMakeItOnlyForLoadIndexZero)
             LoadInfo other = info;
             other.m_loadIndex = index;
             EXPECT_EQ(row.sprite(other, nullptr), nullptr) << index;
-            EXPECT_EQ(row.filmstrip(other, nullptr), nullptr) << index;
+            EXPECT_EQ(row.filmstrip(other, &libraries), nullptr) << index;
         }
         VornFailFrom(1);
         EXPECT_EQ(row.sprite(info, nullptr), nullptr) << "no storage, no ornament";
@@ -245,6 +268,46 @@ TEST_F(OrnamentToysTest, TheCoinFlipMirrorsTheStar)
         toy->FixRects(false);
         EXPECT_EQ(toy->m_filmstrip->m_pictures[0].m_pixels, upright.m_pixels);
         ResetScene();
+    }
+}
+
+TEST_F(OrnamentToysTest, TheResourcesHoldWhatThePainterPaints)
+{
+    const BaubleLook baubleLook{0};
+    const StarLook starLook{0, kStarFivePoints, false};
+    struct Row {
+        const char* name;
+        const char* path;
+        const OrnamentShape* shape;
+        const void* look;
+        Filmstrip* (*filmstrip)(LoadInfo&, XLibraryList*);
+    };
+    const Row rows[] = {
+        {"bauble", kBaublePath, &kBaubleShape, &baubleLook, &bauble::GetFilmstrip},
+        {"star", kStarPath, &kStarShape, &starLook, &star::GetFilmstrip},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        XLibraryList libraries(ResourcesOf(row.path), row.path);
+        LoadInfo info{};
+        Filmstrip* carried = row.filmstrip(info, &libraries);
+        ASSERT_NE(carried, nullptr);
+        Filmstrip* painted = BuildOrnamentStrip(*row.shape, row.look);
+        EXPECT_EQ(carried->m_palette, painted->m_palette);
+        ASSERT_EQ(carried->m_entries.size(), painted->m_entries.size());
+        for (size_t e = 0; e < carried->m_entries.size(); ++e) {
+            EXPECT_STREQ(carried->m_entries[e].m_name, painted->m_entries[e].m_name) << e;
+            EXPECT_EQ(carried->m_entries[e].m_firstPicture, painted->m_entries[e].m_firstPicture);
+            EXPECT_EQ(carried->m_entries[e].m_pictureCount, painted->m_entries[e].m_pictureCount);
+            EXPECT_EQ(carried->m_entries[e].m_rect.Width(), row.shape->width);
+            EXPECT_EQ(carried->m_entries[e].m_rect.Height(), row.shape->height);
+        }
+        ASSERT_EQ(carried->m_pictures.size(), painted->m_pictures.size());
+        for (size_t p = 0; p < carried->m_pictures.size(); ++p)
+            EXPECT_EQ(carried->m_pictures[p].m_pixels, painted->m_pictures[p].m_pixels)
+                << "picture " << p;
+        delete carried;
+        delete painted;
     }
 }
 
