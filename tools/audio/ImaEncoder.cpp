@@ -55,7 +55,7 @@ class BlockSearch {
 public:
     explicit BlockSearch(int beamWidth)
         : width_(beamWidth < 1 ? 1 : static_cast<size_t>(beamWidth)) {
-        // Each path offers at most four successors; keep the merge table under half full.
+        // Each path offers at most five successors; keep the merge table under two thirds full.
         size_t slots = 64;
         while (slots < 8 * std::max<size_t>(width_, kStepCount)) slots *= 2;
         merge_.assign(slots, MergeSlot{0, 0, 0});
@@ -113,9 +113,10 @@ private:
         return shift;
     }
 
-    // Extends every kept path toward `target` by the codes that can be near it (the nearest
-    // magnitude and its two neighbours with the sign of the error, and the smallest step the
-    // other way), merges paths that reach like states, keeps the cheapest `width_` and records
+    // Extends every kept path toward `target` by the codes that can be near it: with the sign
+    // of the error, the nearest magnitude, the one below and the two above (overshooting now
+    // grows the step for what follows); where the nearest is 0, also the smallest step the
+    // other way. Then merges paths that reach like states, keeps the cheapest `width_` and records
     // where each came from.
     void Step(int target, size_t t, uint32_t* trail) {
         const StepTables& tables = Tables();
@@ -129,8 +130,9 @@ private:
             const unsigned sign = delta < 0 ? 8u : 0u;
             const uint64_t distance = static_cast<uint64_t>(delta < 0 ? -delta : delta);
             const int nearest = static_cast<int>(std::min<uint64_t>(7, (4 * distance * tables.reciprocal[parent.stepIndex]) >> 32));
-            const int lowest = std::max(0, nearest - 1), highest = std::min(7, nearest + 1);
-            for (int m = lowest; m <= highest + 1; ++m) {
+            const int lowest = std::max(0, nearest - 1), highest = std::min(7, nearest + 2);
+            const int last = nearest == 0 ? highest + 1 : highest;
+            for (int m = lowest; m <= last; ++m) {
                 const unsigned code = m <= highest ? (sign | static_cast<unsigned>(m)) : (sign ^ 8u);
                 const int d = diff[code & 7u];
                 const int predictor = ClampSample((code & 8u) ? parent.predictor - d : parent.predictor + d);

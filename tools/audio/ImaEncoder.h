@@ -7,8 +7,8 @@
 // nearly the same future, so only the cheaper one is kept and the room goes to other step
 // indices. The first layer holds every step index 0..88 at the block's exact first sample, so
 // the search also chooses the step index written into each block's header. Each path tries
-// the codes that can land near the next sample: the nearest magnitude and its neighbours, and
-// the smallest step the other way.
+// the codes that can land near the next sample: the nearest magnitude, one below and two
+// above, and near the target the smallest step the other way.
 //
 // Blocks are independent (each starts from its header), so a clip's blocks are encoded on all
 // cores; the bytes do not depend on it. Ties are broken by state, never by memory order, so
