@@ -72,6 +72,10 @@ int ShadeBough(const Silhouette& s, const std::vector<SilhouetteSpan>& row, int 
     light += (out - 512) / 5;                     // the outer needles are lit, the inside deep
     const int streak = (y * 2 + std::abs(2 * x - kCentreTimes2) * 3 / 4) / 3 + (x * 7 + 3) % 5;
     if (streak % 6 == 0) light -= 150;            // needle strokes running down and out
+    // Below the lowest tier the eye sees the boughs' undersides, in their own shade.
+    const int lowest = std::max(s.leftTierEnds.empty() ? 0 : s.leftTierEnds.back(),
+                                s.rightTierEnds.empty() ? 0 : s.rightTierEnds.back());
+    if (y > lowest) light = std::min(light, 420) - (y - lowest) * 4;
     light += rng.Signed1024() / 6;
 
     if (light > 520 && rng.Below(100) < 5) return kOlives.Pick(rng);
@@ -135,7 +139,9 @@ void PaintSprigs(const Silhouette& s, IndexedPicture& picture, const std::vector
         if (!isBough[size_t(y) * s.width + x]) continue;
         const int outward = 2 * x < kCentreTimes2 ? -1 : 1;
         const int u = TierPosition(s, x, y);
-        const bool lit = u > 140 && u < 640;
+        const int lowest = std::max(s.leftTierEnds.empty() ? 0 : s.leftTierEnds.back(),
+                                    s.rightTierEnds.empty() ? 0 : s.rightTierEnds.back());
+        const bool lit = u > 140 && u < 640 && y <= lowest;
         const int length = 3 + rng.Below(4);
         const int colour = lit ? (rng.Below(6) == 0 ? kOlives.Pick(rng) : rng.Below(2) ? kLightGreens.Pick(rng) : kLitGreens.Pick(rng))
                                : (rng.Below(3) == 0 ? kShadowGreens.Pick(rng) : kDeepGreens.Pick(rng));
