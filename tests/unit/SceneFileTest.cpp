@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -152,11 +153,11 @@ TEST(SceneFile, WriteReplacesWholeAndAFailedWriteLeavesTheOldFile) {
 
     // The temporary file cannot be made when its name is taken by a folder.
     const std::string blocker = path + ".new";
-    ASSERT_EQ(std::system(("mkdir -p '" + blocker + "'").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(blocker));
     SavedScene second;
     EXPECT_NE(WriteSceneFile(path, second), "");
     EXPECT_EQ(ReadAll(path), before);
-    std::system(("rmdir '" + blocker + "'").c_str());
+    std::filesystem::remove(blocker);
 
     ASSERT_EQ(WriteSceneFile(path, second), "");
     SavedScene read;
