@@ -4,6 +4,7 @@
 #include <new>
 
 #include "ModuleLibrary.h"
+#include "RecordingOrnament.h"
 #include "TestOrnament.h"
 #include "ToyExports.h"
 
@@ -57,6 +58,7 @@ XDownload* MakeObject(FakeObject what)
     case FakeObject::kPlainToy: return Make<FakePlainToy>();
     case FakeObject::kOrnamentKind63: return Make<TestOrnament>(kKindTree, 10, 10);
     case FakeObject::kOrnamentKind62: return Make<TestOrnament>(kKindBauble, 10, 10);
+    case FakeObject::kRecordingStar: return Make<RecordingOrnament>(kKindStar);
     }
     return nullptr;
 }

@@ -14,6 +14,7 @@ enum class FakeObject {
     kPlainToy,         // a toy that is not built on OrnamentToy
     kOrnamentKind63,   // an ornament toy that reports the tree's kind code
     kOrnamentKind62,   // a proper ornament toy of kind 62
+    kRecordingStar,    // a RecordingOrnament of kind 64
 };
 
 // Registers a module at `path` that makes `what`; every GetSprite call is counted.
