@@ -9,8 +9,3 @@ if(NOT YW_CROSS AND TARGET imaenc)
            COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/audio/test_built_clips.py ${clip_dir})
 endif()
 
-# The cross build has no tools/ folder; it gets the clip tools' library here, so that a 32-bit
-# build of the unit tests can link it as the native one does.
-if(YW_CROSS AND NOT TARGET yw_audio AND EXISTS ${CMAKE_SOURCE_DIR}/tools/audio/CMakeLists.txt)
-  add_subdirectory(${CMAKE_SOURCE_DIR}/tools/audio ${CMAKE_BINARY_DIR}/tools/audio)
-endif()
