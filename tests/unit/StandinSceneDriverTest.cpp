@@ -1,0 +1,224 @@
+// Scene scripts' driver over the stand-in scene, with the two ornament modules linked into the
+// program: a saved scene comes back as it was, and a damaged or incomplete saved scene is
+// refused before anything of the scene now open is touched.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "AlpoSprite.h"
+#include "Oberon.h"
+#include "Scene.h"
+#include "SceneFile.h"
+#include "StandinSceneDriver.h"
+#include "StandinTest.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+const SpriteFacts* FactsOf(const std::vector<SpriteFacts>& all, int id) {
+    for (const SpriteFacts& f : all) {
+        if (f.instanceId == id) return &f;
+    }
+    return nullptr;
+}
+
+class StandinSceneDriverTest : public StandinTest {
+protected:
+    void SetUp() override {
+        StandinTest::SetUp();
+        m_path = ::testing::TempDir() + "driver-test.saved";
+        std::remove(m_path.c_str());
+        std::remove(InstanceDataPath(m_path).c_str());
+    }
+    void TearDown() override {
+        std::remove(m_path.c_str());
+        std::remove(InstanceDataPath(m_path).c_str());
+        StandinTest::TearDown();
+    }
+
+    // Two baubles and a star; the star is shelved. Their labels, as a script would have them.
+    SpriteLabels MakeScene() {
+        SpriteLabels labels;
+        labels["left"] = m_driver.CreateSprite("Bauble.toy", 0, {40, 100});
+        labels["right"] = m_driver.CreateSprite("Bauble.toy", 0, {400, 120});
+        labels["star"] = m_driver.CreateSprite("Star.toy", 0, {200, 300});
+        m_driver.SetVariants(labels["star"], 4, 2);
+        m_driver.Shelve(labels["star"]);
+        return labels;
+    }
+
+    StandinSceneDriver m_driver;
+    std::string m_path;
+};
+
+TEST_F(StandinSceneDriverTest, SavedSceneComesBackWithIdsPlacesAreasAndLabels) {
+    const SpriteLabels labels = MakeScene();
+    const std::vector<SpriteFacts> before = m_driver.LiveSprites();
+    ASSERT_EQ(before.size(), 3u);
+
+    m_driver.SaveScene(m_path, labels);
+    EXPECT_EQ(scene::SpriteCount(), 0) << "saving closes the scene";
+
+    const SpriteLabels back = m_driver.OpenScene(m_path);
+    EXPECT_EQ(back, labels);
+    const std::vector<SpriteFacts> after = m_driver.LiveSprites();
+    ASSERT_EQ(after.size(), before.size());
+    for (const SpriteFacts& b : before) {
+        const SpriteFacts* a = FactsOf(after, b.instanceId);
+        ASSERT_NE(a, nullptr) << "#" << b.instanceId;
+        EXPECT_EQ(a->modulePath, b.modulePath) << "#" << b.instanceId;
+        EXPECT_EQ(a->loadIndex, b.loadIndex) << "#" << b.instanceId;
+        EXPECT_EQ(a->area, b.area) << "#" << b.instanceId;
+        EXPECT_EQ(a->drawPoint, b.drawPoint) << "#" << b.instanceId;
+        EXPECT_EQ(a->shelved, b.shelved) << "#" << b.instanceId;
+        EXPECT_EQ(a->physical, b.physical) << "#" << b.instanceId;
+        EXPECT_EQ(a->kindCode, b.kindCode) << "#" << b.instanceId;
+    }
+    const SpriteFacts* star = FactsOf(after, labels.at("star"));
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->area, "Shelf");
+    EXPECT_TRUE(star->shelved);
+    // Saving what was opened gives the same scene file again.
+    const std::string first = ReadAll(m_path);
+    m_driver.SaveScene(m_path, back);
+    EXPECT_EQ(ReadAll(m_path), first);
+}
+
+TEST_F(StandinSceneDriverTest, ADamagedSavedSceneChangesNothing) {
+    const SpriteLabels labels = MakeScene();
+    m_driver.SaveScene(m_path, labels);
+    const std::string sceneBytes = ReadAll(m_path);
+    const std::string dataBytes = ReadAll(InstanceDataPath(m_path));
+    const std::string dataPath = InstanceDataPath(m_path);
+
+    struct Row {
+        const char* name;
+        std::string scene;  // what the scene file holds for this row
+        std::string data;   // what the instance-data file holds; "-" for no file
+        const char* expected;
+    } rows[] = {
+        {"scene file byte altered", [&] { std::string s = sceneBytes; s[s.find(" 200 300 ") + 1] ^= 1; return s; }(),
+         dataBytes, "checksum"},
+        {"scene file cut short", sceneBytes.substr(0, sceneBytes.size() / 2), dataBytes, "driver-test.saved line "},
+        {"instance data altered", sceneBytes, [&] { std::string d = dataBytes; d[d.size() - 1] ^= 1; return d; }(),
+         "the scene's instance data"},
+        {"instance data missing", sceneBytes, "-", "the scene's instance data"},
+        {"a module that cannot be found",
+         [&] {
+             SavedScene s;
+             SceneFileError e;
+             EXPECT_TRUE(ParseSceneFile(sceneBytes, s, e));
+             s.sprites[0].modulePath = "Gone.toy";
+             return FormatSceneFile(s);
+         }(),
+         dataBytes, "a toy module at \"Gone.toy\""},
+        {"an area the scene lacks",
+         [&] {
+             SavedScene s;
+             SceneFileError e;
+             EXPECT_TRUE(ParseSceneFile(sceneBytes, s, e));
+             s.sprites[1].area = "Cellar-Not-Made";
+             return FormatSceneFile(s);
+         }(),
+         dataBytes, "an area of the scene"},
+    };
+    for (const Row& row : rows) {
+        // The scene now open: one bauble, somewhere else.
+        const int id = m_driver.CreateSprite("Bauble.toy", 0, {600, 50});
+        WriteAll(m_path, row.scene);
+        std::remove(dataPath.c_str());
+        if (row.data != "-") WriteAll(dataPath, row.data);
+
+        bool refused = false;
+        try {
+            m_driver.OpenScene(m_path);
+        } catch (const ScriptFailure& failure) {
+            refused = true;
+            EXPECT_NE(failure.expected.find(row.expected), std::string::npos)
+                << row.name << ": expected " << failure.expected << ", found " << failure.found;
+        }
+        EXPECT_TRUE(refused) << row.name;
+        const std::vector<SpriteFacts> live = m_driver.LiveSprites();
+        ASSERT_EQ(live.size(), 1u) << row.name;
+        EXPECT_EQ(live[0].instanceId, id) << row.name;
+        EXPECT_EQ(live[0].drawPoint, (XPoint{600, 50})) << row.name;
+        EXPECT_EQ(ReadAll(m_path), row.scene) << row.name << ": the scene file was touched";
+        if (row.data != "-") {
+            EXPECT_EQ(ReadAll(dataPath), row.data) << row.name << ": the data file was touched";
+        }
+        m_driver.CloseScene();
+    }
+}
+
+TEST_F(StandinSceneDriverTest, RefusesWhatItCannotDo) {
+    const int bauble = m_driver.CreateSprite("Bauble.toy", 0, {40, 100});
+    struct Row {
+        const char* name;
+        void (*act)(StandinSceneDriver&, int);
+        const char* expected;
+    } rows[] = {
+        {"unknown module", [](StandinSceneDriver& d, int) { d.LoadModule("Nowhere.toy"); },
+         "a toy module at \"Nowhere.toy\""},
+        {"object the module does not make", [](StandinSceneDriver& d, int) { d.CreateSprite("Bauble.toy", 7, {0, 0}); },
+         "object 7 of \"Bauble.toy\""},
+        {"unknown area", [](StandinSceneDriver& d, int) { d.ShowArea("Cellar-Not-Made"); },
+         "an area of the scene (Play, Shelf, Limbo)"},
+        {"dead sprite", [](StandinSceneDriver& d, int) { d.Shelve(99); }, "a live sprite #99"},
+        {"click while the button is down", [](StandinSceneDriver& d, int) { d.Press(); d.Click(); },
+         "the button up for a click"},
+        {"picture into a folder that is not there",
+         [](StandinSceneDriver& d, int) { d.Render("/nonexistent/dir/x.png"); }, "a picture written to"},
+    };
+    for (const Row& row : rows) {
+        bool refused = false;
+        try {
+            row.act(m_driver, bauble);
+        } catch (const ScriptFailure& failure) {
+            refused = true;
+            EXPECT_EQ(failure.expected.rfind(row.expected, 0), 0u) << row.name << ": " << failure.expected;
+        }
+        EXPECT_TRUE(refused) << row.name;
+    }
+    m_driver.Release();
+}
+
+TEST_F(StandinSceneDriverTest, FactsCarryAreasVariantsAndZFixPartners) {
+    const int left = m_driver.CreateSprite("Bauble.toy", 0, {40, 100});
+    const int star = m_driver.CreateSprite("Star.toy", 0, {200, 300});
+    m_driver.SetVariants(left, 3, 9); // a bauble has no second variant: 9 is not given
+    m_driver.SetVariants(star, 5, 1);
+    scene::FindById(static_cast<int16_t>(left))->SetZFix(scene::FindById(static_cast<int16_t>(star)), kZFixInFront);
+    m_driver.ShowArea("Limbo");
+    const std::vector<SpriteFacts> facts = m_driver.LiveSprites();
+    const SpriteFacts* l = FactsOf(facts, left);
+    const SpriteFacts* s = FactsOf(facts, star);
+    ASSERT_TRUE(l && s);
+    EXPECT_TRUE(l->ornament);
+    EXPECT_EQ(l->kindCode, 62);
+    EXPECT_EQ(l->variantA, 3);
+    EXPECT_EQ(l->variantB, 0);
+    EXPECT_EQ(s->kindCode, 64);
+    EXPECT_EQ(s->variantA, 5);
+    EXPECT_EQ(s->variantB, 1);
+    EXPECT_EQ(l->zFixPartner, star);
+    EXPECT_EQ(l->zFixMode, kZFixInFront);
+    EXPECT_EQ(s->zFixPartner, -1);
+    EXPECT_EQ(l->area, "Play");
+    EXPECT_EQ(scene::AreaName(g_Oberon.m_curHost), "Limbo");
+}
+
+} // namespace
