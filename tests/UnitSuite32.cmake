@@ -20,8 +20,12 @@ ExternalProject_Add(yw_unit32
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON)
 add_dependencies(yw_unit32 yw_outline_table yw_resources Yulewood)
-if(TARGET yw_clips)
-  add_dependencies(yw_unit32 yw_clips)
-endif()
+# The generated files the suite reads: the clips, and the ornaments' resources (their modules'
+# in-memory tables are loaded from them).
+foreach(target yw_clips yw_ornament_bauble_resources yw_ornament_star_resources Bauble Star)
+  if(TARGET ${target})
+    add_dependencies(yw_unit32 ${target})
+  endif()
+endforeach()
 add_test(NAME wine.unit_suite_32 COMMAND ${YW_RUN_IN_WINE} ${unit32_dir}/yw_unit_tests.exe --gtest_brief=1)
 set_tests_properties(wine.unit_suite_32 PROPERTIES TIMEOUT 600)

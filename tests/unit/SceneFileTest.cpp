@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "ScratchPath.h"
 #include "SceneFile.h"
 
 namespace {
@@ -144,7 +145,7 @@ TEST(SceneFile, RefusesDamagedFilesSayingWhereAndWhat) {
 }
 
 TEST(SceneFile, WriteReplacesWholeAndAFailedWriteLeavesTheOldFile) {
-    const std::string path = ::testing::TempDir() + "scene-file-test.scene";
+    const std::string path = ScratchPath(".scene");
     std::remove(path.c_str());
     SavedScene first = TwoSprites();
     ASSERT_EQ(WriteSceneFile(path, first), "");

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "ScratchPath.h"
 #include "SceneRenderer.h"
 
 namespace {
@@ -188,7 +189,7 @@ TEST(SceneRenderer, SceneDrawsAreaInOrderAndShelfBelow) {
 
 TEST(SceneRenderer, WritesAPngFile) {
     Canvas canvas(7, 5, 0xFF0000);
-    const std::string path = ::testing::TempDir() + "renderer-test.png";
+    const std::string path = ScratchPath(".png");
     ASSERT_EQ(WritePng(path, canvas), "");
     std::ifstream in(path, std::ios::binary);
     std::string head(24, '\0');

@@ -12,6 +12,7 @@
 #include "Oberon.h"
 #include "Scene.h"
 #include "SceneFile.h"
+#include "ScratchPath.h"
 #include "StandinSceneDriver.h"
 #include "StandinTest.h"
 
@@ -40,7 +41,7 @@ class StandinSceneDriverTest : public StandinTest {
 protected:
     void SetUp() override {
         StandinTest::SetUp();
-        m_path = ::testing::TempDir() + "driver-test.saved";
+        m_path = ScratchPath(".saved");
         std::remove(m_path.c_str());
         std::remove(InstanceDataPath(m_path).c_str());
     }
@@ -113,7 +114,7 @@ TEST_F(StandinSceneDriverTest, ADamagedSavedSceneChangesNothing) {
     } rows[] = {
         {"scene file byte altered", [&] { std::string s = sceneBytes; s[s.find(" 200 300 ") + 1] ^= 1; return s; }(),
          dataBytes, "checksum"},
-        {"scene file cut short", sceneBytes.substr(0, sceneBytes.size() / 2), dataBytes, "driver-test.saved line "},
+        {"scene file cut short", sceneBytes.substr(0, sceneBytes.size() / 2), dataBytes, ".saved line "},
         {"instance data altered", sceneBytes, [&] { std::string d = dataBytes; d[d.size() - 1] ^= 1; return d; }(),
          "the scene's instance data"},
         {"instance data missing", sceneBytes, "-", "the scene's instance data"},

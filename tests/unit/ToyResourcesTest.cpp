@@ -1,6 +1,7 @@
 // The stand-in host's readers of a toy's resources, on small tables made in memory and on the
-// resources the build generated for the tree (the same files the toy carries). In-memory tables
-// exist only natively; under Windows the tree's tests read the built toy through its path.
+// resources the build generated for the tree (the same files the toy carries). Both builds of
+// the suite, native and 32-bit, use the stand-in's in-memory tables; the Windows reader is
+// exercised by the scenes under Wine, which load the built toys.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,17 +12,13 @@
 #include "BannerAble.h"
 #include "Filmstrip.h"
 #include "ToyResources.h"
-#if !defined(_WIN32)
 #include "ToyResourcesNative.h"
-#endif
 #include "TreeOutline.h"
 #include "XDownload.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-#if !defined(_WIN32)
 
 void U16(Bytes& b, uint32_t v) {
     b.push_back(uint8_t(v));
@@ -340,15 +337,10 @@ TEST(ResourceScripts, AMissingFileNamesTheScriptLine) {
     EXPECT_NE(error.find("loadinfo.bin"), std::string::npos) << error;
 }
 
-#endif // in-memory tables
-
-// The tree's own resources: natively the files the build generated, loaded through the
-// resource script the toy is built from; under Windows the built toy, opened by its path.
+// The tree's own resources: the files the build generated, loaded through the resource script
+// the toy is built from.
 class TreeResources : public ::testing::Test {
 protected:
-#if defined(_WIN32)
-    XLibraryList m_libraries{nullptr, "Z:" YW_DIST_DIR "/Yulewood.toy"};
-#else
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(LoadResourceScript(YW_SOURCE_DIR "/module/Yulewood.rc",
@@ -357,7 +349,6 @@ protected:
     }
     ModuleResources m_resources;
     XLibraryList m_libraries{&m_resources, "dist/Yulewood.toy"};
-#endif
 };
 
 TEST_F(TreeResources, LoadInfoListsTheTree) {
