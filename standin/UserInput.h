@@ -17,6 +17,10 @@
 //   EndClickPass()  the frame step calls it after its RunClicks stage; an unclaimed press
 //                   expires there.
 //
+// The click flag follows the button. The host's click that picks nothing up (the flag for one
+// click pass, no press) is not made here: a scene sets m_clickFlag itself for it, as the scene
+// scripts' "click" command does.
+//
 // Not modelled: double clicks, the right button, a sprite that stops the hand (the user-stop
 // sprite is only stored), throwing (a dropped sprite keeps the velocity it had: none), and
 // m_notInPlay, which the stand-in never reads. Without a shell state (g_ShlGlobals null) the
