@@ -224,6 +224,15 @@ void ExpectAnchored(ScriptContext& context, const ScriptLine& line) {
     }
 }
 
+void ExpectHeld(ScriptContext& context, const ScriptLine& line) {
+    const SpriteFacts s = SpriteNamed(context, line.Text(0));
+    const bool wanted = line.Text(1) == "yes";
+    if (s.held != wanted) {
+        Fail(Quoted(line.Text(0)) + (wanted ? " held by the user" : " held by nobody"),
+             s.held ? std::string("it is held") : std::string("nobody holds it"));
+    }
+}
+
 void ExpectArea(ScriptContext& context, const ScriptLine& line) {
     const SpriteFacts s = SpriteNamed(context, line.Text(0));
     if (s.area != line.Text(1)) {
@@ -268,6 +277,7 @@ const ScriptCommand kScriptCommands[] = {
     {"expect free", "NAME", ExpectFree, "NAME hangs on nothing and is physical"},
     {"expect anchored", "NAME YES|NO", ExpectAnchored,
      "the tree NAME, shown, is anchored (neither physical nor grabbable), or not"},
+    {"expect held", "NAME YES|NO", ExpectHeld, "the user holds NAME, or not"},
     {"expect area", "NAME AREA", ExpectArea, "NAME is in the area named AREA"},
     {"expect sprites", "N", ExpectSprites, "the scene holds N live sprites"},
     {nullptr, nullptr, nullptr, nullptr},

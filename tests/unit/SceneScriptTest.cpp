@@ -88,11 +88,11 @@ const ParseErrorCase kParseErrors[] = {
      "expected a command (load, create, cursor, press, release, click, drag, wait, shelf, takeout, show, "
      "variant, save, close, open, render, note), found \"fly\""},
     {"unknown fact", "expect colour fir red\n", 1,
-     "expected a fact to expect (hung, stored, place, ornament, hanging, free, anchored, area, "
-     "sprites), found \"colour\""},
+     "expected a fact to expect (hung, stored, place, ornament, hanging, free, anchored, held, "
+     "area, sprites), found \"colour\""},
     {"expect alone", "expect\n", 1,
-     "expected a fact to expect (hung, stored, place, ornament, hanging, free, anchored, area, "
-     "sprites), found the end of the line"},
+     "expected a fact to expect (hung, stored, place, ornament, hanging, free, anchored, held, "
+     "area, sprites), found the end of the line"},
     {"word for integer", "cursor 10 ten\n", 1, "expected an integer for Y, found \"ten\""},
     {"integer with tail", "wait 12x\n", 1, "expected an integer for FRAMES, found \"12x\""},
     {"integer too large", "wait 99999999999\n", 1, "expected an integer for FRAMES, found \"99999999999\""},
@@ -259,6 +259,7 @@ TEST(SceneScriptRun, FactsAboutOrnamentsComeFromZFixes) {
     SpriteFacts loose = tree;
     loose.instanceId = 4;
     loose.physical = true;
+    loose.held = true;
     driver.sprites = {tree, hung, behind, loose};
 
     struct Row {
@@ -285,6 +286,10 @@ TEST(SceneScriptRun, FactsAboutOrnamentsComeFromZFixes) {
         {"loose is not anchored", "expect anchored #4 yes",
          "s:1: expected \"#4\" anchored, found physical and not grabbable"},
         {"sprite count", "expect sprites 4", ""},
+        {"held", "expect held #4 yes", ""},
+        {"held by nobody", "expect held #1 no", ""},
+        {"held, wrongly expected free", "expect held #4 no",
+         "s:1: expected \"#4\" held by nobody, found it is held"},
     };
     for (const Row& row : rows) {
         Script script;
