@@ -12,8 +12,8 @@
 
 #include "DataFile.h"
 #include "Oberon.h"
+#include "OrnamentHandling.h"
 #include "OrnamentToy.h"
-#include "ShellGlobals.h"
 #include "Sprite_Yulewood_X1.h"
 
 namespace {
@@ -37,8 +37,6 @@ Key RecordKey(int16_t treeId, int32_t position) {
     return key;
 }
 
-bool IsTearingDown() { return g_ShlGlobals && g_ShlGlobals->m_tearingDown; }
-
 // The liveness rule without its first test (the caller has seen a sprite).
 bool IsSpriteAlive(const OrnamentRecord& record) {
     const pfvector<AlpoSprite*>& live = g_Oberon.GetFastList();
@@ -47,9 +45,6 @@ bool IsSpriteAlive(const OrnamentRecord& record) {
     if (record.sprite->m_instanceId != record.instanceId) return false;
     return !record.sprite->GetShouldIBeDeleted();
 }
-
-// Hung ornaments are toys that meet the ornament contract (they were checked when hung).
-OrnamentToy* AsOrnament(AlpoSprite* sprite) { return static_cast<OrnamentToy*>(sprite); }
 } // namespace
 
 bool Sprite_Yulewood_X1::IsOrnamentAlive(const OrnamentRecord& record) const {
@@ -66,7 +61,7 @@ void Sprite_Yulewood_X1::RefreshOrnamentRecords() {
             record.variantA = ornament->GetVariantA();
             if (record.hasVariantB) record.variantB = ornament->GetVariantB();
             ++i;
-        } else if (IsTearingDown()) {
+        } else if (ShellTearingDown()) {
             record.sprite = nullptr; // kept, so that the scene's save still has it
             ++i;
         } else {
