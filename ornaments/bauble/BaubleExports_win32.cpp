@@ -1,37 +1,10 @@
-// The bauble module's exports, by name with C linkage, and its library entry point.
-#include <windows.h>
-
+// What the bauble module exports (the exports themselves: ../shared/OrnamentExports_win32.cpp).
 #include "BaubleModule.h"
-#include "ToyExports.h"
+#include "OrnamentExportTable.h"
 
-extern "C" {
-
-uint32_t GetDLLVersion()
-{
-    return bauble::GetDLLVersion();
-}
-
-bool GetLoadInfo(pfvector<LoadInfo>& list, ELoadType type, const char* text,
-                 XLibraryList* libraries)
-{
-    return bauble::GetLoadInfo(list, type, text, libraries);
-}
-
-Filmstrip* GetFilmstrip(LoadInfo& info, XLibraryList* libraries)
-{
-    return bauble::GetFilmstrip(info, libraries);
-}
-
-XDownload* GetSprite(LoadInfo& info, XLibraryList* libraries)
-{
-    return bauble::GetSprite(info, libraries);
-}
-
-BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
-{
-    if (reason == DLL_PROCESS_ATTACH)
-        DisableThreadLibraryCalls(module);
-    return TRUE;
-}
-
-} // extern "C"
+const OrnamentExportTable kOrnamentExports = {
+    &bauble::GetDLLVersion,
+    &bauble::GetLoadInfo,
+    &bauble::GetFilmstrip,
+    &bauble::GetSprite,
+};

@@ -1,28 +1,18 @@
-// The bauble module's four functions. The cross build exports them by name with C linkage
-// (BaubleExports_win32.cpp, Bauble.def); natively the stand-in's module table calls them.
+// The bauble module: the sample ornaments' module functions for the bauble's sprite. The cross
+// build exports them by name with C linkage (BaubleExports_win32.cpp, Bauble.def); natively
+// the stand-in's module table calls them. Its strip shows the first colour as stored.
 #pragma once
 
-#include <cstdint>
-
-#include "HostTypes.h"
-
-class Filmstrip;
-class XDownload;
+#include "BaubleSprite.h"
+#include "OrnamentModule.h"
 
 namespace bauble {
 
-constexpr const char* kClassName = "Sprite_Bauble_X1";
+using Module = OrnamentModule<Sprite_Bauble_X1>;
 
-uint32_t GetDLLVersion();
-// Lists the module's one object (load index 0) from its load-info resource, through the host's
-// reader, and deletes `libraries`.
-bool GetLoadInfo(pfvector<LoadInfo>& list, ELoadType type, const char* text,
-                 XLibraryList* libraries);
-// The bauble's strip for load index 0, read by the host from the module's resources; null
-// for any other index. It shows the first colour; the sprite repaints it for its variants.
-Filmstrip* GetFilmstrip(LoadInfo& info, XLibraryList* libraries);
-// A new bauble for load index 0, storage from VornNew; null for any other index or when the
-// allocator has nothing left.
-XDownload* GetSprite(LoadInfo& info, XLibraryList* libraries);
+inline constexpr auto& GetDLLVersion = Module::GetDLLVersion;
+inline constexpr auto& GetLoadInfo = Module::GetLoadInfo;
+inline constexpr auto& GetFilmstrip = Module::GetFilmstrip;
+inline constexpr auto& GetSprite = Module::GetSprite;
 
 } // namespace bauble

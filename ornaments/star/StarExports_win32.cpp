@@ -1,37 +1,10 @@
-// The star module's exports, by name with C linkage, and its library entry point.
-#include <windows.h>
-
+// What the star module exports (the exports themselves: ../shared/OrnamentExports_win32.cpp).
+#include "OrnamentExportTable.h"
 #include "StarModule.h"
-#include "ToyExports.h"
 
-extern "C" {
-
-uint32_t GetDLLVersion()
-{
-    return star::GetDLLVersion();
-}
-
-bool GetLoadInfo(pfvector<LoadInfo>& list, ELoadType type, const char* text,
-                 XLibraryList* libraries)
-{
-    return star::GetLoadInfo(list, type, text, libraries);
-}
-
-Filmstrip* GetFilmstrip(LoadInfo& info, XLibraryList* libraries)
-{
-    return star::GetFilmstrip(info, libraries);
-}
-
-XDownload* GetSprite(LoadInfo& info, XLibraryList* libraries)
-{
-    return star::GetSprite(info, libraries);
-}
-
-BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
-{
-    if (reason == DLL_PROCESS_ATTACH)
-        DisableThreadLibraryCalls(module);
-    return TRUE;
-}
-
-} // extern "C"
+const OrnamentExportTable kOrnamentExports = {
+    &star::GetDLLVersion,
+    &star::GetLoadInfo,
+    &star::GetFilmstrip,
+    &star::GetSprite,
+};

@@ -10,6 +10,9 @@
 
 class Sprite_Star_X1 : public OrnamentToy {
 public:
+    // The class name its module lists in the load-info record and the resources.
+    static constexpr const char* kClassName = "Sprite_Star_X1";
+
     Sprite_Star_X1();
     ~Sprite_Star_X1() override;
 
