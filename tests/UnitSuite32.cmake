@@ -15,7 +15,8 @@ ExternalProject_Add(yw_unit32
              -DYW_ROOT=${CMAKE_SOURCE_DIR}
              -DYW_GENERATED_DIR=${YW_GENERATED_DIR}
              -DYW_DIST_DIR=${YW_DIST_DIR}
-  BUILD_COMMAND ${CMAKE_COMMAND} --build ${unit32_dir} --target yw_unit_tests --parallel
+  # $(MAKE) shares the outer make's job slots (the presets use the Makefile generator).
+  BUILD_COMMAND $(MAKE) -C ${unit32_dir} yw_unit_tests
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON)
