@@ -5,12 +5,11 @@
 
 #include <algorithm>
 
+#include "ByteIo.h"
+
 namespace toyinspect {
 
 namespace {
-
-uint32_t U16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return U16(p) | (U16(p + 2) << 16); }
 
 const char* const kToyExports[] = {"GetDLLVersion", "GetFilmstrip", "GetLoadInfo", "GetSprite"};
 constexpr uint32_t kMaxExports = 65536;
@@ -25,10 +24,10 @@ void CheckExports(const PeImage& image, Report& report) {
         return;
     }
     std::string moduleName;
-    image.StringAt(U32(d + 12), 260, moduleName);
-    const uint32_t base = U32(d + 16), names = U32(d + 24);
-    const uint8_t* nameTable = names <= kMaxExports ? image.At(U32(d + 32), 4 * names) : nullptr;
-    const uint8_t* ordinals = names <= kMaxExports ? image.At(U32(d + 36), 2 * names) : nullptr;
+    image.StringAt(GetU32(d + 12), 260, moduleName);
+    const uint32_t base = GetU32(d + 16), names = GetU32(d + 24);
+    const uint8_t* nameTable = names <= kMaxExports ? image.At(GetU32(d + 32), 4 * names) : nullptr;
+    const uint8_t* ordinals = names <= kMaxExports ? image.At(GetU32(d + 36), 2 * names) : nullptr;
     if (!nameTable || !ordinals) {
         report.Problem(where, kNoOffset, "name and ordinal tables of " + std::to_string(names) + " exports within the file",
                        "tables that run past their section");
@@ -37,11 +36,11 @@ void CheckExports(const PeImage& image, Report& report) {
     std::vector<std::pair<std::string, uint32_t>> found;
     for (uint32_t i = 0; i < names; ++i) {
         std::string name;
-        if (!image.StringAt(U32(nameTable + 4 * i), 256, name)) {
+        if (!image.StringAt(GetU32(nameTable + 4 * i), 256, name)) {
             report.Problem(where, kNoOffset, "export name " + std::to_string(i) + " within the file", "one that is not");
             continue;
         }
-        found.push_back({name, base + U16(ordinals + 2 * i)});
+        found.push_back({name, base + GetU16(ordinals + 2 * i)});
     }
     std::string listing;
     for (const auto& [name, ordinal] : found) listing += " " + name + "(" + std::to_string(ordinal) + ")";

@@ -11,12 +11,11 @@
 
 #include <cstring>
 
+#include "ByteIo.h"
+
 namespace toyinspect {
 
 namespace {
-
-uint32_t U16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return U16(p) | (U16(p + 2) << 16); }
 
 constexpr uint32_t kCoffHeaderBytes = 20;
 constexpr uint32_t kSectionBytes = 40;
@@ -32,35 +31,35 @@ bool PeImage::Parse(Report& report) {
         return false;
     }
     if (p[0] != 'M' || p[1] != 'Z') {
-        report.Problem("file", 0, "\"MZ\"", Hex(U16(p)));
+        report.Problem("file", 0, "\"MZ\"", Hex(GetU16(p)));
         return false;
     }
-    const uint32_t sig = U32(p + 60);
+    const uint32_t sig = GetU32(p + 60);
     if (uint64_t(sig) + 4 + kCoffHeaderBytes + 2 > size) {
         report.Problem("file", 60, "the PE signature's offset within the file (" + std::to_string(size) + " bytes)",
                        std::to_string(sig));
         return false;
     }
     if (std::memcmp(p + sig, "PE\0\0", 4) != 0) {
-        report.Problem("file", sig, "the signature \"PE\\0\\0\"", Hex(U32(p + sig)));
+        report.Problem("file", sig, "the signature \"PE\\0\\0\"", Hex(GetU32(p + sig)));
         return false;
     }
     const uint8_t* coff = p + sig + 4;
-    machine = static_cast<uint16_t>(U16(coff));
-    const uint32_t sectionCount = U16(coff + 2);
-    const uint32_t optionalSize = U16(coff + 16);
-    characteristics = static_cast<uint16_t>(U16(coff + 18));
+    machine = static_cast<uint16_t>(GetU16(coff));
+    const uint32_t sectionCount = GetU16(coff + 2);
+    const uint32_t optionalSize = GetU16(coff + 16);
+    characteristics = static_cast<uint16_t>(GetU16(coff + 18));
     const uint64_t optional = uint64_t(sig) + 4 + kCoffHeaderBytes;
     if (optional + optionalSize > size || optionalSize < 2) {
         report.Problem("file", sig + 20, "an optional header within the file", std::to_string(optionalSize) + " bytes");
         return false;
     }
-    optionalMagic = static_cast<uint16_t>(U16(p + optional));
+    optionalMagic = static_cast<uint16_t>(GetU16(p + optional));
     if (optionalMagic == kPe32Magic && optionalSize >= 96) {
-        const uint32_t directoryCount = U32(p + optional + 92);
+        const uint32_t directoryCount = GetU32(p + optional + 92);
         auto directory = [&](uint32_t index, DataDirectory& out) {
             const uint64_t at = optional + 96 + 8ull * index;
-            if (index < directoryCount && at + 8 <= optional + optionalSize) out = {U32(p + at), U32(p + at + 4)};
+            if (index < directoryCount && at + 8 <= optional + optionalSize) out = {GetU32(p + at), GetU32(p + at + 4)};
         };
         directory(0, exports);
         directory(2, resources);
@@ -75,10 +74,10 @@ bool PeImage::Parse(Report& report) {
         const uint8_t* s = p + table + kSectionBytes * i;
         Section section;
         section.name.assign(reinterpret_cast<const char*>(s), strnlen(reinterpret_cast<const char*>(s), 8));
-        section.virtualSize = U32(s + 8);
-        section.virtualAddress = U32(s + 12);
-        section.rawSize = U32(s + 16);
-        section.rawOffset = U32(s + 20);
+        section.virtualSize = GetU32(s + 8);
+        section.virtualAddress = GetU32(s + 12);
+        section.rawSize = GetU32(s + 16);
+        section.rawOffset = GetU32(s + 20);
         if (uint64_t(section.rawOffset) + section.rawSize > size) {
             report.Problem("section " + section.name, int64_t(table + kSectionBytes * i + 16),
                            "its data within the file (" + std::to_string(size) + " bytes)",

@@ -8,12 +8,11 @@
 
 #include <set>
 
+#include "ByteIo.h"
+
 namespace toyinspect {
 
 namespace {
-
-uint32_t U16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return U16(p) | (U16(p + 2) << 16); }
 
 constexpr uint32_t kHighBit = 0x80000000u;
 constexpr uint32_t kDirectoryBytes = 16;
@@ -38,12 +37,12 @@ private:
 
     bool Name(uint32_t offset, std::string& out) {
         const uint8_t* length = m_image.At(m_base + offset, 2);
-        if (!length || U16(length) > kMaxNameLength) return false;
-        const uint8_t* chars = m_image.At(m_base + offset + 2, 2 * U16(length));
+        if (!length || GetU16(length) > kMaxNameLength) return false;
+        const uint8_t* chars = m_image.At(m_base + offset + 2, 2 * GetU16(length));
         if (!chars) return false;
         out.clear();
-        for (uint32_t i = 0; i < U16(length); ++i) {
-            const uint32_t c = U16(chars + 2 * i);
+        for (uint32_t i = 0; i < GetU16(length); ++i) {
+            const uint32_t c = GetU16(chars + 2 * i);
             out += c < 0x80 ? static_cast<char>(c) : '?';
         }
         return true;
@@ -59,7 +58,7 @@ private:
             m_report.Problem(Here(offset), kNoOffset, "a directory within the resource data", "it runs past the end");
             return;
         }
-        const uint32_t count = U16(d + 12) + U16(d + 14);
+        const uint32_t count = GetU16(d + 12) + GetU16(d + 14);
         const uint8_t* entries = m_image.At(m_base + offset + kDirectoryBytes, count * kEntryBytes);
         if (!entries || offset + kDirectoryBytes + uint64_t(count) * kEntryBytes > m_size) {
             m_report.Problem(Here(offset), kNoOffset, std::to_string(count) + " directory entries within the resource data",
@@ -70,7 +69,7 @@ private:
             const uint8_t* e = entries + kEntryBytes * i;
             const uint32_t entryOffset = offset + kDirectoryBytes + kEntryBytes * i;
             ResourceId id;
-            const uint32_t nameField = U32(e), target = U32(e + 4);
+            const uint32_t nameField = GetU32(e), target = GetU32(e + 4);
             if (nameField & kHighBit) {
                 id.named = true;
                 if (!Name(nameField & ~kHighBit, id.name)) {
@@ -103,8 +102,8 @@ private:
             m_report.Problem(Here(offset), kNoOffset, "a data entry within the resource data", "it runs past the end");
             return;
         }
-        const uint32_t rva = U32(leaf), size = U32(leaf + 4);
-        item.codePage = U32(leaf + 8);
+        const uint32_t rva = GetU32(leaf), size = GetU32(leaf + 4);
+        item.codePage = GetU32(leaf + 8);
         const uint8_t* data = m_image.At(rva, size);
         if (!data) {
             m_report.Problem(item.Label(), kNoOffset,

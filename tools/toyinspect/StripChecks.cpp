@@ -9,13 +9,11 @@
 
 #include <set>
 
+#include "ByteIo.h"
+
 namespace toyinspect {
 
 namespace {
-
-uint32_t U16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return U16(p) | (U16(p + 2) << 16); }
-int32_t I16(const uint8_t* p) { return static_cast<int16_t>(U16(p)); }
 
 constexpr uint32_t kStripMagic = 101;
 constexpr size_t kHeaderBytes = 12;
@@ -56,11 +54,11 @@ bool CheckPair(const Resource& flh, const Resource& flm, Report& report, Strip& 
         return false;
     }
     bool ok = true;
-    if (U32(h.data()) != kStripMagic) {
-        report.Problem(label, 0, "101", std::to_string(U32(h.data())));
+    if (GetU32(h.data()) != kStripMagic) {
+        report.Problem(label, 0, "101", std::to_string(GetU32(h.data())));
         ok = false;
     }
-    const uint32_t count = U16(h.data() + 4), width = U16(h.data() + 6), height = U16(h.data() + 8);
+    const uint32_t count = GetU16(h.data() + 4), width = GetU16(h.data() + 6), height = GetU16(h.data() + 8);
     if (count == 0) {
         report.Problem(label, 4, "at least one entry", "0");
         ok = false;
@@ -70,7 +68,7 @@ bool CheckPair(const Resource& flh, const Resource& flm, Report& report, Strip& 
                        std::to_string(width) + " x " + std::to_string(height));
         return false;
     }
-    if (U16(h.data() + 10) != 0) report.Problem(label, 10, "0", std::to_string(U16(h.data() + 10)));
+    if (GetU16(h.data() + 10) != 0) report.Problem(label, 10, "0", std::to_string(GetU16(h.data() + 10)));
     if (h.size() != kHeaderBytes + kEntryBytes * count) {
         report.Problem(label, kNoOffset, std::to_string(kHeaderBytes + kEntryBytes * count) + " bytes for " +
                                              std::to_string(count) + " entries (12 + 40 each)",
@@ -93,19 +91,19 @@ bool CheckPair(const Resource& flh, const Resource& flm, Report& report, Strip& 
     for (uint32_t i = 0; i < count; ++i) {
         const size_t at = kHeaderBytes + kEntryBytes * i;
         const uint8_t* e = h.data() + at;
-        const int32_t left = I16(e), top = I16(e + 2), right = I16(e + 4), bottom = I16(e + 6);
+        const int32_t left = GetI16(e), top = GetI16(e + 2), right = GetI16(e + 4), bottom = GetI16(e + 6);
         if (right - left != int32_t(width) || bottom - top != int32_t(height))
             report.Problem(label, int64_t(at), "entry " + std::to_string(i) + " a " + std::to_string(width) + " x " +
                                                    std::to_string(height) + " rectangle",
                            std::to_string(left) + ", " + std::to_string(top) + ", " + std::to_string(right) + ", " +
                                std::to_string(bottom));
         for (size_t off : {size_t(12), size_t(14)}) {
-            if (U16(e + off) != 256) report.Problem(label, int64_t(at + off), "256", std::to_string(U16(e + off)));
+            if (GetU16(e + off) != 256) report.Problem(label, int64_t(at + off), "256", std::to_string(GetU16(e + off)));
         }
         std::string name;
         CheckEntryName(flh, at + 16, report, name);
         names += " \"" + name + "\"";
-        const uint64_t first = U32(e + 8), shown = U32(e + 36) == 0 ? 1 : U32(e + 36);
+        const uint64_t first = GetU32(e + 8), shown = GetU32(e + 36) == 0 ? 1 : GetU32(e + 36);
         if (pictures > 0 && first + shown > pictures) {
             report.Problem(label, int64_t(at + 8), "entry " + std::to_string(i) + " pictures within the " + std::to_string(pictures) + " the FLM holds",
                            "pictures " + std::to_string(first) + " to " + std::to_string(first + shown - 1));
@@ -192,9 +190,9 @@ PaletteColours CheckPalette(const std::vector<Resource>& resources, bool needed,
         {50, 4, 256, "important colours"},
     };
     bool usable = b[0] == 'B' && b[1] == 'M';
-    if (!usable) report.Problem(label, 0, "\"BM\"", Hex(U16(b.data())));
+    if (!usable) report.Problem(label, 0, "\"BM\"", Hex(GetU16(b.data())));
     for (const Field& f : fields) {
-        const uint32_t v = f.width == 2 ? U16(b.data() + f.offset) : U32(b.data() + f.offset);
+        const uint32_t v = f.width == 2 ? GetU16(b.data() + f.offset) : GetU32(b.data() + f.offset);
         if (v != f.value) {
             report.Problem(label, int64_t(f.offset), std::string(f.name) + " " + std::to_string(f.value), std::to_string(v));
             if (f.offset == 28 || f.offset == 14) usable = false;

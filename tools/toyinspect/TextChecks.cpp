@@ -11,12 +11,11 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "ByteIo.h"
+
 namespace toyinspect {
 
 namespace {
-
-uint32_t U16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return U16(p) | (U16(p + 2) << 16); }
 
 constexpr size_t kLoadInfoRecordBytes = 72;
 constexpr size_t kNameFieldBytes = 32;
@@ -185,7 +184,7 @@ std::vector<std::string> CheckLoadInfo(const std::vector<Resource>& resources, R
         report.Problem(label, kNoOffset, "at least 4 bytes (the count)", std::to_string(r->data.size()) + " bytes");
         return classes;
     }
-    const uint32_t count = U32(r->data.data());
+    const uint32_t count = GetU32(r->data.data());
     if (count == 0) report.Problem(label, 0, "a count of at least 1", "0");
     const uint64_t expected = 4 + uint64_t(count) * kLoadInfoRecordBytes;
     if (r->data.size() != expected) {
@@ -205,8 +204,8 @@ std::vector<std::string> CheckLoadInfo(const std::vector<Resource>& resources, R
         }
         if (!names[0].empty()) classes.push_back(names[0]);
         report.Line("Object " + std::to_string(i) + ": class \"" + names[0] + "\", shown as \"" + names[1] + "\", host values " +
-                    std::to_string(U32(r->data.data() + at + 64)) + ", " + std::to_string(U16(r->data.data() + at + 68)) + ", " +
-                    std::to_string(U16(r->data.data() + at + 70)));
+                    std::to_string(GetU32(r->data.data() + at + 64)) + ", " + std::to_string(GetU16(r->data.data() + at + 68)) + ", " +
+                    std::to_string(GetU16(r->data.data() + at + 70)));
     }
     return classes;
 }
@@ -224,7 +223,7 @@ void CheckStringTables(const std::vector<Resource>& resources, Report& report) {
                 ok = false;
                 break;
             }
-            const size_t length = U16(b.data() + at);
+            const size_t length = GetU16(b.data() + at);
             if (at + 2 + 2 * length > b.size()) {
                 report.Problem(r.Label(), int64_t(at), "a string of " + std::to_string(length) + " characters within the block",
                                "the end of the block");
@@ -233,7 +232,7 @@ void CheckStringTables(const std::vector<Resource>& resources, Report& report) {
             }
             std::string text;
             for (size_t c = 0; c < length; ++c) {
-                const uint32_t ch = U16(b.data() + at + 2 + 2 * c);
+                const uint32_t ch = GetU16(b.data() + at + 2 + 2 * c);
                 text += ch < 0x80 ? static_cast<char>(ch) : '?';
             }
             if (length > 0 && !r.name.named)

@@ -13,12 +13,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ByteIo.h"
+
 namespace toyinspect {
 
 namespace {
-
-uint32_t U16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return U16(p) | (U16(p + 2) << 16); }
 
 constexpr uint32_t kTagPcm = 1;
 constexpr uint32_t kTagImaAdpcm = 17;
@@ -37,8 +36,8 @@ void CheckWave(const Resource& r, Report& report) {
                        b.size() < 12 ? std::to_string(b.size()) + " bytes" : "something else");
         return;
     }
-    if (U32(b.data() + 4) != b.size() - 8)
-        report.Problem(label, 4, std::to_string(b.size() - 8) + " (the resource size less 8)", std::to_string(U32(b.data() + 4)));
+    if (GetU32(b.data() + 4) != b.size() - 8)
+        report.Problem(label, 4, std::to_string(b.size() - 8) + " (the resource size less 8)", std::to_string(GetU32(b.data() + 4)));
     std::vector<Chunk> chunks;
     size_t at = 12;
     while (at < b.size()) {
@@ -46,7 +45,7 @@ void CheckWave(const Resource& r, Report& report) {
             report.Problem(label, int64_t(at), "a chunk header of 8 bytes", std::to_string(b.size() - at) + " bytes left");
             return;
         }
-        Chunk c{std::string(reinterpret_cast<const char*>(b.data() + at), 4), at + 8, U32(b.data() + at + 4)};
+        Chunk c{std::string(reinterpret_cast<const char*>(b.data() + at), 4), at + 8, GetU32(b.data() + at + 4)};
         if (c.offset + uint64_t(c.length) > b.size()) {
             report.Problem(label, int64_t(at + 4), "chunk \"" + c.id + "\" within the resource (" +
                                                        std::to_string(b.size() - c.offset) + " bytes left)",
@@ -72,8 +71,8 @@ void CheckWave(const Resource& r, Report& report) {
         return;
     }
     const uint8_t* f = b.data() + fmt->offset;
-    const uint32_t tag = U16(f), channels = U16(f + 2), rate = U32(f + 4), byteRate = U32(f + 8);
-    const uint32_t blockAlign = U16(f + 12), bits = U16(f + 14);
+    const uint32_t tag = GetU16(f), channels = GetU16(f + 2), rate = GetU32(f + 4), byteRate = GetU32(f + 8);
+    const uint32_t blockAlign = GetU16(f + 12), bits = GetU16(f + 14);
     const int64_t fo = int64_t(fmt->offset);
     if (channels == 0) report.Problem(label, fo + 2, "at least one channel", "0");
     if (rate == 0) report.Problem(label, fo + 4, "a sample rate", "0");
@@ -99,7 +98,7 @@ void CheckWave(const Resource& r, Report& report) {
             report.Problem(label, int64_t(fmt->offset - 4), "a 20-byte IMA ADPCM format chunk", std::to_string(fmt->length) + " bytes");
             return;
         }
-        const uint32_t extra = U16(f + 16), perBlock = U16(f + 18);
+        const uint32_t extra = GetU16(f + 16), perBlock = GetU16(f + 18);
         if (bits != 4) report.Problem(label, fo + 14, "4 bits per sample", std::to_string(bits));
         if (extra != 2) report.Problem(label, fo + 16, "2 extra format bytes", std::to_string(extra));
         if (channels == 0 || blockAlign < 4 * channels) {
@@ -119,7 +118,7 @@ void CheckWave(const Resource& r, Report& report) {
             report.Problem(label, kNoOffset, "a fact chunk with the sample count", "none");
             return;
         }
-        samples = U32(b.data() + fact->offset);
+        samples = GetU32(b.data() + fact->offset);
         // The samples the blocks can hold: whole blocks, then a last short block.
         const uint64_t whole = data->length / blockAlign, rest = data->length % blockAlign;
         uint64_t capacity = whole * expectedPerBlock, beforeLast = whole == 0 ? 0 : (whole - 1) * expectedPerBlock;
