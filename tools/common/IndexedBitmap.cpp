@@ -1,5 +1,7 @@
 #include "IndexedBitmap.h"
 
+#include "FileBytes.h"
+
 namespace {
 
 constexpr uint32_t kFileHeaderBytes = 14;
@@ -116,6 +118,17 @@ bool DecodeIndexedBmp(const Bytes& file, IndexedPicture& picture, Palette& palet
         const int y = rawHeight > 0 ? height - 1 - stored : stored;
         const uint8_t* row = p + pixelOffset + stride * stored;
         for (int x = 0; x < width; ++x) picture.At(x, y) = row[x];
+    }
+    return true;
+}
+
+bool ReadIndexedBmpPixels(const std::string& path, IndexedPicture& picture, std::string& error) {
+    Bytes file;
+    Palette palette;
+    if (!ReadFileBytes(path, file, error)) return false;
+    if (!DecodeIndexedBmp(file, picture, palette, error)) {
+        error = path + ": " + error;
+        return false;
     }
     return true;
 }

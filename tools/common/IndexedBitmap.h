@@ -42,3 +42,6 @@ Bytes EncodeIndexedBmp(const IndexedPicture& picture, const Palette& palette);
 // Reads an uncompressed 8-bit bitmap (bottom-up or top-down). On failure `error` says at which
 // byte offset what was expected and what was found.
 bool DecodeIndexedBmp(const Bytes& file, IndexedPicture& picture, Palette& palette, std::string& error);
+// Reads the bitmap file at `path` and decodes its pixels, for the generators that need only
+// those. On failure `error` names the file and says what was wrong.
+bool ReadIndexedBmpPixels(const std::string& path, IndexedPicture& picture, std::string& error);

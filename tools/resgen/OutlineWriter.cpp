@@ -11,14 +11,8 @@ constexpr uint8_t kTransparentIndex = 253;
 }
 
 bool WriteOutlineTable(const std::string& picturePath, const std::string& outPath, std::string& error) {
-    Bytes file;
     IndexedPicture picture;
-    Palette palette;
-    if (!ReadFileBytes(picturePath, file, error)) return false;
-    if (!DecodeIndexedBmp(file, picture, palette, error)) {
-        error = picturePath + ": " + error;
-        return false;
-    }
+    if (!ReadIndexedBmpPixels(picturePath, picture, error)) return false;
     std::string text = "// Generated from " + picturePath + " by yw_resgen outline. Do not edit.\n";
     for (int y = 0; y < picture.height; ++y) {
         int left = -1, right = -1;

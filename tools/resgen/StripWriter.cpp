@@ -28,14 +28,8 @@ constexpr size_t kEntryNameBytes = 16;
 
 bool WriteStrip(const std::string& picturePath, int originX, int originY, const std::vector<StripEntrySpec>& entries,
                 const std::string& flhPath, const std::string& flmPath, std::string& error) {
-    Bytes file;
     IndexedPicture picture;
-    Palette palette;
-    if (!ReadFileBytes(picturePath, file, error)) return false;
-    if (!DecodeIndexedBmp(file, picture, palette, error)) {
-        error = picturePath + ": " + error;
-        return false;
-    }
+    if (!ReadIndexedBmpPixels(picturePath, picture, error)) return false;
     if (picture.width > 32767 - originX || picture.height > 32767 - originY) {
         error = picturePath + ": a " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
                 " picture at the given origin does not fit 16-bit rectangles";
