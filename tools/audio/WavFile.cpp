@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "ByteIo.h"
 #include "ImaBlockLayout.h"
 
 namespace wav {
@@ -16,23 +17,14 @@ constexpr uint16_t kFormatImaAdpcm = 17;
 class Writer {
 public:
     void Tag(const char (&fourcc)[5]) { bytes_.insert(bytes_.end(), fourcc, fourcc + 4); }
-    void U16(uint32_t v) {
-        bytes_.push_back(static_cast<uint8_t>(v));
-        bytes_.push_back(static_cast<uint8_t>(v >> 8));
-    }
-    void U32(uint32_t v) {
-        U16(v & 0xFFFF);
-        U16(v >> 16);
-    }
+    void U16(uint32_t v) { PutU16(bytes_, v); }
+    void U32(uint32_t v) { PutU32(bytes_, v); }
     void Bytes(const std::vector<uint8_t>& b) { bytes_.insert(bytes_.end(), b.begin(), b.end()); }
     std::vector<uint8_t>& Result() { return bytes_; }
 
 private:
     std::vector<uint8_t> bytes_;
 };
-
-uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t GetU32(const uint8_t* p) { return GetU16(p) | (static_cast<uint32_t>(GetU16(p + 2)) << 16); }
 
 std::string Quoted(const uint8_t* p) {
     std::string s = "\"";
