@@ -26,12 +26,11 @@
 #include <vector>
 
 #include "BaubleArt.h"
+#include "ByteIo.h"
 #include "OrnamentArt.h"
 #include "StarArt.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 const BaubleLook kBaubleFirstLook{0};
 const StarLook kStarFirstLook{0, kStarFivePoints, false};
@@ -60,29 +59,6 @@ uint32_t EntryValue(const std::string& group)
     return group == "HungA" ? 7 : 6;
 }
 
-void U16(Bytes& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-    out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-}
-
-void U32(Bytes& out, uint32_t v)
-{
-    U16(out, v & 0xFFFF);
-    U16(out, v >> 16);
-}
-
-void Field(Bytes& out, const std::string& text, size_t width)
-{
-    for (size_t i = 0; i < width; ++i)
-        out.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
-}
-
-void Text(Bytes& out, const std::string& text)
-{
-    out.insert(out.end(), text.begin(), text.end());
-}
-
 std::string Upper(std::string s)
 {
     for (char& c : s)
@@ -95,22 +71,22 @@ Bytes StripHeader(const OrnamentShape& shape)
 {
     const std::vector<OrnamentGroup>& groups = OrnamentGroups();
     Bytes out;
-    U32(out, 101);                                         // magic
-    U16(out, static_cast<uint32_t>(groups.size()));        // entry count
-    U16(out, static_cast<uint32_t>(shape.width));          // picture width
-    U16(out, static_cast<uint32_t>(shape.height));         // picture height
-    U16(out, 0);
+    PutU32(out, 101);                                      // magic
+    PutU16(out, static_cast<uint32_t>(groups.size()));     // entry count
+    PutU16(out, static_cast<uint32_t>(shape.width));       // picture width
+    PutU16(out, static_cast<uint32_t>(shape.height));      // picture height
+    PutU16(out, 0);
     for (const OrnamentGroup& group : groups) {
-        U16(out, 0);                                       // left
-        U16(out, 0);                                       // top
-        U16(out, static_cast<uint32_t>(shape.width));      // right (exclusive)
-        U16(out, static_cast<uint32_t>(shape.height));     // bottom (exclusive)
-        U32(out, static_cast<uint32_t>(group.firstPicture));
-        U16(out, 256);
-        U16(out, 256);
-        Field(out, group.name, 16);                        // entry name
-        U32(out, EntryValue(group.name));                  // per-entry value
-        U32(out, static_cast<uint32_t>(group.pictureCount));
+        PutU16(out, 0);                                    // left
+        PutU16(out, 0);                                    // top
+        PutU16(out, static_cast<uint32_t>(shape.width));   // right (exclusive)
+        PutU16(out, static_cast<uint32_t>(shape.height));  // bottom (exclusive)
+        PutU32(out, static_cast<uint32_t>(group.firstPicture));
+        PutU16(out, 256);
+        PutU16(out, 256);
+        PutFixedText(out, group.name, 16);                 // entry name
+        PutU32(out, EntryValue(group.name));               // per-entry value
+        PutU32(out, static_cast<uint32_t>(group.pictureCount));
     }
     return out;
 }
@@ -135,41 +111,41 @@ Bytes PaletteBitmap()
 {
     const std::vector<uint8_t> rgb = OrnamentPalette();
     Bytes out;
-    Text(out, "BM");        // file type
-    U32(out, 1082);         // file size
-    U16(out, 0);
-    U16(out, 0);
-    U32(out, 1078);         // offset of the pixel data
-    U32(out, 40);           // info header size
-    U32(out, 1);            // width
-    U32(out, 1);            // height, bottom-up
-    U16(out, 1);            // planes
-    U16(out, 8);            // bits per pixel
-    U32(out, 0);            // uncompressed
-    U32(out, 4);            // image size
-    U32(out, 0);            // horizontal resolution
-    U32(out, 0);            // vertical resolution
-    U32(out, 256);          // colours used
-    U32(out, 256);          // important colours
+    PutText(out, "BM");  // file type
+    PutU32(out, 1082);   // file size
+    PutU16(out, 0);
+    PutU16(out, 0);
+    PutU32(out, 1078);   // offset of the pixel data
+    PutU32(out, 40);     // info header size
+    PutU32(out, 1);      // width
+    PutU32(out, 1);      // height, bottom-up
+    PutU16(out, 1);      // planes
+    PutU16(out, 8);      // bits per pixel
+    PutU32(out, 0);      // uncompressed
+    PutU32(out, 4);      // image size
+    PutU32(out, 0);      // horizontal resolution
+    PutU32(out, 0);      // vertical resolution
+    PutU32(out, 256);    // colours used
+    PutU32(out, 256);    // important colours
     for (int i = 0; i < 256; ++i) {
         out.push_back(rgb[i * 3 + 2]);
         out.push_back(rgb[i * 3 + 1]);
         out.push_back(rgb[i * 3 + 0]);
         out.push_back(0);
     }
-    U32(out, 0);            // one pixel of index 0 and three fill bytes
+    PutU32(out, 0);      // one pixel of index 0 and three fill bytes
     return out;
 }
 
 Bytes LoadInfoRecord(const OrnamentRow& row)
 {
     Bytes out;
-    U32(out, 1);
-    Field(out, std::string("Sprite_") + row.baseName, 32);
-    Field(out, row.displayName, 32);
-    U32(out, 10091);
-    U16(out, 3);
-    U16(out, 4);
+    PutU32(out, 1);
+    PutFixedText(out, std::string("Sprite_") + row.baseName, 32);
+    PutFixedText(out, row.displayName, 32);
+    PutU32(out, 10091);
+    PutU16(out, 3);
+    PutU16(out, 4);
     return out;
 }
 
@@ -178,20 +154,20 @@ Bytes Banner(const OrnamentRow& row)
     const char* const fields[] = {"X", "0", "0", "0", "0", "-1", "-1", "-1",
                                   "-1", "-1", "-1", "0", "1", "70", "0"};
     Bytes out;
-    Text(out, row.banner);
+    PutText(out, row.banner);
     for (const char* field : fields) {
-        Text(out, "\t");
-        Text(out, field);
+        PutText(out, "\t");
+        PutText(out, field);
     }
-    Text(out, "\r\n\r\n\r\n");
+    PutText(out, "\r\n\r\n\r\n");
     return out;
 }
 
 Bytes SoundsList(const OrnamentRow& row)
 {
     Bytes out;
-    Text(out, std::string("Sounds root path=Art\\Sprites\\Toyz\\") + row.baseName + "\\Sounds\r\n");
-    Text(out, "\r\n\r\n");
+    PutText(out, std::string("Sounds root path=Art\\Sprites\\Toyz\\") + row.baseName + "\\Sounds\r\n");
+    PutText(out, "\r\n\r\n");
     return out;
 }
 
