@@ -3,18 +3,29 @@
 
 #include "Filmstrip.h"
 #include "OrnamentStrip.h"
+#include "OrnamentVariantStore.h"
+
+namespace {
+// The bauble's entries in the instance-data store begin with this name.
+constexpr const char* kStoreName = "Bauble";
+} // namespace
 
 Sprite_Bauble_X1::Sprite_Bauble_X1() : m_variantA(0), m_variantB(0)
 {
     SetAdjValue(kAdjKindCode, kKindBauble);
 }
 
-Sprite_Bauble_X1::~Sprite_Bauble_X1() = default;
+Sprite_Bauble_X1::~Sprite_Bauble_X1()
+{
+    StoreOrnamentVariantsOnDestroy(*this, kStoreName, {m_variantA, m_variantB});
+}
 
 void Sprite_Bauble_X1::InitToyExtraCode(bool fresh, Host* host)
 {
     ToySprite::InitToyExtraCode(fresh, host);
     SetAdjValue(kAdjKindCode, kKindBauble);
+    if (!fresh) // back from a saved scene: it looks as it did when the scene was saved
+        ReadStoredOrnamentVariants(*this, kStoreName, m_variantA, m_variantB);
     ShowVariant();
 }
 

@@ -3,13 +3,22 @@
 
 #include "Filmstrip.h"
 #include "OrnamentStrip.h"
+#include "OrnamentVariantStore.h"
+
+namespace {
+// The star's entries in the instance-data store begin with this name.
+constexpr const char* kStoreName = "Star";
+} // namespace
 
 Sprite_Star_X1::Sprite_Star_X1() : m_variantA(0), m_variantB(0), m_shownCoinFlip(0)
 {
     SetAdjValue(kAdjKindCode, kKindStar);
 }
 
-Sprite_Star_X1::~Sprite_Star_X1() = default;
+Sprite_Star_X1::~Sprite_Star_X1()
+{
+    StoreOrnamentVariantsOnDestroy(*this, kStoreName, {m_variantA, m_variantB});
+}
 
 void Sprite_Star_X1::FixRects(bool force)
 {
@@ -23,6 +32,8 @@ void Sprite_Star_X1::InitToyExtraCode(bool fresh, Host* host)
 {
     ToySprite::InitToyExtraCode(fresh, host);
     SetAdjValue(kAdjKindCode, kKindStar);
+    if (!fresh) // back from a saved scene: it looks as it did when the scene was saved
+        ReadStoredOrnamentVariants(*this, kStoreName, m_variantA, m_variantB);
     ShowVariants();
 }
 
