@@ -10,6 +10,7 @@
 #include "DataFile.h"
 #include "DataFileEntries.h"
 #include "FileReplace.h"
+#include "LittleEndian.h"
 
 namespace {
 
@@ -75,15 +76,14 @@ public:
 
     bool U16(uint32_t& value, const char* what) {
         if (!Need(2, what)) return false;
-        value = Here()[0] | (Here()[1] << 8);
+        value = le::U16(Here());
         m_offset += 2;
         return true;
     }
 
     bool U32(uint32_t& value, const char* what) {
         if (!Need(4, what)) return false;
-        const uint8_t* b = Here();
-        value = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+        value = le::U32(Here());
         m_offset += 4;
         return true;
     }

@@ -8,6 +8,7 @@
 
 #include "BannerAble.h"
 #include "Filmstrip.h"
+#include "LittleEndian.h"
 #include "XDownload.h"
 
 XLibraryList::XLibraryList(const ModuleResources* module, const char* modulePath)
@@ -20,10 +21,6 @@ XLibraryList::~XLibraryList() = default;
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-uint32_t U16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return U16(p) | (U16(p + 2) << 16); }
-int16_t I16(const uint8_t* p) { return static_cast<int16_t>(U16(p)); }
 
 // Copies a NUL-filled text field of `width` bytes into `out` (of `outSize`, NUL-terminated).
 void CopyField(const uint8_t* field, size_t width, char* out, size_t outSize) {
@@ -106,7 +103,7 @@ bool XDownload::GetDefaultLoadInfoFromDLL(pfvector<LoadInfo>& list, ELoadType, c
                                           XLibraryList* libraries) {
     Bytes bytes;
     if (!FindToyResource(libraries, "#10", "#1003", bytes) || bytes.size() < kLoadInfoHeaderBytes) return false;
-    const uint32_t count = U32(bytes.data());
+    const uint32_t count = le::U32(bytes.data());
     if (count == 0 || (bytes.size() - kLoadInfoHeaderBytes) / kLoadInfoRecordBytes != count ||
         (bytes.size() - kLoadInfoHeaderBytes) % kLoadInfoRecordBytes != 0)
         return false;
@@ -115,9 +112,9 @@ bool XDownload::GetDefaultLoadInfoFromDLL(pfvector<LoadInfo>& list, ELoadType, c
         LoadInfo info{};
         CopyField(r, kLoadInfoNameBytes, info.m_className, sizeof info.m_className);
         CopyField(r + 32, kLoadInfoNameBytes, info.m_displayName, sizeof info.m_displayName);
-        info.m_hostValue = U32(r + 64);
-        info.m_hostWordA = static_cast<uint16_t>(U16(r + 68));
-        info.m_hostWordB = static_cast<uint16_t>(U16(r + 70));
+        info.m_hostValue = le::U32(r + 64);
+        info.m_hostWordA = static_cast<uint16_t>(le::U16(r + 68));
+        info.m_hostWordB = static_cast<uint16_t>(le::U16(r + 70));
         info.m_loadIndex = static_cast<int32_t>(i);
         CopyField(reinterpret_cast<const uint8_t*>(libraries->m_modulePath), sizeof libraries->m_modulePath,
                   info.m_modulePath, sizeof info.m_modulePath);
@@ -130,11 +127,11 @@ Filmstrip* BuildFilmstripFromDLL(const std::string& stripName, const XLibraryLis
     Bytes flh, flm;
     if (!FindToyResource(libraries, "FLH", stripName.c_str(), flh) ||
         !FindToyResource(libraries, "FLM", stripName.c_str(), flm) || flh.size() < kStripHeaderBytes ||
-        U32(flh.data()) != kStripMagic)
+        le::U32(flh.data()) != kStripMagic)
         return nullptr;
-    const uint32_t count = U16(flh.data() + 4);
-    const int width = static_cast<int>(U16(flh.data() + 6));
-    const int height = static_cast<int>(U16(flh.data() + 8));
+    const uint32_t count = le::U16(flh.data() + 4);
+    const int width = static_cast<int>(le::U16(flh.data() + 6));
+    const int height = static_cast<int>(le::U16(flh.data() + 8));
     const size_t stride = (static_cast<size_t>(width) + 3) & ~size_t(3);
     const size_t pictureBytes = stride * height;
     if (count == 0 || flh.size() != kStripHeaderBytes + kStripEntryBytes * count || pictureBytes == 0 ||
@@ -155,11 +152,11 @@ Filmstrip* BuildFilmstripFromDLL(const std::string& stripName, const XLibraryLis
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* e = flh.data() + kStripHeaderBytes + kStripEntryBytes * i;
         FilmstripEntry entry{};
-        entry.m_rect = XRect{I16(e), I16(e + 2), I16(e + 4), I16(e + 6)};
+        entry.m_rect = XRect{le::I16(e), le::I16(e + 2), le::I16(e + 4), le::I16(e + 6)};
         CopyField(e + 16, kStripNameBytes, entry.m_name, sizeof entry.m_name);
-        entry.m_value = U32(e + 32);
-        const uint32_t first = U32(e + 8);
-        const uint32_t pictures = U32(e + 36) == 0 ? 1 : U32(e + 36);
+        entry.m_value = le::U32(e + 32);
+        const uint32_t first = le::U32(e + 8);
+        const uint32_t pictures = le::U32(e + 36) == 0 ? 1 : le::U32(e + 36);
         if (first >= pictureCount || pictures > pictureCount - first) {
             delete strip;
             return nullptr;
