@@ -12,36 +12,29 @@
 #include "BannerAble.h"
 #include "Filmstrip.h"
 #include "ToyResources.h"
+#include "ToyImageBuilder.h"
 #include "ToyResourcesNative.h"
 #include "TreeOutline.h"
 #include "XDownload.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void U16(Bytes& b, uint32_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-void U32(Bytes& b, uint32_t v) {
-    U16(b, v & 0xFFFF);
-    U16(b, v >> 16);
-}
-void Text(Bytes& b, const std::string& s, size_t width) {
-    for (size_t i = 0; i < width; ++i) b.push_back(i < s.size() ? uint8_t(s[i]) : 0);
-}
-Bytes Ascii(const std::string& s) { return Bytes(s.begin(), s.end()); }
+// Fields are written with the test toys' byte writers.
+using testtoy::Ascii;
+using testtoy::Bytes;
+using testtoy::PutText;
+using testtoy::PutU16;
+using testtoy::PutU32;
 
 Bytes LoadInfoRecord(uint32_t count, size_t records) {
     Bytes b;
-    U32(b, count);
+    PutU32(b, count);
     for (size_t i = 0; i < records; ++i) {
-        Text(b, "Sprite_Toy" + std::to_string(i), 32);
-        Text(b, "Toy " + std::to_string(i), 32);
-        U32(b, 10091 + uint32_t(i));
-        U16(b, 3);
-        U16(b, 4);
+        PutText(b, "Sprite_Toy" + std::to_string(i), 32);
+        PutText(b, "Toy " + std::to_string(i), 32);
+        PutU32(b, 10091 + uint32_t(i));
+        PutU16(b, 3);
+        PutU16(b, 4);
     }
     return b;
 }
@@ -56,22 +49,22 @@ struct EntrySpec {
 Bytes StripHeader(uint32_t magic, int width, int height, const std::vector<EntrySpec>& entries, int left = 0,
                   int top = 0) {
     Bytes b;
-    U32(b, magic);
-    U16(b, uint32_t(entries.size()));
-    U16(b, uint32_t(width));
-    U16(b, uint32_t(height));
-    U16(b, 0);
+    PutU32(b, magic);
+    PutU16(b, uint32_t(entries.size()));
+    PutU16(b, uint32_t(width));
+    PutU16(b, uint32_t(height));
+    PutU16(b, 0);
     for (const EntrySpec& e : entries) {
-        U16(b, uint32_t(left));
-        U16(b, uint32_t(top));
-        U16(b, uint32_t(left + width));
-        U16(b, uint32_t(top + height));
-        U32(b, e.firstPicture);
-        U16(b, 256);
-        U16(b, 256);
-        Text(b, e.name, 16);
-        U32(b, e.value);
-        U32(b, e.pictureCount);
+        PutU16(b, uint32_t(left));
+        PutU16(b, uint32_t(top));
+        PutU16(b, uint32_t(left + width));
+        PutU16(b, uint32_t(top + height));
+        PutU32(b, e.firstPicture);
+        PutU16(b, 256);
+        PutU16(b, 256);
+        PutText(b, e.name, 16);
+        PutU32(b, e.value);
+        PutU32(b, e.pictureCount);
     }
     return b;
 }
@@ -91,7 +84,7 @@ Bytes StripPixels(int pictures) {
 
 Bytes PaletteBitmap() {
     Bytes b = Ascii("BM");
-    U32(b, 1082);
+    PutU32(b, 1082);
     b.resize(54, 0);
     for (int i = 0; i < 256; ++i) {
         b.push_back(uint8_t(i));        // blue
@@ -99,7 +92,7 @@ Bytes PaletteBitmap() {
         b.push_back(uint8_t(i / 2));    // red
         b.push_back(0);
     }
-    U32(b, 0);
+    PutU32(b, 0);
     return b;
 }
 
