@@ -37,47 +37,44 @@ const StepTables& Tables() {
 constexpr double kMergeFraction = 0.75;
 constexpr int kMaxMergeShift = 14;
 
-// One path of the search, as it stands after some sample.
-struct Path {
-    int64_t cost;       // summed squared error so far
-    int32_t predictor;
-    int32_t stepIndex;
-    uint32_t state;     // step index and predictor (coarsened for merging) in one number
-    uint32_t from;      // parent's position in the previous layer << 4 | the code taken
-};
+// Each path offers at most five successors: the nearest magnitude, one below, two above and
+// the smallest step the other way.
+constexpr size_t kMaxSuccessors = 5;
 
-bool Cheaper(const Path& a, const Path& b) {
-    return a.cost != b.cost ? a.cost < b.cost : a.state < b.state;
-}
-
-// The search's working memory, kept between blocks of one clip.
+// The search's working memory, kept between blocks of one clip. Paths live in parallel
+// arrays (cost, predictor, step index) so one layer's loop touches only what it needs.
 class BlockSearch {
 public:
     explicit BlockSearch(int beamWidth)
         : width_(beamWidth < 1 ? 1 : static_cast<size_t>(beamWidth)) {
-        // Each path offers at most five successors; keep the merge table under two thirds full.
+        const size_t most = kMaxSuccessors * std::max<size_t>(width_, kStepCount);
+        // Keep the merge table under a quarter full so a probe rarely goes past its slot.
         size_t slots = 64;
-        while (slots < 8 * std::max<size_t>(width_, kStepCount)) slots *= 2;
-        merge_.assign(slots, MergeSlot{0, 0, 0});
+        while (slots < 4 * most) slots *= 2;
+        merge_.assign(slots, MergeSlot{0, 0});
         hashShift_ = 32;
         while ((size_t{1} << (32 - hashShift_)) < slots) --hashShift_;
+        // Selection keys are cost << positionBits_ | position, so equal costs keep a fixed order.
+        while ((size_t{1} << positionBits_) < most) ++positionBits_;
+        for (Layer* layer : {&beam_, &next_}) layer->Reserve(most);
+        keys_.reserve(most);
     }
 
     void Encode(const int16_t* samples, size_t count, size_t codeSlots, uint8_t* out) {
         const int first = samples[0];
-        beam_.clear();
-        for (int i = 0; i < kStepCount; ++i)
-            beam_.push_back(Path{0, first, i, static_cast<uint32_t>(i), 0});
+        beam_.Clear();
+        for (int i = 0; i < kStepCount; ++i) beam_.Push(0, first, i, 0);
         trail_.resize(codeSlots * width_);
         for (size_t t = 0; t < codeSlots; ++t) {
             // Past the clip's end the codes hold its last sample.
             const int target = samples[t + 1 < count ? t + 1 : count - 1];
             Step(target, t, &trail_[t * width_]);
         }
-        // The cheapest final path, then back along its trail to the codes and the start index.
+        // The cheapest final path (the first of equals), then back along its trail to the
+        // codes and the start index.
         size_t at = 0;
-        for (size_t j = 1; j < beam_.size(); ++j)
-            if (Cheaper(beam_[j], beam_[at])) at = j;
+        for (size_t j = 1; j < beam_.size; ++j)
+            if (beam_.cost[j] < beam_.cost[at]) at = j;
         codes_.resize(codeSlots);
         for (size_t t = codeSlots; t-- > 0;) {
             const uint32_t from = trail_[t * width_ + at];
@@ -96,17 +93,40 @@ public:
     }
 
 private:
+    // The paths standing after one sample: summed squared error so far, decoder state, and
+    // the parent's position in the previous layer << 4 | the code taken.
+    struct Layer {
+        std::vector<int64_t> cost;
+        std::vector<int32_t> predictor, stepIndex;
+        std::vector<uint32_t> from;
+        size_t size = 0;
+
+        void Reserve(size_t n) {
+            cost.resize(n);
+            predictor.resize(n);
+            stepIndex.resize(n);
+            from.resize(n);
+        }
+        void Clear() { size = 0; }
+        void Push(int64_t c, int32_t p, int32_t i, uint32_t f) {
+            cost[size] = c;
+            predictor[size] = p;
+            stepIndex[size] = i;
+            from[size] = f;
+            ++size;
+        }
+    };
+
+    // A merge table entry: this layer's generation and the state in one tag, and the position
+    // in the next layer of the cheapest path to that state so far.
     struct MergeSlot {
-        uint32_t generation;
-        uint32_t state;
+        uint64_t tag;
         uint32_t position;
     };
 
     // How coarsely predictors are compared when merging after sample `t`: a power of two near
     // kMergeFraction of the best path's root mean square error so far.
-    int MergeShift(size_t t) const {
-        int64_t best = beam_[0].cost;
-        for (const Path& p : beam_) best = std::min(best, p.cost);
+    static int MergeShift(int64_t best, size_t t) {
         const double rms = std::sqrt(static_cast<double>(best) / static_cast<double>(t + 1));
         int shift = 0;
         while (shift < kMaxMergeShift && static_cast<double>(2 << shift) <= rms * kMergeFraction) ++shift;
@@ -116,68 +136,93 @@ private:
     // Extends every kept path toward `target` by the codes that can be near it: with the sign
     // of the error, the nearest magnitude, the one below and the two above (overshooting now
     // grows the step for what follows); where the nearest is 0, also the smallest step the
-    // other way. Then merges paths that reach like states, keeps the cheapest `width_` and records
-    // where each came from.
+    // other way. Then merges paths that reach like states, keeps the cheapest `width_` and
+    // records where each came from.
     void Step(int target, size_t t, uint32_t* trail) {
         const StepTables& tables = Tables();
-        const int mergeShift = MergeShift(t);
-        ++generation_;
-        next_.clear();
-        for (size_t p = 0; p < beam_.size(); ++p) {
-            const Path& parent = beam_[p];
-            const int32_t* diff = tables.diff[parent.stepIndex];
-            const int delta = target - parent.predictor;
+        int64_t best = beam_.cost[0];
+        for (size_t p = 1; p < beam_.size; ++p) best = std::min(best, beam_.cost[p]);
+        const int mergeShift = MergeShift(best, t);
+        const uint64_t generation = uint64_t{++generation_} << 32;
+        const uint32_t mask = static_cast<uint32_t>(merge_.size() - 1);
+        next_.Clear();
+        for (size_t p = 0; p < beam_.size; ++p) {
+            const int32_t parentPredictor = beam_.predictor[p];
+            const int32_t parentIndex = beam_.stepIndex[p];
+            const int64_t parentCost = beam_.cost[p];
+            const int32_t* diff = tables.diff[parentIndex];
+            const int delta = target - parentPredictor;
             const unsigned sign = delta < 0 ? 8u : 0u;
             const uint64_t distance = static_cast<uint64_t>(delta < 0 ? -delta : delta);
-            const int nearest = static_cast<int>(std::min<uint64_t>(7, (4 * distance * tables.reciprocal[parent.stepIndex]) >> 32));
+            const int nearest = static_cast<int>(std::min<uint64_t>(7, (4 * distance * tables.reciprocal[parentIndex]) >> 32));
             const int lowest = std::max(0, nearest - 1), highest = std::min(7, nearest + 2);
             const int last = nearest == 0 ? highest + 1 : highest;
             for (int m = lowest; m <= last; ++m) {
                 const unsigned code = m <= highest ? (sign | static_cast<unsigned>(m)) : (sign ^ 8u);
                 const int d = diff[code & 7u];
-                const int predictor = ClampSample((code & 8u) ? parent.predictor - d : parent.predictor + d);
-                const int stepIndex = ClampStepIndex(parent.stepIndex + kIndexAdjust[code]);
+                const int predictor = ClampSample((code & 8u) ? parentPredictor - d : parentPredictor + d);
+                const int stepIndex = ClampStepIndex(parentIndex + kIndexAdjust[code]);
                 const int64_t error = target - predictor;
+                const int64_t cost = parentCost + error * error;
                 const uint32_t state = (static_cast<uint32_t>((predictor + 32768) >> mergeShift) << 7) |
                                        static_cast<uint32_t>(stepIndex);
-                Offer(Path{parent.cost + error * error, predictor, stepIndex, state,
-                           static_cast<uint32_t>(p << 4) | code});
+                const uint32_t from = static_cast<uint32_t>(p << 4) | code;
+                // Adds the path unless a path to a like state is at least as cheap.
+                const uint64_t tag = generation | state;
+                uint32_t slot = (state * 2654435761u) >> hashShift_;
+                for (;;) {
+                    MergeSlot& m = merge_[slot];
+                    if (m.tag != tag && (m.tag & ~uint64_t{0xFFFFFFFF}) == generation) {
+                        slot = (slot + 1) & mask;
+                        continue;
+                    }
+                    if (m.tag != tag) {
+                        m = MergeSlot{tag, static_cast<uint32_t>(next_.size)};
+                        next_.Push(cost, predictor, stepIndex, from);
+                    } else if (cost < next_.cost[m.position]) {
+                        const uint32_t at = m.position;
+                        next_.cost[at] = cost;
+                        next_.predictor[at] = predictor;
+                        next_.stepIndex[at] = stepIndex;
+                        next_.from[at] = from;
+                    }
+                    break;
+                }
             }
         }
-        if (next_.size() > width_) {
-            std::nth_element(next_.begin(), next_.begin() + static_cast<ptrdiff_t>(width_ - 1),
-                             next_.end(), Cheaper);
-            next_.resize(width_);
-        }
-        for (size_t j = 0; j < next_.size(); ++j) trail[j] = next_[j].from;
-        beam_.swap(next_);
+        if (next_.size > width_) Keep();
+        for (size_t j = 0; j < next_.size; ++j) trail[j] = next_.from[j];
+        std::swap(beam_, next_);
     }
 
-    // Adds a path to the next layer unless a path to a like state is at least as cheap.
-    void Offer(const Path& path) {
-        const uint32_t mask = static_cast<uint32_t>(merge_.size() - 1);
-        uint32_t slot = (path.state * 2654435761u) >> hashShift_;
-        for (;;) {
-            MergeSlot& m = merge_[slot];
-            if (m.generation != generation_) {
-                m = MergeSlot{generation_, path.state, static_cast<uint32_t>(next_.size())};
-                next_.push_back(path);
-                return;
-            }
-            if (m.state == path.state) {
-                if (Cheaper(path, next_[m.position])) next_[m.position] = path;
-                return;
-            }
-            slot = (slot + 1) & mask;
+    // Keeps the `width_` cheapest paths of the next layer, in the order they were offered;
+    // of equal costs, the ones offered first.
+    void Keep() {
+        keys_.resize(next_.size);
+        for (size_t j = 0; j < next_.size; ++j)
+            keys_[j] = static_cast<uint64_t>(next_.cost[j]) << positionBits_ | j;
+        std::nth_element(keys_.begin(), keys_.begin() + static_cast<ptrdiff_t>(width_ - 1), keys_.end());
+        const uint64_t worstKept = keys_[width_ - 1];
+        size_t kept = 0;
+        for (size_t j = 0; j < next_.size; ++j) {
+            if ((static_cast<uint64_t>(next_.cost[j]) << positionBits_ | j) > worstKept) continue;
+            next_.cost[kept] = next_.cost[j];
+            next_.predictor[kept] = next_.predictor[j];
+            next_.stepIndex[kept] = next_.stepIndex[j];
+            next_.from[kept] = next_.from[j];
+            ++kept;
         }
+        next_.size = kept;
     }
 
     size_t width_;
-    std::vector<Path> beam_, next_;
+    Layer beam_, next_;
+    std::vector<uint64_t> keys_;
     std::vector<uint32_t> trail_;
     std::vector<uint8_t> codes_;
     std::vector<MergeSlot> merge_;
     int hashShift_ = 0;
+    int positionBits_ = 0;
     uint32_t generation_ = 0;
 };
 
