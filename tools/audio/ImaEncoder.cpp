@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -63,6 +64,7 @@ public:
     void Encode(const int16_t* samples, size_t count, size_t codeSlots, uint8_t* out) {
         const int first = samples[0];
         beam_.Clear();
+        slack_ = -1;
         for (int i = 0; i < kStepCount; ++i) beam_.Push(0, first, i, 0);
         trail_.resize(codeSlots * width_);
         for (size_t t = 0; t < codeSlots; ++t) {
@@ -117,12 +119,15 @@ private:
         }
     };
 
-    // A merge table entry: this layer's generation and the state in one tag, and the position
-    // in the next layer of the cheapest path to that state so far.
+    // A merge table entry: this layer's generation (9 bits) above the state (23 bits) in one
+    // tag, and the position in the next layer of the cheapest path to that state so far. The
+    // table is wiped when the generation wraps, so an old tag never looks current.
     struct MergeSlot {
-        uint64_t tag;
+        uint32_t tag;
         uint32_t position;
     };
+    static constexpr int kStateBits = 23;
+    static constexpr uint32_t kGenerations = 1u << (32 - kStateBits);
 
     // How coarsely predictors are compared when merging after sample `t`: a power of two near
     // kMergeFraction of the best path's root mean square error so far.
@@ -139,17 +144,57 @@ private:
     // other way. Then merges paths that reach like states, keeps the cheapest `width_` and
     // records where each came from.
     void Step(int target, size_t t, uint32_t* trail) {
-        const StepTables& tables = Tables();
         int64_t best = beam_.cost[0];
         for (size_t p = 1; p < beam_.size; ++p) best = std::min(best, beam_.cost[p]);
         const int mergeShift = MergeShift(best, t);
-        const uint64_t generation = uint64_t{++generation_} << 32;
+        // Paths above the bound cannot be among the cheapest `width_` once that many distinct
+        // states lie below it; when fewer do, the guess was too low and the layer is built
+        // again without a bound.
+        const int64_t bound = slack_ < 0 ? std::numeric_limits<int64_t>::max() : worstKept_ + slack_;
+        Extend(target, mergeShift, bound);
+        if (next_.size < width_ && bound != std::numeric_limits<int64_t>::max()) {
+            Extend(target, mergeShift, std::numeric_limits<int64_t>::max());
+        }
+        if (next_.size > width_) Keep();
+        int64_t worst = next_.cost[0];
+        for (size_t j = 1; j < next_.size; ++j) worst = std::max(worst, next_.cost[j]);
+        int64_t cheapest = next_.cost[0];
+        for (size_t j = 1; j < next_.size; ++j) cheapest = std::min(cheapest, next_.cost[j]);
+        // The next bound: this layer's worst kept cost, plus twice the amount it just rose by
+        // and a quarter of the layer's spread (measured on the toy's clips, this guess is too
+        // low for about one layer in twenty).
+        slack_ = next_.size < width_ ? -1
+                                     : 2 * std::max<int64_t>(0, worst - worstKept_) + (worst - cheapest) / 4 + 64;
+        worstKept_ = worst;
+        for (size_t j = 0; j < next_.size; ++j) trail[j] = next_.from[j];
+        std::swap(beam_, next_);
+    }
+
+    void Extend(int target, int mergeShift, int64_t bound) {
+        const StepTables& tables = Tables();
+        if (++generation_ == kGenerations) {
+            std::fill(merge_.begin(), merge_.end(), MergeSlot{0, 0});
+            generation_ = 1;
+        }
+        const uint32_t generation = generation_ << kStateBits;
         const uint32_t mask = static_cast<uint32_t>(merge_.size() - 1);
-        next_.Clear();
-        for (size_t p = 0; p < beam_.size; ++p) {
-            const int32_t parentPredictor = beam_.predictor[p];
-            const int32_t parentIndex = beam_.stepIndex[p];
-            const int64_t parentCost = beam_.cost[p];
+        const int hashShift = hashShift_;
+        MergeSlot* const merge = merge_.data();
+        // Local pointers and count: the stores below would otherwise make the compiler reload
+        // every vector's bounds after each one.
+        const int64_t* const parentCosts = beam_.cost.data();
+        const int32_t* const parentPredictors = beam_.predictor.data();
+        const int32_t* const parentIndices = beam_.stepIndex.data();
+        int64_t* const costs = next_.cost.data();
+        int32_t* const predictors = next_.predictor.data();
+        int32_t* const indices = next_.stepIndex.data();
+        uint32_t* const froms = next_.from.data();
+        uint32_t size = 0;
+        const size_t parents = beam_.size;
+        for (size_t p = 0; p < parents; ++p) {
+            const int32_t parentPredictor = parentPredictors[p];
+            const int32_t parentIndex = parentIndices[p];
+            const int64_t parentCost = parentCosts[p];
             const int32_t* diff = tables.diff[parentIndex];
             const int delta = target - parentPredictor;
             const unsigned sign = delta < 0 ? 8u : 0u;
@@ -161,38 +206,35 @@ private:
                 const unsigned code = m <= highest ? (sign | static_cast<unsigned>(m)) : (sign ^ 8u);
                 const int d = diff[code & 7u];
                 const int predictor = ClampSample((code & 8u) ? parentPredictor - d : parentPredictor + d);
-                const int stepIndex = ClampStepIndex(parentIndex + kIndexAdjust[code]);
                 const int64_t error = target - predictor;
                 const int64_t cost = parentCost + error * error;
+                if (cost > bound) continue;
+                const int stepIndex = ClampStepIndex(parentIndex + kIndexAdjust[code]);
                 const uint32_t state = (static_cast<uint32_t>((predictor + 32768) >> mergeShift) << 7) |
                                        static_cast<uint32_t>(stepIndex);
                 const uint32_t from = static_cast<uint32_t>(p << 4) | code;
                 // Adds the path unless a path to a like state is at least as cheap.
-                const uint64_t tag = generation | state;
-                uint32_t slot = (state * 2654435761u) >> hashShift_;
-                for (;;) {
-                    MergeSlot& m = merge_[slot];
-                    if (m.tag != tag && (m.tag & ~uint64_t{0xFFFFFFFF}) == generation) {
-                        slot = (slot + 1) & mask;
-                        continue;
-                    }
-                    if (m.tag != tag) {
-                        m = MergeSlot{tag, static_cast<uint32_t>(next_.size)};
-                        next_.Push(cost, predictor, stepIndex, from);
-                    } else if (cost < next_.cost[m.position]) {
-                        const uint32_t at = m.position;
-                        next_.cost[at] = cost;
-                        next_.predictor[at] = predictor;
-                        next_.stepIndex[at] = stepIndex;
-                        next_.from[at] = from;
-                    }
-                    break;
+                const uint32_t tag = generation | state;
+                uint32_t slot = (state * 2654435761u) >> hashShift;
+                while (merge[slot].tag != tag && (merge[slot].tag >> kStateBits) == generation_)
+                    slot = (slot + 1) & mask;
+                MergeSlot& found = merge[slot];
+                uint32_t at;
+                if (found.tag != tag) {
+                    found = MergeSlot{tag, size};
+                    at = size++;
+                } else if (cost < costs[found.position]) {
+                    at = found.position;
+                } else {
+                    continue;
                 }
+                costs[at] = cost;
+                predictors[at] = predictor;
+                indices[at] = stepIndex;
+                froms[at] = from;
             }
         }
-        if (next_.size > width_) Keep();
-        for (size_t j = 0; j < next_.size; ++j) trail[j] = next_.from[j];
-        std::swap(beam_, next_);
+        next_.size = size;
     }
 
     // Keeps the `width_` cheapest paths of the next layer, in the order they were offered;
@@ -224,6 +266,8 @@ private:
     int hashShift_ = 0;
     int positionBits_ = 0;
     uint32_t generation_ = 0;
+    int64_t worstKept_ = 0;
+    int64_t slack_ = -1;
 };
 
 void CheckBlockArguments(size_t count, size_t codeSlots) {
