@@ -38,9 +38,9 @@ const StepTables& Tables() {
 constexpr double kMergeFraction = 0.75;
 constexpr int kMaxMergeShift = 14;
 
-// Each path offers at most five successors: the nearest magnitude, one below, two above and
-// the smallest step the other way.
-constexpr size_t kMaxSuccessors = 5;
+// Each path offers at most four successors: the nearest magnitude, the one below and the two
+// above, or where the nearest is 0, magnitudes 0 to 2 and the smallest step the other way.
+constexpr size_t kMaxSuccessors = 4;
 
 // The search's working memory, kept between blocks of one clip. Paths live in parallel
 // arrays (cost, predictor, step index) so one layer's loop touches only what it needs.
@@ -57,8 +57,10 @@ public:
         while ((size_t{1} << (32 - hashShift_)) < slots) --hashShift_;
         // Selection keys are cost << positionBits_ | position, so equal costs keep a fixed order.
         while ((size_t{1} << positionBits_) < most) ++positionBits_;
-        for (Layer* layer : {&beam_, &next_}) layer->Reserve(most);
-        keys_.reserve(most);
+        // One more than can be used: the merge writes paths it does not keep to the last.
+        for (Layer* layer : {&beam_, &next_, &offered_}) layer->Reserve(most + 1);
+        offeredStates_.resize(most + 1);
+        keys_.resize(most + 1);
     }
 
     void Encode(const int16_t* samples, size_t count, size_t codeSlots, uint8_t* out) {
@@ -170,26 +172,26 @@ private:
         std::swap(beam_, next_);
     }
 
+    // Builds the next layer from every path's successors at or below `bound`. Both loops
+    // avoid branches that depend on the data (a mispredicted branch costs more than the rest
+    // of the work on a path): the first writes every successor and advances only past those
+    // that count, the second merges them with a write that always happens, to a spare slot
+    // when the path is not kept.
     void Extend(int target, int mergeShift, int64_t bound) {
         const StepTables& tables = Tables();
         if (++generation_ == kGenerations) {
             std::fill(merge_.begin(), merge_.end(), MergeSlot{0, 0});
             generation_ = 1;
         }
-        const uint32_t generation = generation_ << kStateBits;
-        const uint32_t mask = static_cast<uint32_t>(merge_.size() - 1);
-        const int hashShift = hashShift_;
-        MergeSlot* const merge = merge_.data();
-        // Local pointers and count: the stores below would otherwise make the compiler reload
-        // every vector's bounds after each one.
         const int64_t* const parentCosts = beam_.cost.data();
         const int32_t* const parentPredictors = beam_.predictor.data();
         const int32_t* const parentIndices = beam_.stepIndex.data();
-        int64_t* const costs = next_.cost.data();
-        int32_t* const predictors = next_.predictor.data();
-        int32_t* const indices = next_.stepIndex.data();
-        uint32_t* const froms = next_.from.data();
-        uint32_t size = 0;
+        int64_t* const offeredCosts = offered_.cost.data();
+        int32_t* const offeredPredictors = offered_.predictor.data();
+        int32_t* const offeredIndices = offered_.stepIndex.data();
+        uint32_t* const offeredFroms = offered_.from.data();
+        uint32_t* const offeredStates = offeredStates_.data();
+        size_t offered = 0;
         const size_t parents = beam_.size;
         for (size_t p = 0; p < parents; ++p) {
             const int32_t parentPredictor = parentPredictors[p];
@@ -202,37 +204,53 @@ private:
             const int nearest = static_cast<int>(std::min<uint64_t>(7, (4 * distance * tables.reciprocal[parentIndex]) >> 32));
             const int lowest = std::max(0, nearest - 1), highest = std::min(7, nearest + 2);
             const int last = nearest == 0 ? highest + 1 : highest;
-            for (int m = lowest; m <= last; ++m) {
+            for (int k = 0; k < static_cast<int>(kMaxSuccessors); ++k) {
+                const int m = lowest + k;
                 const unsigned code = m <= highest ? (sign | static_cast<unsigned>(m)) : (sign ^ 8u);
                 const int d = diff[code & 7u];
                 const int predictor = ClampSample((code & 8u) ? parentPredictor - d : parentPredictor + d);
                 const int64_t error = target - predictor;
                 const int64_t cost = parentCost + error * error;
-                if (cost > bound) continue;
                 const int stepIndex = ClampStepIndex(parentIndex + kIndexAdjust[code]);
-                const uint32_t state = (static_cast<uint32_t>((predictor + 32768) >> mergeShift) << 7) |
-                                       static_cast<uint32_t>(stepIndex);
-                const uint32_t from = static_cast<uint32_t>(p << 4) | code;
-                // Adds the path unless a path to a like state is at least as cheap.
-                const uint32_t tag = generation | state;
-                uint32_t slot = (state * 2654435761u) >> hashShift;
-                while (merge[slot].tag != tag && (merge[slot].tag >> kStateBits) == generation_)
-                    slot = (slot + 1) & mask;
-                MergeSlot& found = merge[slot];
-                uint32_t at;
-                if (found.tag != tag) {
-                    found = MergeSlot{tag, size};
-                    at = size++;
-                } else if (cost < costs[found.position]) {
-                    at = found.position;
-                } else {
-                    continue;
-                }
-                costs[at] = cost;
-                predictors[at] = predictor;
-                indices[at] = stepIndex;
-                froms[at] = from;
+                offeredCosts[offered] = cost;
+                offeredPredictors[offered] = predictor;
+                offeredIndices[offered] = stepIndex;
+                offeredFroms[offered] = static_cast<uint32_t>(p << 4) | code;
+                offeredStates[offered] = (static_cast<uint32_t>((predictor + 32768) >> mergeShift) << 7) |
+                                         static_cast<uint32_t>(stepIndex);
+                offered += static_cast<size_t>((m <= last) & (cost <= bound));
             }
+        }
+
+        const uint32_t generation = generation_ << kStateBits;
+        const uint32_t mask = static_cast<uint32_t>(merge_.size() - 1);
+        const int hashShift = hashShift_;
+        MergeSlot* const merge = merge_.data();
+        int64_t* const costs = next_.cost.data();
+        int32_t* const predictors = next_.predictor.data();
+        int32_t* const indices = next_.stepIndex.data();
+        uint32_t* const froms = next_.from.data();
+        const uint32_t spare = static_cast<uint32_t>(next_.cost.size() - 1);
+        uint32_t size = 0;
+        for (size_t j = 0; j < offered; ++j) {
+            const int64_t cost = offeredCosts[j];
+            const uint32_t state = offeredStates[j];
+            // Adds the path unless a path to a like state is at least as cheap.
+            const uint32_t tag = generation | state;
+            uint32_t slot = (state * 2654435761u) >> hashShift;
+            while (merge[slot].tag != tag && (merge[slot].tag >> kStateBits) == generation_)
+                slot = (slot + 1) & mask;
+            MergeSlot& found = merge[slot];
+            const bool fresh = found.tag != tag;
+            const uint32_t position = fresh ? size : found.position;
+            const bool cheaper = fresh || cost < costs[position];
+            const uint32_t at = cheaper ? position : spare;
+            found = MergeSlot{tag, position};
+            size += fresh;
+            costs[at] = cost;
+            predictors[at] = offeredPredictors[j];
+            indices[at] = offeredIndices[j];
+            froms[at] = offeredFroms[j];
         }
         next_.size = size;
     }
@@ -240,25 +258,32 @@ private:
     // Keeps the `width_` cheapest paths of the next layer, in the order they were offered;
     // of equal costs, the ones offered first.
     void Keep() {
-        keys_.resize(next_.size);
-        for (size_t j = 0; j < next_.size; ++j)
-            keys_[j] = static_cast<uint64_t>(next_.cost[j]) << positionBits_ | j;
-        std::nth_element(keys_.begin(), keys_.begin() + static_cast<ptrdiff_t>(width_ - 1), keys_.end());
-        const uint64_t worstKept = keys_[width_ - 1];
+        const size_t size = next_.size;
+        int64_t* const costs = next_.cost.data();
+        int32_t* const predictors = next_.predictor.data();
+        int32_t* const indices = next_.stepIndex.data();
+        uint32_t* const froms = next_.from.data();
+        uint64_t* const keys = keys_.data();
+        const int positionBits = positionBits_;
+        for (size_t j = 0; j < size; ++j) keys[j] = static_cast<uint64_t>(costs[j]) << positionBits | j;
+        std::nth_element(keys, keys + width_ - 1, keys + size);
+        const uint64_t worstKept = keys[width_ - 1];
+        // Moves the kept paths to the front; every path is written, only kept ones advance.
         size_t kept = 0;
-        for (size_t j = 0; j < next_.size; ++j) {
-            if ((static_cast<uint64_t>(next_.cost[j]) << positionBits_ | j) > worstKept) continue;
-            next_.cost[kept] = next_.cost[j];
-            next_.predictor[kept] = next_.predictor[j];
-            next_.stepIndex[kept] = next_.stepIndex[j];
-            next_.from[kept] = next_.from[j];
-            ++kept;
+        for (size_t j = 0; j < size; ++j) {
+            const int64_t cost = costs[j];
+            costs[kept] = cost;
+            predictors[kept] = predictors[j];
+            indices[kept] = indices[j];
+            froms[kept] = froms[j];
+            kept += static_cast<size_t>((static_cast<uint64_t>(cost) << positionBits | j) <= worstKept);
         }
         next_.size = kept;
     }
 
     size_t width_;
-    Layer beam_, next_;
+    Layer beam_, next_, offered_;
+    std::vector<uint32_t> offeredStates_;
     std::vector<uint64_t> keys_;
     std::vector<uint32_t> trail_;
     std::vector<uint8_t> codes_;
