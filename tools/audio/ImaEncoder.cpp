@@ -14,16 +14,38 @@
 namespace ima {
 namespace {
 
-// The difference each magnitude adds at each step index, computed once by the decoder's own
-// arithmetic so the search cannot disagree with it, and 2^32 / step to find the nearest
-// magnitude without a division.
+// Each path offers at most four successors: the nearest magnitude, the one below and the two
+// above, or where the nearest is 0, magnitudes 0 to 2 and the smallest step the other way.
+constexpr size_t kMaxSuccessors = 4;
+
+// What the decoder does with each code at each step index, computed once by its own
+// arithmetic so the search cannot disagree with it; 2^32 / step to find the nearest magnitude
+// without a division; and, for each nearest magnitude, the codes tried (to be XORed with the
+// sign of the error; 8 is the smallest step the other way).
 struct StepTables {
-    int32_t diff[kStepCount][8];
+    struct Move {
+        int32_t delta;      // signed difference added to the predictor
+        int32_t nextIndex;  // step index after the code, clamped
+    };
+    Move move[kStepCount][16];
     uint64_t reciprocal[kStepCount];
+    uint8_t successors[8][kMaxSuccessors];
+    uint8_t successorCount[8];
     StepTables() {
         for (int i = 0; i < kStepCount; ++i) {
-            for (unsigned m = 0; m < 8; ++m) diff[i][m] = Difference(kStepTable[i], m);
+            for (unsigned code = 0; code < 16; ++code) {
+                const int d = Difference(kStepTable[i], code & 7u);
+                move[i][code] = Move{(code & 8u) ? -d : d, ClampStepIndex(i + kIndexAdjust[code])};
+            }
             reciprocal[i] = ((uint64_t{1} << 32) + kStepTable[i] - 1) / kStepTable[i];
+        }
+        for (int nearest = 0; nearest < 8; ++nearest) {
+            uint8_t count = 0;
+            for (int m = std::max(0, nearest - 1); m <= std::min(7, nearest + 2); ++m)
+                successors[nearest][count++] = static_cast<uint8_t>(m);
+            if (nearest == 0) successors[nearest][count++] = 8;
+            for (uint8_t k = count; k < kMaxSuccessors; ++k) successors[nearest][k] = 0;
+            successorCount[nearest] = count;
         }
     }
 };
@@ -35,12 +57,10 @@ const StepTables& Tables() {
 
 // Paths whose predictors differ by less than a fraction of the error made so far are merged:
 // their futures are alike, and the beam's room is better spent on different step indices.
-constexpr double kMergeFraction = 0.75;
+// With the default width, 0.6 did best on the toy's clips taken together: more merging helps
+// clips with long quiet tails, less helps dense ones.
+constexpr double kMergeFraction = 0.6;
 constexpr int kMaxMergeShift = 14;
-
-// Each path offers at most four successors: the nearest magnitude, the one below and the two
-// above, or where the nearest is 0, magnitudes 0 to 2 and the smallest step the other way.
-constexpr size_t kMaxSuccessors = 4;
 
 // The search's working memory, kept between blocks of one clip. Paths live in parallel
 // arrays (cost, predictor, step index) so one layer's loop touches only what it needs.
@@ -67,6 +87,7 @@ public:
         const int first = samples[0];
         beam_.Clear();
         slack_ = -1;
+        cheapestKept_ = 0;
         for (int i = 0; i < kStepCount; ++i) beam_.Push(0, first, i, 0);
         trail_.resize(codeSlots * width_);
         for (size_t t = 0; t < codeSlots; ++t) {
@@ -146,9 +167,7 @@ private:
     // other way. Then merges paths that reach like states, keeps the cheapest `width_` and
     // records where each came from.
     void Step(int target, size_t t, uint32_t* trail) {
-        int64_t best = beam_.cost[0];
-        for (size_t p = 1; p < beam_.size; ++p) best = std::min(best, beam_.cost[p]);
-        const int mergeShift = MergeShift(best, t);
+        const int mergeShift = MergeShift(cheapestKept_, t);
         // Paths above the bound cannot be among the cheapest `width_` once that many distinct
         // states lie below it; when fewer do, the guess was too low and the layer is built
         // again without a bound.
@@ -158,16 +177,18 @@ private:
             Extend(target, mergeShift, std::numeric_limits<int64_t>::max());
         }
         if (next_.size > width_) Keep();
-        int64_t worst = next_.cost[0];
-        for (size_t j = 1; j < next_.size; ++j) worst = std::max(worst, next_.cost[j]);
-        int64_t cheapest = next_.cost[0];
-        for (size_t j = 1; j < next_.size; ++j) cheapest = std::min(cheapest, next_.cost[j]);
+        int64_t worst = next_.cost[0], cheapest = next_.cost[0];
+        for (size_t j = 1; j < next_.size; ++j) {
+            worst = std::max(worst, next_.cost[j]);
+            cheapest = std::min(cheapest, next_.cost[j]);
+        }
         // The next bound: this layer's worst kept cost, plus twice the amount it just rose by
-        // and a quarter of the layer's spread (measured on the toy's clips, this guess is too
-        // low for about one layer in twenty).
+        // and a quarter of the layer's spread. A looser guess spends more time merging paths
+        // that are dropped; a tighter one builds more layers twice.
         slack_ = next_.size < width_ ? -1
                                      : 2 * std::max<int64_t>(0, worst - worstKept_) + (worst - cheapest) / 4 + 64;
         worstKept_ = worst;
+        cheapestKept_ = cheapest;
         for (size_t j = 0; j < next_.size; ++j) trail[j] = next_.from[j];
         std::swap(beam_, next_);
     }
@@ -197,32 +218,32 @@ private:
             const int32_t parentPredictor = parentPredictors[p];
             const int32_t parentIndex = parentIndices[p];
             const int64_t parentCost = parentCosts[p];
-            const int32_t* diff = tables.diff[parentIndex];
+            const StepTables::Move* moves = tables.move[parentIndex];
             const int delta = target - parentPredictor;
             const unsigned sign = delta < 0 ? 8u : 0u;
             const uint64_t distance = static_cast<uint64_t>(delta < 0 ? -delta : delta);
             const int nearest = static_cast<int>(std::min<uint64_t>(7, (4 * distance * tables.reciprocal[parentIndex]) >> 32));
-            const int lowest = std::max(0, nearest - 1), highest = std::min(7, nearest + 2);
-            const int last = nearest == 0 ? highest + 1 : highest;
-            for (int k = 0; k < static_cast<int>(kMaxSuccessors); ++k) {
-                const int m = lowest + k;
-                const unsigned code = m <= highest ? (sign | static_cast<unsigned>(m)) : (sign ^ 8u);
-                const int d = diff[code & 7u];
-                const int predictor = ClampSample((code & 8u) ? parentPredictor - d : parentPredictor + d);
+            const uint8_t* codes = tables.successors[nearest];
+            const unsigned count = tables.successorCount[nearest];
+            for (unsigned k = 0; k < kMaxSuccessors; ++k) {
+                const unsigned code = codes[k] ^ sign;
+                const StepTables::Move move = moves[code];
+                const int predictor = ClampSample(parentPredictor + move.delta);
                 const int64_t error = target - predictor;
                 const int64_t cost = parentCost + error * error;
-                const int stepIndex = ClampStepIndex(parentIndex + kIndexAdjust[code]);
+                const int stepIndex = move.nextIndex;
                 offeredCosts[offered] = cost;
                 offeredPredictors[offered] = predictor;
                 offeredIndices[offered] = stepIndex;
                 offeredFroms[offered] = static_cast<uint32_t>(p << 4) | code;
                 offeredStates[offered] = (static_cast<uint32_t>((predictor + 32768) >> mergeShift) << 7) |
                                          static_cast<uint32_t>(stepIndex);
-                offered += static_cast<size_t>((m <= last) & (cost <= bound));
+                offered += static_cast<size_t>((k < count) & (cost <= bound));
             }
         }
 
-        const uint32_t generation = generation_ << kStateBits;
+        const uint32_t current = generation_;
+        const uint32_t generation = current << kStateBits;
         const uint32_t mask = static_cast<uint32_t>(merge_.size() - 1);
         const int hashShift = hashShift_;
         MergeSlot* const merge = merge_.data();
@@ -238,7 +259,7 @@ private:
             // Adds the path unless a path to a like state is at least as cheap.
             const uint32_t tag = generation | state;
             uint32_t slot = (state * 2654435761u) >> hashShift;
-            while (merge[slot].tag != tag && (merge[slot].tag >> kStateBits) == generation_)
+            while (merge[slot].tag != tag && (merge[slot].tag >> kStateBits) == current)
                 slot = (slot + 1) & mask;
             MergeSlot& found = merge[slot];
             const bool fresh = found.tag != tag;
@@ -292,6 +313,7 @@ private:
     int positionBits_ = 0;
     uint32_t generation_ = 0;
     int64_t worstKept_ = 0;
+    int64_t cheapestKept_ = 0;
     int64_t slack_ = -1;
 };
 

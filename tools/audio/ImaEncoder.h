@@ -11,8 +11,9 @@
 // above, and near the target the smallest step the other way.
 //
 // Blocks are independent (each starts from its header), so a clip's blocks are encoded on all
-// cores; the bytes do not depend on it. Ties are broken by state, never by memory order, so
-// the same samples always give the same bytes.
+// cores; the bytes do not depend on it. Of paths with equal error the one offered first wins,
+// and paths are offered in a fixed order (by parent, then by code), never by memory address,
+// so the same samples always give the same bytes.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,7 @@ namespace ima {
 
 struct EncoderOptions {
     // Distinct decoder states kept after each sample. 1 is a greedy encoder.
-    int beamWidth = 96;
+    int beamWidth = 40;
 };
 
 // Encodes one mono block of `count` samples (1..1017) into `codeSlots` codes (an even number,

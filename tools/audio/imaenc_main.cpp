@@ -4,7 +4,7 @@
 //
 // OUT.wav gets a 60-byte header (20-byte format chunk, "fact" chunk with the sample count),
 // then 512-byte blocks of 1017 samples and a shorter last block. --beam sets how many decoder
-// states the search keeps per sample (default 96; 1 is greedy). Exit status 0 on success,
+// states the search keeps per sample (default 40; 1 is greedy). Exit status 0 on success,
 // 1 on a bad or unreadable input, 2 on bad arguments.
 #include <cstdio>
 #include <cstdlib>
