@@ -286,9 +286,27 @@ private:
         uint32_t* const froms = next_.from.data();
         uint64_t* const keys = keys_.data();
         const int positionBits = positionBits_;
-        for (size_t j = 0; j < size; ++j) keys[j] = static_cast<uint64_t>(costs[j]) << positionBits | j;
-        std::nth_element(keys, keys + width_ - 1, keys + size);
-        const uint64_t worstKept = keys[width_ - 1];
+        // A histogram of the costs finds the bucket the worst kept path falls in; only that
+        // bucket's few paths are then ordered exactly.
+        int64_t cheapest = costs[0], dearest = costs[0];
+        for (size_t j = 1; j < size; ++j) {
+            cheapest = std::min(cheapest, costs[j]);
+            dearest = std::max(dearest, costs[j]);
+        }
+        int shift = 0;
+        while (((dearest - cheapest) >> shift) >= static_cast<int64_t>(kBuckets)) ++shift;
+        uint32_t counts[kBuckets] = {};
+        for (size_t j = 0; j < size; ++j) ++counts[(costs[j] - cheapest) >> shift];
+        size_t bucket = 0, below = 0;
+        while (below + counts[bucket] < width_) below += counts[bucket++];
+        size_t inBucket = 0;
+        for (size_t j = 0; j < size; ++j) {
+            keys[inBucket] = static_cast<uint64_t>(costs[j]) << positionBits | j;
+            inBucket += static_cast<size_t>(static_cast<size_t>((costs[j] - cheapest) >> shift) == bucket);
+        }
+        const size_t rank = width_ - below - 1;
+        std::nth_element(keys, keys + rank, keys + inBucket);
+        const uint64_t worstKept = keys[rank];
         // Moves the kept paths to the front; every path is written, only kept ones advance.
         size_t kept = 0;
         for (size_t j = 0; j < size; ++j) {
@@ -301,6 +319,8 @@ private:
         }
         next_.size = kept;
     }
+
+    static constexpr size_t kBuckets = 64;
 
     size_t width_;
     Layer beam_, next_, offered_;
