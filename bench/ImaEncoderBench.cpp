@@ -2,7 +2,7 @@
 //
 //   EncodeFiveClips            all five clips, the way the build encodes them (target: < 1 s)
 //   EncodeFiveClipsOnOneCore   the same, one block after another on one thread
-//   EncodeBellJingle/<beam>    XMAS3 alone at several beam widths, with the SNR each reaches
+//   EncodeBellJingle/<beam>    XMAS3 alone at several beam widths (40 is the default), with the SNR each reaches
 //                              through the classic decoder as a counter
 #include <benchmark/benchmark.h>
 
@@ -86,6 +86,6 @@ void EncodeBellJingle(benchmark::State& state) {
     }
     state.counters["SNR_dB"] = SnrDb(clip, encoded);
 }
-BENCHMARK(EncodeBellJingle)->Arg(1)->Arg(16)->Arg(96)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EncodeBellJingle)->Arg(1)->Arg(16)->Arg(40)->Arg(96)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
