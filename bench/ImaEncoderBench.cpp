@@ -2,8 +2,8 @@
 //
 //   EncodeFiveClips            all five clips, the way the build encodes them (target: < 1 s)
 //   EncodeFiveClipsOnOneCore   the same, one block after another on one thread
-//   EncodeBellJingle/<beam>    XMAS3 alone at several beam widths (40 is the default), with the SNR each reaches
-//                              through the classic decoder as a counter
+//   EncodeBellJingle/<beam>    XMAS3 alone at several beam widths (40 is the default), with
+//                              the SNR each reaches through the classic decoder as a counter
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
