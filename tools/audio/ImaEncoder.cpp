@@ -79,7 +79,6 @@ public:
         while ((size_t{1} << positionBits_) < most) ++positionBits_;
         // One more than can be used: the merge writes paths it does not keep to the last.
         for (Layer* layer : {&beam_, &next_, &offered_}) layer->Reserve(most + 1);
-        offeredStates_.resize(most + 1);
         keys_.resize(most + 1);
     }
 
@@ -211,7 +210,6 @@ private:
         int32_t* const offeredPredictors = offered_.predictor.data();
         int32_t* const offeredIndices = offered_.stepIndex.data();
         uint32_t* const offeredFroms = offered_.from.data();
-        uint32_t* const offeredStates = offeredStates_.data();
         size_t offered = 0;
         const size_t parents = beam_.size;
         for (size_t p = 0; p < parents; ++p) {
@@ -236,8 +234,6 @@ private:
                 offeredPredictors[offered] = predictor;
                 offeredIndices[offered] = stepIndex;
                 offeredFroms[offered] = static_cast<uint32_t>(p << 4) | code;
-                offeredStates[offered] = (static_cast<uint32_t>((predictor + 32768) >> mergeShift) << 7) |
-                                         static_cast<uint32_t>(stepIndex);
                 offered += static_cast<size_t>((k < count) & (cost <= bound));
             }
         }
@@ -255,7 +251,8 @@ private:
         uint32_t size = 0;
         for (size_t j = 0; j < offered; ++j) {
             const int64_t cost = offeredCosts[j];
-            const uint32_t state = offeredStates[j];
+            const uint32_t state = (static_cast<uint32_t>((offeredPredictors[j] + 32768) >> mergeShift) << 7) |
+                                   static_cast<uint32_t>(offeredIndices[j]);
             // Adds the path unless a path to a like state is at least as cheap.
             const uint32_t tag = generation | state;
             uint32_t slot = (state * 2654435761u) >> hashShift;
@@ -324,7 +321,6 @@ private:
 
     size_t width_;
     Layer beam_, next_, offered_;
-    std::vector<uint32_t> offeredStates_;
     std::vector<uint64_t> keys_;
     std::vector<uint32_t> trail_;
     std::vector<uint8_t> codes_;
