@@ -53,8 +53,8 @@ def directives(path):
             key, _, value = line[2:].strip().partition(":")
             key, value = key.strip(), value.strip()
             if key not in KEYS or not value:
-                sys.exit("%s:%d: expected a directive (" + ", ".join(KEYS) + ") "
-                         "with a value, found %r" % (path, number, line.strip()))
+                sys.exit("%s:%d: expected a directive (%s) with a value, found %r"
+                         % (path, number, ", ".join(KEYS), line.strip()))
             wanted.append((key, value))
     return wanted
 

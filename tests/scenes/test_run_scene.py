@@ -9,7 +9,8 @@ standing in for Wumple.exe) that obeys tiny scripts:
     say TEXT            prints TEXT
     fail TEXT           prints TEXT to the error output and exits 1
 
-Each row names a test, the stages it is made of and the exit status the runner must give.
+Each row names a test, the stages it is made of, the exit status the runner must give and,
+for a row the runner must refuse before it runs anything, the message it must give.
 """
 import os
 import shutil
@@ -41,7 +42,7 @@ for line in open(sys.argv[2]):
         sys.exit(1)
 '''
 
-# (name, {stage file: text}, exit status the runner must give)
+# (name, {stage file: text}, exit status the runner must give[, text its error output must hold])
 ROWS = [
     ("plain pass", {"t.scene": "say hello\n"}, 0),
     ("non-zero exit without fails", {"t.scene": "fail broken\n"}, 1),
@@ -65,7 +66,12 @@ ROWS = [
                               "t.2.scene": "#! restore: toys/Fake.toy\nneed toys/Fake.toy\n"}, 0),
     ("flip changes a byte", {"t.scene": "write a.saved abc\n",
                              "t.2.scene": "#! flip: a.saved 1\n#! same: a.saved b.saved\nwrite b.saved acc\n"}, 0),
-    ("unknown directive", {"t.scene": "#! expect: something\nsay hi\n"}, 1),
+    ("unknown directive", {"t.scene": "#! expect: something\nsay hi\n"}, 1,
+     "t.scene:1: expected a directive (remove, restore, flip, unchanged, fails, prints, same) with a value, "
+     "found '#! expect: something'"),
+    ("directive without a value", {"t.scene": "say hi\n#! fails:\n"}, 1,
+     "t.scene:2: expected a directive (remove, restore, flip, unchanged, fails, prints, same) with a value, "
+     "found '#! fails:'"),
 ]
 
 
@@ -81,7 +87,7 @@ def main():
         os.makedirs(toys)
         with open(os.path.join(toys, "Fake.toy"), "w") as f:
             f.write("MZ")
-        for number, (name, stages, wanted) in enumerate(ROWS, 1):
+        for number, (name, stages, wanted, *message) in enumerate(ROWS, 1):
             scenes = os.path.join(work, "scenes%d" % number)
             os.makedirs(scenes)
             for file, text in stages.items():
@@ -94,6 +100,9 @@ def main():
             if status != wanted:
                 failures.append("#%d %s: expected exit status %d, found %d\n%s%s"
                                 % (number, name, wanted, done.returncode, done.stdout, done.stderr))
+            elif message and message[0] not in done.stderr:
+                failures.append("#%d %s: expected %r in the error output, found %r"
+                                % (number, name, message[0], done.stderr.strip()))
     finally:
         shutil.rmtree(work)
     for f in failures:
