@@ -4,17 +4,14 @@
 //   yw_ornament_resgen bauble|star OUTDIR
 //
 // Files written into OUTDIR (BASE is the ornament's base name in upper case, e.g. BAUBLE_X1),
-// every number little-endian:
-//   BASE.flh          strip header: u32 101, u16 entry count (2), u16 width, u16 height, u16 0;
-//                     then per entry 40 bytes: i16 left, top, right, bottom (the picture's
-//                     size at the origin), u32 first picture, u16 256, u16 256, char[16] name
-//                     (NUL-filled), u32 per-entry value, u32 picture count
-//   BASE.flm          the strip's nine pictures one after another, each stored bottom row
-//                     first, rows padded with index 253 to a multiple of 4 bytes
-//   PALETTE.bmp       a 1 x 1 8-bit Windows bitmap whose 256-entry colour table (blue, green,
-//                     red, 0) is the ornaments' palette
-//   loadinfo.bin      RCDATA 1003: u32 1, then class name char[32], display name char[32],
-//                     u32 10091, u16 3, u16 4 (the host's values, carried as every toy does)
+// in the layouts of host/formats/:
+//   BASE.flh          strip header: the picture's size, one entry per group ("HungA", then
+//                     "HangingA") with its rectangle at the origin, its first picture and its
+//                     picture count
+//   BASE.flm          the strip's nine pictures one after another
+//   PALETTE.bmp       the ornaments' palette
+//   loadinfo.bin      RCDATA 1003: one record, the class name, the display name and the host's
+//                     values 10091, 3, 4 (carried as every toy does)
 //   BEVENT_BASE.txt   the banner line: sixteen TAB-separated fields, CR LF, two empty lines
 //   SOUNDS_BASE.txt   "Sounds root path=Art\Sprites\Toyz\<base>\Sounds" and no clips
 // Each file is written to "<file>.tmp" and renamed over the old one. Exit 1 with a message
@@ -26,9 +23,11 @@
 #include <vector>
 
 #include "BaubleArt.h"
-#include "ByteIo.h"
 #include "OrnamentArt.h"
 #include "StarArt.h"
+#include "formats/LoadInfoFormat.h"
+#include "formats/PaletteFormat.h"
+#include "formats/StripFormat.h"
 
 namespace {
 
@@ -67,86 +66,34 @@ std::string Upper(std::string s)
     return s;
 }
 
-Bytes StripHeader(const OrnamentShape& shape)
+bool OrnamentStripHeader(const OrnamentShape& shape, Bytes& out, std::string& error)
 {
-    const std::vector<OrnamentGroup>& groups = OrnamentGroups();
-    Bytes out;
-    PutU32(out, 101);                                      // magic
-    PutU16(out, static_cast<uint32_t>(groups.size()));     // entry count
-    PutU16(out, static_cast<uint32_t>(shape.width));       // picture width
-    PutU16(out, static_cast<uint32_t>(shape.height));      // picture height
-    PutU16(out, 0);
-    for (const OrnamentGroup& group : groups) {
-        PutU16(out, 0);                                    // left
-        PutU16(out, 0);                                    // top
-        PutU16(out, static_cast<uint32_t>(shape.width));   // right (exclusive)
-        PutU16(out, static_cast<uint32_t>(shape.height));  // bottom (exclusive)
-        PutU32(out, static_cast<uint32_t>(group.firstPicture));
-        PutU16(out, 256);
-        PutU16(out, 256);
-        PutFixedText(out, group.name, 16);                 // entry name
-        PutU32(out, EntryValue(group.name));               // per-entry value
-        PutU32(out, static_cast<uint32_t>(group.pictureCount));
+    std::vector<StripEntry> entries;
+    for (const OrnamentGroup& group : OrnamentGroups()) {
+        StripEntry entry = StripEntryAtOrigin(group.name, EntryValue(group.name), 0, 0, shape.width, shape.height);
+        entry.firstPicture = static_cast<uint32_t>(group.firstPicture);
+        entry.pictureCount = static_cast<uint32_t>(group.pictureCount);
+        entries.push_back(entry);
     }
-    return out;
+    return EncodeStripHeader(shape.width, shape.height, entries, out, error);
 }
 
 Bytes StripPixels(const OrnamentShape& shape, const void* look)
 {
-    const size_t stride = (static_cast<size_t>(shape.width) + 3) & ~size_t(3);
     Bytes out;
     for (int index = 0; index < OrnamentPictureCount(); ++index) {
         FilmPicture picture;
         PaintOrnamentPicture(picture, shape, look, index);
-        for (int y = shape.height - 1; y >= 0; --y) {              // bottom row first
-            const uint8_t* row = picture.m_pixels.data() + static_cast<size_t>(y) * shape.width;
-            out.insert(out.end(), row, row + shape.width);
-            out.insert(out.end(), stride - shape.width, kOrnamentTransparent);
-        }
+        AppendStripPicture(out, picture.m_pixels.data(), static_cast<size_t>(shape.width),
+                           static_cast<size_t>(shape.height));
     }
     return out;
 }
 
-Bytes PaletteBitmap()
+bool OrnamentLoadInfo(const OrnamentRow& row, Bytes& out, std::string& error)
 {
-    const std::vector<uint8_t> rgb = OrnamentPalette();
-    Bytes out;
-    PutText(out, "BM");  // file type
-    PutU32(out, 1082);   // file size
-    PutU16(out, 0);
-    PutU16(out, 0);
-    PutU32(out, 1078);   // offset of the pixel data
-    PutU32(out, 40);     // info header size
-    PutU32(out, 1);      // width
-    PutU32(out, 1);      // height, bottom-up
-    PutU16(out, 1);      // planes
-    PutU16(out, 8);      // bits per pixel
-    PutU32(out, 0);      // uncompressed
-    PutU32(out, 4);      // image size
-    PutU32(out, 0);      // horizontal resolution
-    PutU32(out, 0);      // vertical resolution
-    PutU32(out, 256);    // colours used
-    PutU32(out, 256);    // important colours
-    for (int i = 0; i < 256; ++i) {
-        out.push_back(rgb[i * 3 + 2]);
-        out.push_back(rgb[i * 3 + 1]);
-        out.push_back(rgb[i * 3 + 0]);
-        out.push_back(0);
-    }
-    PutU32(out, 0);      // one pixel of index 0 and three fill bytes
-    return out;
-}
-
-Bytes LoadInfoRecord(const OrnamentRow& row)
-{
-    Bytes out;
-    PutU32(out, 1);
-    PutFixedText(out, std::string("Sprite_") + row.baseName, 32);
-    PutFixedText(out, row.displayName, 32);
-    PutU32(out, 10091);
-    PutU16(out, 3);
-    PutU16(out, 4);
-    return out;
+    const LoadInfoRecord record{std::string("Sprite_") + row.baseName, row.displayName, 10091, 3, 4};
+    return EncodeLoadInfo({record}, out, error);
 }
 
 Bytes Banner(const OrnamentRow& row)
@@ -203,19 +150,24 @@ int main(int argc, char** argv)
     }
     const std::string dir = argv[2];
     const std::string base = Upper(row->baseName);
+    std::string error;
+    Bytes header, loadInfo;
+    if (!OrnamentStripHeader(*row->shape, header, error) || !OrnamentLoadInfo(*row, loadInfo, error)) {
+        std::fprintf(stderr, "yw_ornament_resgen %s: %s\n", row->command, error.c_str());
+        return 1;
+    }
     const struct {
         std::string name;
         Bytes bytes;
     } files[] = {
-        {base + ".flh", StripHeader(*row->shape)},
+        {base + ".flh", header},
         {base + ".flm", StripPixels(*row->shape, row->firstLook)},
-        {"PALETTE.bmp", PaletteBitmap()},
-        {"loadinfo.bin", LoadInfoRecord(*row)},
+        {"PALETTE.bmp", EncodePaletteBitmap(OrnamentPalette())},
+        {"loadinfo.bin", loadInfo},
         {"BEVENT_" + base + ".txt", Banner(*row)},
         {"SOUNDS_" + base + ".txt", SoundsList(*row)},
     };
     for (const auto& file : files) {
-        std::string error;
         if (!WriteAtomically(dir + "/" + file.name, file.bytes, error)) {
             std::fprintf(stderr, "yw_ornament_resgen %s: %s\n", row->command, error.c_str());
             return 1;

@@ -1,15 +1,18 @@
-// Stand-in host: the library list and the readers of a toy's resources (formats below). Every
-// reader checks sizes before it reads and, on any fault, returns false or null and leaves the
-// caller's list as it was.
+// Stand-in host: the library list and the readers of a toy's resources (the binary formats are
+// those of host/formats/, the text records below). Every reader checks sizes before it reads
+// and, on any fault, returns false or null and leaves the caller's list as it was.
 #include "ToyResources.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
 #include "BannerAble.h"
 #include "Filmstrip.h"
-#include "LittleEndian.h"
 #include "XDownload.h"
+#include "formats/LoadInfoFormat.h"
+#include "formats/PaletteFormat.h"
+#include "formats/StripFormat.h"
 
 XLibraryList::XLibraryList(const ModuleResources* module, const char* modulePath)
     : m_module(module), m_modulePath{} {
@@ -20,33 +23,12 @@ XLibraryList::~XLibraryList() = default;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-// Copies a NUL-filled text field of `width` bytes into `out` (of `outSize`, NUL-terminated).
-void CopyField(const uint8_t* field, size_t width, char* out, size_t outSize) {
-    size_t n = 0;
-    while (n < width && n + 1 < outSize && field[n] != 0) ++n;
-    std::memcpy(out, field, n);
+// Copies `text` into `out` (of `outSize`, NUL-terminated), cut short where it does not fit.
+void CopyText(const std::string& text, char* out, size_t outSize) {
+    const size_t n = std::min(text.size(), outSize - 1);
+    std::memcpy(out, text.data(), n);
     std::memset(out + n, 0, outSize - n);
 }
-
-// Load-info record: u32 count, then per object 72 bytes: class name (32, NUL-filled), display
-// name (32), u32 host value, u16 host word A, u16 host word B.
-constexpr size_t kLoadInfoHeaderBytes = 4;
-constexpr size_t kLoadInfoRecordBytes = 72;
-constexpr size_t kLoadInfoNameBytes = 32;
-
-// Strip header: u32 101, u16 entry count, u16 width, u16 height, u16 0, then 40-byte entries:
-// i16 left, top, right, bottom; u32 first picture; u16 256, u16 256; char[16] name; u32 value;
-// u32 picture count (0: one).
-constexpr uint32_t kStripMagic = 101;
-constexpr size_t kStripHeaderBytes = 12;
-constexpr size_t kStripEntryBytes = 40;
-constexpr size_t kStripNameBytes = 16;
-
-// Palette: a bitmap file whose colour table (256 x blue, green, red, 0) starts at byte 54.
-constexpr size_t kPaletteTableOffset = 54;
-constexpr size_t kPaletteBytes = kPaletteTableOffset + 256 * 4;
 
 // Text records: CR LF line ends. Splits into lines; a last piece without a line end is a line too.
 std::vector<std::string> TextLines(const Bytes& bytes) {
@@ -76,17 +58,7 @@ std::vector<std::string> SplitTabs(const std::string& line) {
 
 bool ReadPalette(const XLibraryList* libraries, std::vector<uint8_t>& rgb) {
     Bytes bmp;
-    if (!FindToyResource(libraries, "BMP", "PALETTE", bmp) || bmp.size() < kPaletteBytes || bmp[0] != 'B' ||
-        bmp[1] != 'M')
-        return false;
-    rgb.resize(256 * 3);
-    for (int i = 0; i < 256; ++i) {
-        const uint8_t* e = bmp.data() + kPaletteTableOffset + 4 * i;
-        rgb[3 * i] = e[2];
-        rgb[3 * i + 1] = e[1];
-        rgb[3 * i + 2] = e[0];
-    }
-    return true;
+    return FindToyResource(libraries, "BMP", "PALETTE", bmp) && DecodePaletteColours(bmp, rgb);
 }
 
 } // namespace
@@ -102,22 +74,20 @@ std::string ToyResourceBaseName(const char* className) {
 bool XDownload::GetDefaultLoadInfoFromDLL(pfvector<LoadInfo>& list, ELoadType, const char*,
                                           XLibraryList* libraries) {
     Bytes bytes;
-    if (!FindToyResource(libraries, "#10", "#1003", bytes) || bytes.size() < kLoadInfoHeaderBytes) return false;
-    const uint32_t count = le::U32(bytes.data());
-    if (count == 0 || (bytes.size() - kLoadInfoHeaderBytes) / kLoadInfoRecordBytes != count ||
-        (bytes.size() - kLoadInfoHeaderBytes) % kLoadInfoRecordBytes != 0)
+    std::vector<LoadInfoRecord> records;
+    FormatFault fault;
+    if (!FindToyResource(libraries, "#10", "#1003", bytes) || !DecodeLoadInfo(bytes, records, fault) ||
+        records.empty())
         return false;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* r = bytes.data() + kLoadInfoHeaderBytes + kLoadInfoRecordBytes * i;
+    for (size_t i = 0; i < records.size(); ++i) {
         LoadInfo info{};
-        CopyField(r, kLoadInfoNameBytes, info.m_className, sizeof info.m_className);
-        CopyField(r + 32, kLoadInfoNameBytes, info.m_displayName, sizeof info.m_displayName);
-        info.m_hostValue = le::U32(r + 64);
-        info.m_hostWordA = static_cast<uint16_t>(le::U16(r + 68));
-        info.m_hostWordB = static_cast<uint16_t>(le::U16(r + 70));
+        CopyText(records[i].className, info.m_className, sizeof info.m_className);
+        CopyText(records[i].displayName, info.m_displayName, sizeof info.m_displayName);
+        info.m_hostValue = records[i].hostValue;
+        info.m_hostWordA = records[i].hostWordA;
+        info.m_hostWordB = records[i].hostWordB;
         info.m_loadIndex = static_cast<int32_t>(i);
-        CopyField(reinterpret_cast<const uint8_t*>(libraries->m_modulePath), sizeof libraries->m_modulePath,
-                  info.m_modulePath, sizeof info.m_modulePath);
+        CopyText(libraries->m_modulePath, info.m_modulePath, sizeof info.m_modulePath);
         list.push_back(info);
     }
     return true;
@@ -125,44 +95,33 @@ bool XDownload::GetDefaultLoadInfoFromDLL(pfvector<LoadInfo>& list, ELoadType, c
 
 Filmstrip* BuildFilmstripFromDLL(const std::string& stripName, const XLibraryList* libraries) {
     Bytes flh, flm;
+    StripHeader header;
+    std::vector<StripEntry> entries;
+    FormatFault fault;
     if (!FindToyResource(libraries, "FLH", stripName.c_str(), flh) ||
-        !FindToyResource(libraries, "FLM", stripName.c_str(), flm) || flh.size() < kStripHeaderBytes ||
-        le::U32(flh.data()) != kStripMagic)
+        !FindToyResource(libraries, "FLM", stripName.c_str(), flm) || !DecodeStripHeader(flh, header, fault) ||
+        header.magic != kStripMagic || header.entryCount == 0 || !DecodeStripEntries(flh, header, entries, fault))
         return nullptr;
-    const uint32_t count = le::U16(flh.data() + 4);
-    const int width = static_cast<int>(le::U16(flh.data() + 6));
-    const int height = static_cast<int>(le::U16(flh.data() + 8));
-    const size_t stride = (static_cast<size_t>(width) + 3) & ~size_t(3);
-    const size_t pictureBytes = stride * height;
-    if (count == 0 || flh.size() != kStripHeaderBytes + kStripEntryBytes * count || pictureBytes == 0 ||
-        flm.empty() || flm.size() % pictureBytes != 0)
-        return nullptr;
-    const size_t pictureCount = flm.size() / pictureBytes;
+    const size_t pictureCount = StripPictureCount(flm.size(), header.width, header.height);
+    if (pictureCount == 0) return nullptr;
+    for (const StripEntry& e : entries) {
+        if (!e.FitsPictures(pictureCount)) return nullptr;
+    }
 
     Filmstrip* strip = new Filmstrip();
     for (size_t p = 0; p < pictureCount; ++p) {
-        FilmPicture picture{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height)};
-        const uint8_t* stored = flm.data() + pictureBytes * p;
-        for (int y = 0; y < height; ++y) {
-            std::memcpy(picture.m_pixels.data() + static_cast<size_t>(y) * width, stored + stride * (height - 1 - y),
-                        width);
-        }
+        FilmPicture picture{header.width, header.height,
+                            std::vector<uint8_t>(static_cast<size_t>(header.width) * header.height)};
+        ReadStripPicture(flm, p, header.width, header.height, picture.m_pixels.data());
         strip->m_pictures.push_back(std::move(picture));
     }
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* e = flh.data() + kStripHeaderBytes + kStripEntryBytes * i;
+    for (const StripEntry& e : entries) {
         FilmstripEntry entry{};
-        entry.m_rect = XRect{le::I16(e), le::I16(e + 2), le::I16(e + 4), le::I16(e + 6)};
-        CopyField(e + 16, kStripNameBytes, entry.m_name, sizeof entry.m_name);
-        entry.m_value = le::U32(e + 32);
-        const uint32_t first = le::U32(e + 8);
-        const uint32_t pictures = le::U32(e + 36) == 0 ? 1 : le::U32(e + 36);
-        if (first >= pictureCount || pictures > pictureCount - first) {
-            delete strip;
-            return nullptr;
-        }
-        entry.m_firstPicture = static_cast<int32_t>(first);
-        entry.m_pictureCount = static_cast<int32_t>(pictures);
+        entry.m_rect = XRect{e.left, e.top, e.right, e.bottom};
+        CopyText(e.name, entry.m_name, sizeof entry.m_name);
+        entry.m_value = e.value;
+        entry.m_firstPicture = static_cast<int32_t>(e.firstPicture);
+        entry.m_pictureCount = static_cast<int32_t>(e.ShownPictures());
         strip->m_entries.push_back(entry);
     }
     if (!ReadPalette(libraries, strip->m_palette)) strip->m_palette.clear();

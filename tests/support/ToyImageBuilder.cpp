@@ -3,19 +3,12 @@
 #include <algorithm>
 #include <map>
 
+#include "formats/LoadInfoFormat.h"
+#include "formats/PaletteFormat.h"
+#include "formats/StripFormat.h"
+
 namespace testtoy {
 
-void PutU16(Bytes& b, uint32_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-void PutU32(Bytes& b, uint32_t v) {
-    PutU16(b, v & 0xFFFF);
-    PutU16(b, v >> 16);
-}
-void PutText(Bytes& b, const std::string& text, size_t width) {
-    for (size_t i = 0; i < width; ++i) b.push_back(i < text.size() ? uint8_t(text[i]) : 0);
-}
 Bytes Ascii(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 namespace {
@@ -24,10 +17,6 @@ constexpr uint32_t kSectionAlign = 0x1000;
 constexpr uint32_t kFileAlign = 0x200;
 constexpr uint32_t kExportRva = 0x1000;
 constexpr uint32_t kResourceRva = 0x2000;
-
-void SetU32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
 
 uint32_t Align(uint32_t v, uint32_t a) { return (v + a - 1) / a * a; }
 
@@ -203,12 +192,8 @@ Bytes BuildToyImage(const ToySpec& spec) {
 ToySpec SmallToy() {
     ToySpec spec;
     Bytes loadInfo;
-    PutU32(loadInfo, 1);
-    PutText(loadInfo, "Sprite_Toy", 32);
-    PutText(loadInfo, "Toy", 32);
-    PutU32(loadInfo, 10091);
-    PutU16(loadInfo, 3);
-    PutU16(loadInfo, 4);
+    std::string error;
+    EncodeLoadInfo({{"Sprite_Toy", "Toy", 10091, 3, 4}}, loadInfo, error);
     spec.resources.push_back({"#10", "#1003", 1033, 0, loadInfo});
 
     Bytes strings;
@@ -223,50 +208,18 @@ ToySpec SmallToy() {
     spec.resources.push_back({"TXT", "SOUNDS_TOY", 1033, 0, Ascii("Sounds root path=Art\\Toy\\Sounds\r\nding.wav\r\n\r\n\r\n")});
 
     Bytes flh;
-    PutU32(flh, 101);
-    PutU16(flh, 2);
-    PutU16(flh, 3);
-    PutU16(flh, 2);
-    PutU16(flh, 0);
-    for (const char* name : {"GrabbedA", "RestingA"}) {
-        PutU16(flh, 0);
-        PutU16(flh, 0);
-        PutU16(flh, 3);
-        PutU16(flh, 2);
-        PutU32(flh, 0);
-        PutU16(flh, 256);
-        PutU16(flh, 256);
-        PutText(flh, name, 16);
-        PutU32(flh, 6);
-        PutU32(flh, 0);
-    }
+    EncodeStripHeader(3, 2, {StripEntryAtOrigin("GrabbedA", 6, 0, 0, 3, 2), StripEntryAtOrigin("RestingA", 6, 0, 0, 3, 2)},
+                      flh, error);
     spec.resources.push_back({"FLH", "TOY", 1033, 0, flh});
     spec.resources.push_back({"FLM", "TOY", 1033, 0, Bytes{10, 11, 12, 253, 13, 253, 14, 253}});
 
-    Bytes palette = Ascii("BM");
-    PutU32(palette, 1082);
-    PutU32(palette, 0);
-    PutU32(palette, 1078);
-    PutU32(palette, 40);
-    PutU32(palette, 1);
-    PutU32(palette, 1);
-    PutU16(palette, 1);
-    PutU16(palette, 8);
-    PutU32(palette, 0);
-    PutU32(palette, 4);
-    PutU32(palette, 0);
-    PutU32(palette, 0);
-    PutU32(palette, 256);
-    PutU32(palette, 256);
+    // Grey ramp, magenta at the transparent index.
+    std::vector<uint8_t> rgb;
     for (int i = 0; i < 256; ++i) {
         const bool magenta = i == 253;
-        palette.push_back(magenta ? 255 : uint8_t(i));
-        palette.push_back(magenta ? 0 : uint8_t(i));
-        palette.push_back(magenta ? 255 : uint8_t(i));
-        palette.push_back(0);
+        rgb.insert(rgb.end(), {uint8_t(magenta ? 255 : i), uint8_t(magenta ? 0 : i), uint8_t(magenta ? 255 : i)});
     }
-    PutU32(palette, 0);
-    spec.resources.push_back({"BMP", "PALETTE", 1033, 0, palette});
+    spec.resources.push_back({"BMP", "PALETTE", 1033, 0, EncodePaletteBitmap(rgb)});
 
     Bytes wav = Ascii("RIFF");
     PutU32(wav, 36 + 8);

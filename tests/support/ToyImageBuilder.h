@@ -1,14 +1,17 @@
 // Builds small toy files in memory for the tests of toyinspect: a PE32 DLL for i386 with an
-// export directory and a resource tree made from a table.
+// export directory and a resource tree made from a table. Fields are written with the
+// little-endian helpers of formats/ByteIo.h, resources with the encoders beside it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "formats/ByteIo.h"
+
 namespace testtoy {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = ::Bytes;
 
 struct ResourceSpec {
     std::string type;     // "#10" for a numbered type, else the name
@@ -31,10 +34,6 @@ Bytes BuildToyImage(const ToySpec& spec);
 // clip, a 3 x 2 strip of two entries, the palette and a short PCM clip.
 ToySpec SmallToy();
 
-// Little-endian helpers for the fixtures.
-void PutU16(Bytes& b, uint32_t v);
-void PutU32(Bytes& b, uint32_t v);
-void PutText(Bytes& b, const std::string& text, size_t width);
 Bytes Ascii(const std::string& text);
 
 } // namespace testtoy

@@ -139,22 +139,22 @@ TEST(ToyInspect, AdpcmClipsAreChecked) {
     // A mono IMA ADPCM clip: 512-byte blocks of 1017 samples, one whole block and a short one.
     auto clip = [](uint32_t samples, uint8_t stepIndex, uint32_t perBlock) {
         Bytes w = Ascii("RIFF");
-        testtoy::PutU32(w, 0);
+        PutU32(w, 0);
         w.insert(w.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-        testtoy::PutU32(w, 20);
-        testtoy::PutU16(w, 17);
-        testtoy::PutU16(w, 1);
-        testtoy::PutU32(w, 22050);
-        testtoy::PutU32(w, 11100);
-        testtoy::PutU16(w, 512);
-        testtoy::PutU16(w, 4);
-        testtoy::PutU16(w, 2);
-        testtoy::PutU16(w, perBlock);
+        PutU32(w, 20);
+        PutU16(w, 17);
+        PutU16(w, 1);
+        PutU32(w, 22050);
+        PutU32(w, 11100);
+        PutU16(w, 512);
+        PutU16(w, 4);
+        PutU16(w, 2);
+        PutU16(w, perBlock);
         w.insert(w.end(), {'f', 'a', 'c', 't'});
-        testtoy::PutU32(w, 4);
-        testtoy::PutU32(w, samples);
+        PutU32(w, 4);
+        PutU32(w, samples);
         w.insert(w.end(), {'d', 'a', 't', 'a'});
-        testtoy::PutU32(w, 512 + 28);
+        PutU32(w, 512 + 28);
         for (int block = 0; block < 2; ++block) {
             const size_t at = w.size();
             w.resize(at + (block == 0 ? 512 : 28), 0x77);

@@ -16,26 +16,23 @@
 #include "ToyResourcesNative.h"
 #include "TreeOutline.h"
 #include "XDownload.h"
+#include "formats/LoadInfoFormat.h"
+#include "formats/PaletteFormat.h"
+#include "formats/StripFormat.h"
 
 namespace {
 
-// Fields are written with the test toys' byte writers.
 using testtoy::Ascii;
-using testtoy::Bytes;
-using testtoy::PutText;
-using testtoy::PutU16;
-using testtoy::PutU32;
 
-Bytes LoadInfoRecord(uint32_t count, size_t records) {
+// `records` records, under a count of `count`.
+Bytes LoadInfoRecords(uint32_t count, size_t records) {
+    std::vector<LoadInfoRecord> list;
+    for (size_t i = 0; i < records; ++i)
+        list.push_back({"Sprite_Toy" + std::to_string(i), "Toy " + std::to_string(i), 10091 + uint32_t(i), 3, 4});
     Bytes b;
-    PutU32(b, count);
-    for (size_t i = 0; i < records; ++i) {
-        PutText(b, "Sprite_Toy" + std::to_string(i), 32);
-        PutText(b, "Toy " + std::to_string(i), 32);
-        PutU32(b, 10091 + uint32_t(i));
-        PutU16(b, 3);
-        PutU16(b, 4);
-    }
+    std::string error;
+    EXPECT_TRUE(EncodeLoadInfo(list, b, error)) << error;
+    SetU32(b, 0, count);
     return b;
 }
 
@@ -46,27 +43,27 @@ struct EntrySpec {
     uint32_t pictureCount;
 };
 
-Bytes StripHeader(uint32_t magic, int width, int height, const std::vector<EntrySpec>& entries, int left = 0,
-                  int top = 0) {
-    Bytes b;
-    PutU32(b, magic);
-    PutU16(b, uint32_t(entries.size()));
-    PutU16(b, uint32_t(width));
-    PutU16(b, uint32_t(height));
-    PutU16(b, 0);
+Bytes StripHeaderBytes(int width, int height, const std::vector<EntrySpec>& entries, int left = 0, int top = 0) {
+    std::vector<StripEntry> list;
     for (const EntrySpec& e : entries) {
-        PutU16(b, uint32_t(left));
-        PutU16(b, uint32_t(top));
-        PutU16(b, uint32_t(left + width));
-        PutU16(b, uint32_t(top + height));
-        PutU32(b, e.firstPicture);
-        PutU16(b, 256);
-        PutU16(b, 256);
-        PutText(b, e.name, 16);
-        PutU32(b, e.value);
-        PutU32(b, e.pictureCount);
+        list.push_back(StripEntryAtOrigin(e.name, e.value, left, top, width, height));
+        list.back().firstPicture = e.firstPicture;
+        list.back().pictureCount = e.pictureCount;
     }
+    Bytes b;
+    std::string error;
+    EXPECT_TRUE(EncodeStripHeader(width, height, list, b, error)) << error;
     return b;
+}
+
+// `bytes` with the 16- or 32-bit field at `at` set to `value`.
+Bytes WithU16(Bytes bytes, size_t at, uint32_t value) {
+    SetU16(bytes, at, value);
+    return bytes;
+}
+Bytes WithU32(Bytes bytes, size_t at, uint32_t value) {
+    SetU32(bytes, at, value);
+    return bytes;
 }
 
 // A 3 x 2 picture per `pictures`, pixel (x, y) of picture p = 10 * p + 3 * y + x, stored
@@ -82,18 +79,11 @@ Bytes StripPixels(int pictures) {
     return b;
 }
 
+// Colours that show a swap of red and blue: red i / 2, green 255 - i, blue i.
 Bytes PaletteBitmap() {
-    Bytes b = Ascii("BM");
-    PutU32(b, 1082);
-    b.resize(54, 0);
-    for (int i = 0; i < 256; ++i) {
-        b.push_back(uint8_t(i));        // blue
-        b.push_back(uint8_t(255 - i));  // green
-        b.push_back(uint8_t(i / 2));    // red
-        b.push_back(0);
-    }
-    PutU32(b, 0);
-    return b;
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < 256; ++i) rgb.insert(rgb.end(), {uint8_t(i / 2), uint8_t(255 - i), uint8_t(i)});
+    return EncodePaletteBitmap(rgb);
 }
 
 struct Fixture {
@@ -120,7 +110,7 @@ TEST(ToyResourceNames, BaseNameIsTheClassLessSpritePrefixUpperCased) {
 
 TEST(DefaultLoadInfo, ReadsEveryRecordWithItsIndexAndModulePath) {
     Fixture f;
-    f.resources.Add("#10", "#1003", LoadInfoRecord(2, 2));
+    f.resources.Add("#10", "#1003", LoadInfoRecords(2, 2));
     pfvector<LoadInfo> list;
     ASSERT_TRUE(XDownload::GetDefaultLoadInfoFromDLL(list, kLoadFromScene, "", &f.libraries));
     ASSERT_EQ(list.size(), 2u);
@@ -140,20 +130,20 @@ TEST(DefaultLoadInfo, RefusesMalformedRecordsAndLeavesTheListAlone) {
         const char* name;
         Bytes bytes;
     };
-    Bytes oneByteShort = LoadInfoRecord(1, 1);
+    Bytes oneByteShort = LoadInfoRecords(1, 1);
     oneByteShort.pop_back();
-    Bytes oneByteOver = LoadInfoRecord(1, 1);
+    Bytes oneByteOver = LoadInfoRecords(1, 1);
     oneByteOver.push_back(0);
-    Bytes unterminated = LoadInfoRecord(1, 1);
+    Bytes unterminated = LoadInfoRecords(1, 1);
     std::memset(unterminated.data() + 4, 'A', 64); // names with no NUL in their fields
     const Case cases[] = {
         {"empty", {}},
-        {"count only, zero", LoadInfoRecord(0, 0)},
-        {"count 2, one record", LoadInfoRecord(2, 1)},
-        {"count 1, two records", LoadInfoRecord(1, 2)},
+        {"count only, zero", LoadInfoRecords(0, 0)},
+        {"count 2, one record", LoadInfoRecords(2, 1)},
+        {"count 1, two records", LoadInfoRecords(1, 2)},
         {"one byte short", oneByteShort},
         {"one byte over", oneByteOver},
-        {"huge count", LoadInfoRecord(0xFFFFFFFFu, 1)},
+        {"huge count", LoadInfoRecords(0xFFFFFFFFu, 1)},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -177,14 +167,14 @@ TEST(DefaultLoadInfo, NoModuleOrNoRecordIsFalse) {
     XLibraryList noModule(nullptr, "x.toy");
     EXPECT_FALSE(XDownload::GetDefaultLoadInfoFromDLL(list, kLoadFromScene, "", &noModule));
     Fixture f;
-    f.resources.Add("#10", "#1004", LoadInfoRecord(1, 1)); // another id
+    f.resources.Add("#10", "#1004", LoadInfoRecords(1, 1)); // another id
     EXPECT_FALSE(XDownload::GetDefaultLoadInfoFromDLL(list, kLoadFromScene, "", &f.libraries));
     EXPECT_TRUE(list.empty());
 }
 
 TEST(Filmstrips, BuildsPicturesTopDownEntriesAndPalette) {
     Fixture f;
-    f.resources.Add("FLH", "TOY", StripHeader(101, 3, 2, {{"Swing", 6, 0, 2}, {"Rest", 7, 2, 0}}, 65, 65));
+    f.resources.Add("FLH", "TOY", StripHeaderBytes(3, 2, {{"Swing", 6, 0, 2}, {"Rest", 7, 2, 0}}, 65, 65));
     f.resources.Add("FLM", "TOY", StripPixels(3));
     f.resources.Add("BMP", "PALETTE", PaletteBitmap());
     std::unique_ptr<Filmstrip> strip(XDownload::GetFilmstripFromDLL("Sprite_Toy", &f.libraries));
@@ -222,21 +212,21 @@ TEST(Filmstrips, MalformedPairsGiveNoStrip) {
         Bytes flh;
         Bytes flm;
     };
-    Bytes longHeader = StripHeader(101, 3, 2, {{"A", 0, 0, 0}});
+    Bytes longHeader = StripHeaderBytes(3, 2, {{"A", 0, 0, 0}});
     longHeader.push_back(0);
     const Case cases[] = {
         {"no header", {}, StripPixels(1)},
         {"header too short", Bytes(11, 0), StripPixels(1)},
-        {"wrong magic", StripHeader(100, 3, 2, {{"A", 0, 0, 0}}), StripPixels(1)},
-        {"no entries", StripHeader(101, 3, 2, {}), StripPixels(1)},
+        {"wrong magic", WithU32(StripHeaderBytes(3, 2, {{"A", 0, 0, 0}}), kStripMagicAt, 100), StripPixels(1)},
+        {"no entries", StripHeaderBytes(3, 2, {}), StripPixels(1)},
         {"header longer than its entries", longHeader, StripPixels(1)},
-        {"zero width", StripHeader(101, 0, 2, {{"A", 0, 0, 0}}), StripPixels(1)},
-        {"no pixels", StripHeader(101, 3, 2, {{"A", 0, 0, 0}}), {}},
-        {"pixels one byte short", StripHeader(101, 3, 2, {{"A", 0, 0, 0}}), Bytes(7, 253)},
-        {"pixels for another size", StripHeader(101, 4, 3, {{"A", 0, 0, 0}}), StripPixels(1)},
-        {"first picture out of range", StripHeader(101, 3, 2, {{"A", 0, 1, 0}}), StripPixels(1)},
-        {"too many pictures", StripHeader(101, 3, 2, {{"A", 0, 1, 2}}), StripPixels(2)},
-        {"picture count overflowing", StripHeader(101, 3, 2, {{"A", 0, 1, 0xFFFFFFFFu}}), StripPixels(2)},
+        {"zero width", WithU16(StripHeaderBytes(3, 2, {{"A", 0, 0, 0}}), kStripWidthAt, 0), StripPixels(1)},
+        {"no pixels", StripHeaderBytes(3, 2, {{"A", 0, 0, 0}}), {}},
+        {"pixels one byte short", StripHeaderBytes(3, 2, {{"A", 0, 0, 0}}), Bytes(7, 253)},
+        {"pixels for another size", StripHeaderBytes(4, 3, {{"A", 0, 0, 0}}), StripPixels(1)},
+        {"first picture out of range", StripHeaderBytes(3, 2, {{"A", 0, 1, 0}}), StripPixels(1)},
+        {"too many pictures", StripHeaderBytes(3, 2, {{"A", 0, 1, 2}}), StripPixels(2)},
+        {"picture count overflowing", StripHeaderBytes(3, 2, {{"A", 0, 1, 0xFFFFFFFFu}}), StripPixels(2)},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -249,7 +239,7 @@ TEST(Filmstrips, MalformedPairsGiveNoStrip) {
 
 TEST(Filmstrips, MissingPaletteLeavesItEmptyAndNoModuleGivesNull) {
     Fixture f;
-    f.resources.Add("FLH", "TOY", StripHeader(101, 3, 2, {{"A", 0, 0, 0}}));
+    f.resources.Add("FLH", "TOY", StripHeaderBytes(3, 2, {{"A", 0, 0, 0}}));
     f.resources.Add("FLM", "TOY", StripPixels(1));
     std::unique_ptr<Filmstrip> strip(XDownload::GetFilmstripFromDLL("Sprite_Toy", &f.libraries));
     ASSERT_TRUE(strip);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "ByteIo.h"
+#include "formats/ByteIo.h"
 #include "ImaBlockLayout.h"
 
 namespace wav {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ByteIo.h"
+#include "formats/ByteIo.h"
 
 // False, with a message naming the file, when it cannot be read.
 bool ReadFileBytes(const std::string& path, Bytes& out, std::string& error);

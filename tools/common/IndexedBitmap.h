@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteIo.h"
+#include "formats/ByteIo.h"
 
 struct Rgb {
     uint8_t red;

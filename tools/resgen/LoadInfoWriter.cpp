@@ -1,26 +1,15 @@
-// The load-info record the host lists a module's objects from (little-endian):
-//   0   u32       number of records
-//   4   records of 72 bytes:
-//       0  char[32]  sprite class name, NUL-filled
-//       32 char[32]  display name, NUL-filled
-//       64 u32       host value
-//       68 u16       host word A
-//       70 u16       host word B
-// The source has one line per record: CLASS DISPLAY VALUE WORD_A WORD_B (names without blanks).
+// The load-info record of formats/LoadInfoFormat.h, from a source of one line per object:
+//   CLASS DISPLAY VALUE WORD_A WORD_B      (names without blanks)
 #include "Generators.h"
 
 #include "FileBytes.h"
 #include "TextSource.h"
-
-namespace {
-constexpr size_t kNameBytes = 32;
-}
+#include "formats/LoadInfoFormat.h"
 
 bool WriteLoadInfo(const std::string& sourcePath, const std::string& outPath, std::string& error) {
     std::vector<SourceLine> lines;
     if (!ReadSourceLines(sourcePath, lines, error)) return false;
-    Bytes out;
-    PutU32(out, uint32_t(lines.size()));
+    std::vector<LoadInfoRecord> records;
     for (const SourceLine& line : lines) {
         if (line.words.size() != 5) {
             error = SourceError(sourcePath, line.number, "CLASS DISPLAY VALUE WORD_A WORD_B",
@@ -28,7 +17,7 @@ bool WriteLoadInfo(const std::string& sourcePath, const std::string& outPath, st
             return false;
         }
         for (int i = 0; i < 2; ++i) {
-            if (line.words[i].size() >= kNameBytes) {
+            if (!LoadInfoNameFits(line.words[i])) {
                 error = SourceError(sourcePath, line.number, "a name of at most 31 characters",
                                     "\"" + line.words[i] + "\"");
                 return false;
@@ -41,11 +30,9 @@ bool WriteLoadInfo(const std::string& sourcePath, const std::string& outPath, st
                                 "\"" + line.words[2] + " " + line.words[3] + " " + line.words[4] + "\"");
             return false;
         }
-        PutFixedText(out, line.words[0], kNameBytes);
-        PutFixedText(out, line.words[1], kNameBytes);
-        PutU32(out, uint32_t(value));
-        PutU16(out, uint32_t(wordA));
-        PutU16(out, uint32_t(wordB));
+        records.push_back({line.words[0], line.words[1], uint32_t(value), uint16_t(wordA), uint16_t(wordB)});
     }
+    Bytes out;
+    if (!EncodeLoadInfo(records, out, error)) return false;
     return WriteFileBytes(outPath, out, error);
 }

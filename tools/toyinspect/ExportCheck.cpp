@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "ByteIo.h"
+#include "formats/ByteIo.h"
 
 namespace toyinspect {
 

@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "ByteIo.h"
+#include "formats/ByteIo.h"
 
 namespace toyinspect {
 

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/FormatFault.h"
+
 namespace toyinspect {
 
-constexpr int64_t kNoOffset = -1;
+constexpr int64_t kNoOffset = FormatFault::kWhole;
 
 struct Finding {
     std::string where;   // "FLH YULEWOOD_X1, byte 4" or "file, byte 60"
@@ -19,6 +21,9 @@ class Report {
 public:
     void Problem(const std::string& resource, int64_t offset, const std::string& expected, const std::string& found);
     void Problem(const std::string& resource, int64_t offset, const std::string& message);
+    void Problem(const std::string& resource, const FormatFault& fault) {
+        Problem(resource, fault.offset, fault.expected, fault.found);
+    }
     void Note(const std::string& resource, const std::string& message);
     void Line(const std::string& text) { m_lines.push_back(text); }
 

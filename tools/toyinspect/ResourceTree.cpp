@@ -8,7 +8,7 @@
 
 #include <set>
 
-#include "ByteIo.h"
+#include "formats/ByteIo.h"
 
 namespace toyinspect {
 

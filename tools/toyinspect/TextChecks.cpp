@@ -1,6 +1,5 @@
 // The identity and text records of a toy.
-//   RCDATA 1003   u32 count, then per object 72 bytes: class name char[32], display name
-//                 char[32] (both NUL-filled), u32 host value, u16, u16
+//   RCDATA 1003   the load-info record of host/formats/LoadInfoFormat.h
 //   string table  per block 16 entries of a u16 length and that many UTF-16LE characters
 //   TXT           7-bit ASCII, every line ended by CR LF, no NUL
 //   BEVENT_<base> per non-empty line sixteen TAB-separated fields: the text (under 256
@@ -11,21 +10,19 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "ByteIo.h"
+#include "formats/ByteIo.h"
+#include "formats/LoadInfoFormat.h"
 
 namespace toyinspect {
 
 namespace {
-
-constexpr size_t kLoadInfoRecordBytes = 72;
-constexpr size_t kNameFieldBytes = 32;
 
 // A NUL-filled name field: false (with the reason) when it has no NUL, holds a non-printable
 // character, or has anything but NULs after its NUL.
 bool ReadNameField(const uint8_t* field, std::string& name, std::string& fault, size_t& faultAt) {
     name.clear();
     size_t i = 0;
-    for (; i < kNameFieldBytes && field[i] != 0; ++i) {
+    for (; i < kLoadInfoNameBytes && field[i] != 0; ++i) {
         if (field[i] < 0x20 || field[i] > 0x7E) {
             fault = "a printable character";
             faultAt = i;
@@ -33,12 +30,12 @@ bool ReadNameField(const uint8_t* field, std::string& name, std::string& fault, 
         }
         name += static_cast<char>(field[i]);
     }
-    if (i == kNameFieldBytes) {
+    if (i == kLoadInfoNameBytes) {
         fault = "a NUL before the end of the 32-byte field";
         faultAt = i - 1;
         return false;
     }
-    for (size_t j = i; j < kNameFieldBytes; ++j) {
+    for (size_t j = i; j < kLoadInfoNameBytes; ++j) {
         if (field[j] != 0) {
             fault = "NUL bytes after the name";
             faultAt = j;
@@ -180,32 +177,29 @@ std::vector<std::string> CheckLoadInfo(const std::vector<Resource>& resources, R
         return classes;
     }
     const std::string label = r->Label();
-    if (r->data.size() < 4) {
-        report.Problem(label, kNoOffset, "at least 4 bytes (the count)", std::to_string(r->data.size()) + " bytes");
+    std::vector<LoadInfoRecord> records;
+    FormatFault fault;
+    if (!DecodeLoadInfo(r->data, records, fault)) {
+        report.Problem(label, fault);
         return classes;
     }
-    const uint32_t count = GetU32(r->data.data());
-    if (count == 0) report.Problem(label, 0, "a count of at least 1", "0");
-    const uint64_t expected = 4 + uint64_t(count) * kLoadInfoRecordBytes;
-    if (r->data.size() != expected) {
-        report.Problem(label, kNoOffset, std::to_string(expected) + " bytes for " + std::to_string(count) + " records",
-                       std::to_string(r->data.size()) + " bytes");
-        return classes;
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        const size_t at = 4 + kLoadInfoRecordBytes * i;
-        std::string names[2], fault;
-        for (int f = 0; f < 2; ++f) {
+    if (records.empty()) report.Problem(label, 0, "a count of at least 1", "0");
+    for (size_t i = 0; i < records.size(); ++i) {
+        const LoadInfoRecord& record = records[i];
+        const size_t at = LoadInfoRecordAt(i);
+        for (size_t field : {kLoadInfoClassNameAt, kLoadInfoDisplayNameAt}) {
+            std::string name, problem;
             size_t faultAt = 0;
-            if (!ReadNameField(r->data.data() + at + kNameFieldBytes * f, names[f], fault, faultAt))
-                report.Problem(label, int64_t(at + kNameFieldBytes * f + faultAt),
-                               std::string(f == 0 ? "in the class name " : "in the display name ") + fault,
-                               "byte " + std::to_string(r->data[at + kNameFieldBytes * f + faultAt]));
+            if (!ReadNameField(r->data.data() + at + field, name, problem, faultAt))
+                report.Problem(label, int64_t(at + field + faultAt),
+                               std::string(field == kLoadInfoClassNameAt ? "in the class name " : "in the display name ") +
+                                   problem,
+                               "byte " + std::to_string(r->data[at + field + faultAt]));
         }
-        if (!names[0].empty()) classes.push_back(names[0]);
-        report.Line("Object " + std::to_string(i) + ": class \"" + names[0] + "\", shown as \"" + names[1] + "\", host values " +
-                    std::to_string(GetU32(r->data.data() + at + 64)) + ", " + std::to_string(GetU16(r->data.data() + at + 68)) + ", " +
-                    std::to_string(GetU16(r->data.data() + at + 70)));
+        if (!record.className.empty()) classes.push_back(record.className);
+        report.Line("Object " + std::to_string(i) + ": class \"" + record.className + "\", shown as \"" +
+                    record.displayName + "\", host values " + std::to_string(record.hostValue) + ", " +
+                    std::to_string(record.hostWordA) + ", " + std::to_string(record.hostWordB));
     }
     return classes;
 }

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ByteIo.h"
+#include "formats/ByteIo.h"
 
 namespace toyinspect {
 

@@ -1,5 +1,6 @@
-// Little-endian reading and writing of the fixed-layout records our generators and toyinspect
-// handle. Writers append to a byte vector; readers take an offset that the caller has checked.
+// Little-endian reading and writing of fixed-layout records: the toy resource formats beside
+// this file, and the tools' own (bitmaps, WAV files, PE images). Writers append to a byte
+// vector; readers take an offset that the caller has checked.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,15 @@ inline void PutFixedText(Bytes& out, const std::string& text, size_t width) {
     for (size_t i = 0; i < width; ++i) out.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
 }
 inline void PutText(Bytes& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+// Overwrite a field already written, at an offset the caller has checked.
+inline void SetU16(Bytes& out, size_t at, uint32_t v) {
+    out[at] = static_cast<uint8_t>(v);
+    out[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+inline void SetU32(Bytes& out, size_t at, uint32_t v) {
+    SetU16(out, at, v & 0xFFFF);
+    SetU16(out, at + 2, v >> 16);
+}
 
 inline uint32_t GetU16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 inline uint32_t GetU32(const uint8_t* p) {
