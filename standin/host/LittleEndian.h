@@ -1,5 +1,5 @@
-// Little-endian field reads for the stand-in's readers: a toy's resources and its own
-// instance-data file. The caller has checked that the bytes are there.
+// Little-endian field reads for the stand-in's own instance-data file (a toy's resources are
+// read with host/formats/). The caller has checked that the bytes are there.
 #pragma once
 
 #include <cstdint>
