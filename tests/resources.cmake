@@ -5,6 +5,10 @@ if(NOT YW_CROSS)
                    -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/resources
                    -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/painter_check
                    -P ${CMAKE_CURRENT_LIST_DIR}/resources/check_painter.cmake)
+  # Every tool answers --help, and a command line it cannot use, with its usage.
+  add_test(NAME resources.tools_answer_help
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/resources/tools_answer_help.py
+                   ${YW_TOOLS_DIR} $<TARGET_FILE:wumple>)
 
   # The unit tests read the generated resources through the resource script; set them up once
   # the test binary exists (it is defined after this file is included).

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "BaubleArt.h"
+#include "CommandLine.h"
 #include "OrnamentArt.h"
 #include "StarArt.h"
 #include "formats/LoadInfoFormat.h"
@@ -30,6 +31,14 @@
 #include "formats/StripFormat.h"
 
 namespace {
+
+const char kUsage[] =
+    "usage: yw_ornament_resgen bauble|star OUTDIR\n"
+    "Writes the resources of one sample ornament module into OUTDIR, from the ornament's own\n"
+    "painter, so that the art the module carries is the art its sprites paint: the strip header\n"
+    "and pixels (\"HungA\", one picture, and \"HangingA\", the swing), the palette, the load-info\n"
+    "record, the banner line and the sounds list. Each file is written whole or not at all.\n"
+    "Exit status: 0 written, 1 a file that cannot be written, 2 bad arguments.\n";
 
 const BaubleLook kBaubleFirstLook{0};
 const StarLook kStarFirstLook{0, kStarFivePoints, false};
@@ -140,14 +149,12 @@ bool WriteAtomically(const std::string& path, const Bytes& bytes, std::string& e
 
 int main(int argc, char** argv)
 {
+    if (AsksForHelp(argc, argv)) return ShowHelp(kUsage);
     const OrnamentRow* row = nullptr;
     for (const OrnamentRow& candidate : kOrnaments)
         if (argc == 3 && std::strcmp(argv[1], candidate.command) == 0)
             row = &candidate;
-    if (row == nullptr) {
-        std::fprintf(stderr, "usage: yw_ornament_resgen bauble|star OUTDIR\n");
-        return 2;
-    }
+    if (row == nullptr) return BadUsage(kUsage);
     const std::string dir = argv[2];
     const std::string base = Upper(row->baseName);
     std::string error;

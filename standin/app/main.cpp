@@ -3,6 +3,7 @@
 //   Wumple.exe --script FILE    run the scene script FILE (SceneScript.h); exit status 1 and
 //                               "FILE:LINE: expected ..., found ..." when a line fails
 //   Wumple.exe --script-help    list the commands of scene scripts
+//   Wumple.exe --help           what it is and these commands
 #include <cstring>
 #include <iostream>
 
@@ -32,6 +33,13 @@ int Script(char** arguments) {
     return 0;
 }
 
+void PrintUsage(std::ostream& out);
+
+int Help(char**) {
+    PrintUsage(std::cout);
+    return 0;
+}
+
 int ScriptHelpText(char**) {
     std::cout << "Scene script commands, one a line (# starts a comment):\n" << ScriptHelp();
     return 0;
@@ -41,11 +49,23 @@ const Command kCommands[] = {
     {"--smoke", 1, Smoke, "--smoke MODULE   load a toy module and check its exports"},
     {"--script", 1, Script, "--script FILE    run the scene script FILE"},
     {"--script-help", 0, ScriptHelpText, "--script-help    list the commands of scene scripts"},
+    {"--help", 0, Help, "--help           this text"},
+    {"-h", 0, Help, nullptr},
 };
 
+void PrintUsage(std::ostream& out) {
+    out << "usage: Wumple.exe COMMAND   (built natively: wumple COMMAND)\n"
+           "The stand-in host: the host's classes, globals and allocator that toys link against, a scene\n"
+           "with its areas, scene scripts that drive it, and a renderer. Paths are taken from the current\n"
+           "folder; scripts create toys by path, such as toys/Yulewood.toy.\n";
+    for (const Command& command : kCommands) {
+        if (command.help) out << "  " << command.help << "\n";
+    }
+    out << "Exit status: 0 done, 1 a check or a script line failed (the message says which), 2 bad arguments.\n";
+}
+
 int Usage() {
-    std::cerr << "usage:\n";
-    for (const Command& command : kCommands) std::cerr << "  Wumple.exe " << command.help << "\n";
+    PrintUsage(std::cerr);
     return 2;
 }
 } // namespace

@@ -42,6 +42,14 @@ class ShippedToy(unittest.TestCase):
                     self.assertEqual(png_header(os.path.join(out, name)), size + (6,))  # RGBA
 
 
+    def test_nothing_written_unless_asked(self):
+        with tempfile.TemporaryDirectory() as here:
+            done = subprocess.run([TOYINSPECT, os.path.abspath(toyresources.TOY_PATH)], cwd=here,
+                                  capture_output=True, text=True, timeout=60)
+            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            self.assertEqual(os.listdir(here), [])
+
+
 class DamagedCopies(unittest.TestCase):
     @classmethod
     def setUpClass(cls):

@@ -8,20 +8,32 @@
 #include <exception>
 #include <string>
 
+#include "CommandLine.h"
 #include "ImaDecoder.h"
 #include "WavFile.h"
 
+namespace {
+
+const char kUsage[] =
+    "usage: imadec [--all] IN.wav OUT.wav\n"
+    "Decodes IN.wav, mono IMA ADPCM, into OUT.wav, 16-bit PCM at the same rate, with the classic\n"
+    "decoder (shift and add, as sox and libsndfile decode): the reference the encoder is judged by.\n"
+    "It writes as many samples as the file's \"fact\" chunk counts.\n"
+    "  --all   write every code slot to the end of the data instead, as players that ignore the\n"
+    "          count play it: the last block's unused slots then show as extra samples at the end.\n"
+    "Exit status: 0 written, 1 a bad or unreadable input or an unwritable output, 2 bad arguments.\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (AsksForHelp(argc, argv)) return ShowHelp(kUsage);
     int arg = 1;
     bool all = false;
     if (arg < argc && std::string(argv[arg]) == "--all") {
         all = true;
         ++arg;
     }
-    if (argc - arg != 2) {
-        std::fprintf(stderr, "usage: imadec [--all] IN.wav OUT.wav\n");
-        return 2;
-    }
+    if (argc - arg != 2) return BadUsage(kUsage);
     const std::string in = argv[arg], out = argv[arg + 1];
     try {
         const wav::ImaClip clip = wav::ReadIma(wav::ReadFile(in), in);

@@ -4,28 +4,39 @@
 //
 // OUT.wav gets a 60-byte header (20-byte format chunk, "fact" chunk with the sample count),
 // then 512-byte blocks of 1017 samples and a shorter last block. --beam sets how many decoder
-// states the search keeps per sample (default 40; 1 is greedy). Exit status 0 on success,
-// 1 on a bad or unreadable input, 2 on bad arguments.
+// states the search keeps per sample (1 is greedy). --help says it all in words; exit status
+// 0 on success, 1 on a bad or unreadable input, 2 on bad arguments.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
 #include <string>
 
+#include "CommandLine.h"
 #include "ImaEncoder.h"
 #include "WavFile.h"
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr, "usage: imaenc [--beam N] IN.wav OUT.wav\n"
-                         "  IN.wav: 16-bit mono PCM; OUT.wav: IMA ADPCM, 512-byte blocks\n");
-    return 2;
+// The default width comes from the encoder, so the text cannot fall behind it.
+std::string UsageText() {
+    return "usage: imaenc [--beam N] IN.wav OUT.wav\n"
+           "Encodes IN.wav, 16-bit mono PCM at any rate, as IMA ADPCM in OUT.wav: 512-byte blocks of\n"
+           "1017 samples and a shorter last block, with a \"fact\" chunk giving the sample count.\n"
+           "Rather than choosing each 4-bit code on its own, it searches each block for the codes that\n"
+           "the classic decoder turns into the samples closest to the input.\n"
+           "  --beam N   how many decoder states the search keeps after each sample, 1 to 4096\n"
+           "             (default " + std::to_string(ima::EncoderOptions{}.beamWidth) + "). Wider comes closer to the input and takes longer;\n"
+           "             1 is the plain greedy encoder. The same input and N always give the same bytes.\n"
+           "Exit status: 0 written, 1 a bad or unreadable input or an unwritable output, 2 bad arguments.\n";
 }
+
+int Usage() { return BadUsage(UsageText().c_str()); }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (AsksForHelp(argc, argv)) return ShowHelp(UsageText().c_str());
     ima::EncoderOptions options;
     int arg = 1;
     if (arg < argc && std::string(argv[arg]) == "--beam") {

@@ -9,12 +9,24 @@
 #include <cstdio>
 #include <string>
 
+#include "CommandLine.h"
 #include "FileBytes.h"
 #include "Silhouette.h"
 #include "TextSource.h"
 #include "TreePainter.h"
 
 namespace {
+
+const char kUsage[] =
+    "usage: yw_paint SILHOUETTE.txt PALETTE.txt MAIN.bmp AWAY.bmp\n"
+    "Paints the tree's pictures as 8-bit indexed bitmaps: MAIN.bmp, the 321 x 464 tree, filling\n"
+    "the opaque spans of SILHOUETTE.txt (one line a row; resources/tree_silhouette.txt says how)\n"
+    "with its materials' textures, and AWAY.bmp, its put-away miniature. PALETTE.txt gives the\n"
+    "256 colours, one line \"INDEX RED GREEN BLUE\" each. It checks before writing that the main\n"
+    "picture uses every index from 9 to 160 but 44, with 10 the most frequent, and the miniature\n"
+    "only 10 to 148 (253 is transparent in both). The build keeps the pictures in resources/ and\n"
+    "checks that this painter still makes them byte for byte.\n"
+    "Exit status: 0 written, 1 a bad source or a rule broken (the message says which), 2 bad arguments.\n";
 
 constexpr int kMainWidth = 321;
 constexpr int kMainHeight = 464;
@@ -52,10 +64,8 @@ bool CheckAwayColours(const IndexedPicture& picture, std::string& error) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: yw_paint SILHOUETTE.txt PALETTE.txt MAIN.bmp AWAY.bmp\n");
-        return 2;
-    }
+    if (AsksForHelp(argc, argv)) return ShowHelp(kUsage);
+    if (argc != 5) return BadUsage(kUsage);
     std::string error;
     Silhouette silhouette;
     Palette palette;

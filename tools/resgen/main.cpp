@@ -6,15 +6,35 @@
 //   yw_resgen text SOURCE.txt OUT.txt
 //   yw_resgen loadinfo SOURCE.txt OUT.bin
 //
-// Each command writes its output atomically and exits 1 with a message on bad input.
+// Each command writes its output atomically and exits 1 with a message on bad input; --help
+// says what each one writes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "CommandLine.h"
 #include "Generators.h"
 #include "TextSource.h"
 
 namespace {
+
+const char kUsage[] =
+    "usage: yw_resgen COMMAND ...   writes one of the toy's resources from its source\n"
+    "  strip PICTURE.bmp LEFT,TOP OUT.flh OUT.flm NAME=VALUE...\n"
+    "      the strip header and pixels of an 8-bit indexed bitmap: one entry per NAME=VALUE (a\n"
+    "      name of 1 to 15 characters, its per-entry value), every entry showing the picture in a\n"
+    "      rectangle whose top-left corner is (LEFT, TOP)\n"
+    "  palette PALETTE.txt OUT.bmp\n"
+    "      the palette bitmap (1 x 1, 256 colours) of a source of lines \"INDEX RED GREEN BLUE\"\n"
+    "  outline PICTURE.bmp OUT.inc\n"
+    "      the hit test's outline table: per row, the first and last pixel that is not index 253\n"
+    "  text SOURCE.txt OUT.txt\n"
+    "      a text resource: the source's lines ended by CR LF, 7-bit ASCII, no NUL\n"
+    "  loadinfo SOURCE.txt OUT.bin\n"
+    "      the load-info record (RCDATA 1003), one object per line \"CLASS DISPLAY VALUE WORD_A WORD_B\"\n"
+    "In palette and load-info sources # starts a comment; a text source is taken as it stands.\n"
+    "Each output is written whole or not at all.\n"
+    "Exit status: 0 written, 1 a bad source (FILE:LINE and what was expected), 2 bad arguments.\n";
 
 bool ParseOrigin(const std::string& word, int& x, int& y) {
     size_t comma = word.find(',');
@@ -54,6 +74,7 @@ bool RunStrip(int argc, char** argv, std::string& error) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (AsksForHelp(argc, argv)) return ShowHelp(kUsage);
     const std::string command = argc > 1 ? argv[1] : "";
     std::string error;
     bool ok;
@@ -62,10 +83,7 @@ int main(int argc, char** argv) {
     else if (command == "outline" && argc == 4) ok = WriteOutlineTable(argv[2], argv[3], error);
     else if (command == "text" && argc == 4) ok = WriteTextResource(argv[2], argv[3], error);
     else if (command == "loadinfo" && argc == 4) ok = WriteLoadInfo(argv[2], argv[3], error);
-    else {
-        std::fprintf(stderr, "usage: yw_resgen strip|palette|outline|text|loadinfo ... (see the source's header)\n");
-        return 2;
-    }
+    else return BadUsage(kUsage);
     if (!ok) {
         std::fprintf(stderr, "yw_resgen %s: %s\n", command.c_str(), error.c_str());
         return 1;

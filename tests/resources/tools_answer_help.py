@@ -1,0 +1,45 @@
+#!/usr/bin/python3
+"""Every tool answers --help (and -h) with its usage on standard output and exit status 0, and a
+command line it cannot use with the same usage on standard error and exit status 2.
+
+    tools_answer_help.py TOOLS_DIR WUMPLE
+"""
+import os
+import subprocess
+import sys
+
+# (program, what its usage line starts with, a command line it cannot use)
+ROWS = [
+    ("clipsynth", "usage: clipsynth RECIPE OUT.wav", []),
+    ("imaenc", "usage: imaenc [--beam N] IN.wav OUT.wav", ["--beam"]),
+    ("imadec", "usage: imadec [--all] IN.wav OUT.wav", ["--all", "in.wav"]),
+    ("toyinspect", "usage: toyinspect [--previews DIR] TOY", ["--previews"]),
+    ("yw_resgen", "usage: yw_resgen COMMAND", ["shine", "a", "b"]),
+    ("yw_paint", "usage: yw_paint SILHOUETTE.txt PALETTE.txt MAIN.bmp AWAY.bmp", ["only-one"]),
+    ("yw_ornament_resgen", "usage: yw_ornament_resgen bauble|star OUTDIR", ["candle", "out"]),
+    ("wumple", "usage: Wumple.exe COMMAND", ["--script"]),
+]
+
+
+def main():
+    tools, wumple = sys.argv[1], sys.argv[2]
+    failures = []
+    for number, (name, usage, bad) in enumerate(ROWS, 1):
+        program = wumple if name == "wumple" else os.path.join(tools, name)
+        for flag in ("--help", "-h"):
+            done = subprocess.run([program, flag], capture_output=True, text=True, timeout=30)
+            if done.returncode != 0 or not done.stdout.startswith(usage) or done.stderr:
+                failures.append("#%d %s %s: expected exit status 0 and %r on standard output alone, found %d, %r, %r"
+                                % (number, name, flag, usage, done.returncode, done.stdout[:80], done.stderr[:80]))
+        done = subprocess.run([program, *bad], capture_output=True, text=True, timeout=30)
+        if done.returncode != 2 or not done.stderr.startswith(usage) or done.stdout:
+            failures.append("#%d %s %s: expected exit status 2 and %r on standard error alone, found %d, %r, %r"
+                            % (number, name, " ".join(bad), usage, done.returncode, done.stdout[:80], done.stderr[:80]))
+    for f in failures:
+        print("FAILED " + f)
+    print("%d of %d tools answered as expected" % (len(ROWS) - len({f.split()[0] for f in failures}), len(ROWS)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
