@@ -7,8 +7,8 @@
 //
 // A line is words separated by blanks. The first word (two for "expect ...") names a command
 // of the table in SceneScriptCommands.cpp; the rest are its arguments, whose placeholders say
-// their kind: X, Y, N, A, B, INDEX and FRAMES are integers, YES|NO takes yes or no, a placeholder
-// ending in "..." takes the rest of the line, the others one word of text.
+// their kind: X, Y, N, A, B, INDEX and FRAMES are integers, yes|no takes one of those two
+// words, a placeholder ending in "..." takes the rest of the line, the others one word of text.
 // Fixed words of an argument list ("at") must be written as they stand.
 //
 // The whole script is read and checked before its first line runs, so a script with a typing

@@ -15,8 +15,8 @@ namespace {
 // Placeholders that stand for an integer argument.
 const char* const kIntegerPlaceholders[] = {"X", "Y", "N", "A", "B", "INDEX", "FRAMES"};
 
-// Placeholders that stand for one of two words.
-const char* const kFlagPlaceholder = "YES|NO";
+// The placeholder that stands for one of the two words it shows.
+const char* const kFlagPlaceholder = "yes|no";
 
 bool IsIntegerPlaceholder(const std::string& word) {
     for (const char* p : kIntegerPlaceholders) {
@@ -105,7 +105,8 @@ bool CheckArguments(const ScriptCommand& command, const std::vector<std::string>
     for (std::size_t i = 0; i < wanted.size(); ++i) {
         const std::string& slot = wanted[i];
         if (i >= given.size()) {
-            error.expected = (IsPlaceholder(slot) ? slot : Quoted(slot)) + " (" + Usage(command) + ")";
+            const std::string what = slot == kFlagPlaceholder ? "yes or no" : IsPlaceholder(slot) ? slot : Quoted(slot);
+            error.expected = what + " (" + Usage(command) + ")";
             error.found = "the end of the line";
             return false;
         }

@@ -2,6 +2,8 @@
 // runner asks of the scene, through a driver that records the calls and answers from a table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,6 +104,9 @@ const ParseErrorCase kParseErrors[] = {
      "expected \"at\" (\"create NAME PATH INDEX at X Y\"), found \"on\""},
     {"extra argument", "press now\n", 1, "expected the end of the line (\"press\"), found \"now\""},
     {"bad flag", "expect anchored fir maybe\n", 1, "expected yes or no, found \"maybe\""},
+    {"upper-case flag", "expect held fir YES\n", 1, "expected yes or no, found \"YES\""},
+    {"missing flag", "expect held fir\n", 1,
+     "expected yes or no (\"expect held NAME yes|no\"), found the end of the line"},
     {"comment does not hide a later error", "# all fine\nwait 1 # one frame\nrender\n", 3,
      "expected FILE (\"render FILE\"), found the end of the line"},
 };
@@ -154,6 +159,40 @@ TEST(SceneScriptParse, HelpListsEveryCommand) {
     const std::string help = ScriptHelp();
     for (const ScriptCommand* c = kScriptCommands; c->name; ++c) {
         EXPECT_NE(help.find(std::string("  ") + c->name + " "), std::string::npos) << c->name;
+    }
+}
+
+// Each command written as its help line shows it, placeholders filled in and every choice of
+// "a|b" tried, is a line the parser takes.
+TEST(SceneScriptParse, EveryLineTheHelpShowsIsTaken) {
+    const std::string help = ScriptHelp();
+    for (const ScriptCommand* c = kScriptCommands; c->name; ++c) {
+        std::istringstream slots(c->arguments);
+        std::vector<std::vector<std::string>> choices;
+        for (std::string slot; slots >> slot;) {
+            std::vector<std::string> words;
+            const bool integer = slot == "X" || slot == "Y" || slot == "N" || slot == "A" || slot == "B" ||
+                                 slot == "INDEX" || slot == "FRAMES";
+            if (integer) {
+                words = {"1"};
+            } else if (slot.find('|') != std::string::npos) {
+                std::istringstream alternatives(slot);
+                for (std::string word; std::getline(alternatives, word, '|');) words.push_back(word);
+            } else {
+                words = {slot}; // a fixed word, or a text placeholder taken as a word
+            }
+            choices.push_back(words);
+        }
+        size_t variants = 1;
+        for (const auto& words : choices) variants = std::max(variants, words.size());
+        for (size_t v = 0; v < variants; ++v) {
+            std::string line = c->name;
+            for (const auto& words : choices) line += " " + words[std::min(v, words.size() - 1)];
+            Script script;
+            ScriptError error;
+            EXPECT_TRUE(ParseScript("s.scene", line + "\n", script, error)) << line << ": " << error.Message();
+        }
+        EXPECT_NE(help.find(std::string(c->name) + " " + c->arguments), std::string::npos) << c->name;
     }
 }
 
