@@ -26,5 +26,9 @@ function(yw_add_scene_tests)
                      --scenes ${CMAKE_CURRENT_SOURCE_DIR}/scenes --wine ${YW_RUN_IN_WINE} ${name})
     set_tests_properties(scene.${name} PROPERTIES TIMEOUT 600)
   endforeach()
+  # The wrapper a user runs scenes with, from a folder of their own, in the kept Wine prefix.
+  add_test(NAME scene.run_scene_sh
+           COMMAND ${YW_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/scenes/test_run_scene_sh.py ${CMAKE_SOURCE_DIR})
+  set_tests_properties(scene.run_scene_sh PROPERTIES TIMEOUT 600)
 endfunction()
 cmake_language(DEFER CALL yw_add_scene_tests)
