@@ -10,10 +10,10 @@
 // base of the toy's strip and text names ("Sprite_Yulewood_X1" -> "YULEWOOD_X1",
 // "BEVENT_YULEWOOD_X1", "SOUNDS_YULEWOOD_X1"); the palette is always "PALETTE".
 //
-// Strips: FLH and FLM of the same name. The FLM holds one or more pictures of the header's size,
-// one after another, each stored bottom row first with rows padded to 4 bytes. An entry shows
-// the pictures from the value at its offset 8 on, as many as the value at offset 36 says
-// (0 counts as one), so a toy whose entries all show one picture stores 0 and 0 there.
+// Strips: FLH and FLM of the same name, in the layout of host/formats/StripFormat.h. An entry
+// plays the run of pictures its header entry gives, so a toy whose entries all show one
+// picture stores 0 and 0 for the run. The load-info record and the palette are those of
+// host/formats/ too; the text records are read here.
 #pragma once
 
 #include <cstdint>
