@@ -5,6 +5,10 @@
 # Included by tests/CMakeLists.txt.
 if(NOT YW_CROSS)
   add_test(NAME scene_runner COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/scenes/test_run_scene.py)
+  # The scene scripts and commands the README shows are the repository's.
+  add_test(NAME scene_readme_examples
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/scenes/test_readme_examples.py
+                   ${CMAKE_SOURCE_DIR} ${YW_TOOLS_DIR})
   return()
 endif()
 
