@@ -2,7 +2,7 @@
 # Runs the stand-in host dist/Wumple.exe under Wine, quietly (no Wine messages), in a Wine
 # prefix kept in build/wine-prefix: made on the first run (a few seconds), reused after, gone
 # with `make clean`.
-#   scripts/wumple.sh ARGUMENTS...     for example --help, --script-help, --smoke dist/Yulewood.toy
+#   scripts/wumple.sh ARGUMENTS...     for example --help, --script-help, --check dist/Yulewood.toy
 # Paths are taken from the current folder. Exits with Wumple.exe's exit status.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

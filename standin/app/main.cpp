@@ -1,27 +1,36 @@
 // Wumple.exe, the stand-in host. Commands:
-//   Wumple.exe --smoke MODULE   load a toy module and run the load check (SmokeCheck.h)
+//   Wumple.exe --check TOY...   load each toy module as the host does and report what it
+//                               offers and every problem (ToyCheck.h); exit status 1 on a
+//                               problem
 //   Wumple.exe --script FILE    run the scene script FILE (SceneScript.h); exit status 1 and
 //                               "FILE:LINE: expected ..., found ..." when a line fails
 //   Wumple.exe --script-help    list the commands of scene scripts
 //   Wumple.exe --help           what it is and these commands
 #include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "SceneScript.h"
-#include "SmokeCheck.h"
 #include "StandinSceneDriver.h"
+#include "ToyCheck.h"
 
 namespace {
+constexpr int kAny = -1;
+
 struct Command {
     const char* name;
-    int argumentCount;
-    int (*run)(char** arguments);
+    int fewestArguments;
+    int mostArguments; // kAny: no limit
+    int (*run)(int count, char** arguments);
     const char* help;
 };
 
-int Smoke(char** arguments) { return RunSmokeCheck(arguments[0], std::cout); }
+int Check(int count, char** arguments) {
+    return RunToyCheck(std::vector<std::string>(arguments, arguments + count), std::cout);
+}
 
-int Script(char** arguments) {
+int Script(int, char** arguments) {
     StandinSceneDriver driver;
     ScriptError error;
     if (!RunScriptFile(arguments[0], driver, std::cout, error)) {
@@ -35,22 +44,22 @@ int Script(char** arguments) {
 
 void PrintUsage(std::ostream& out);
 
-int Help(char**) {
+int Help(int, char**) {
     PrintUsage(std::cout);
     return 0;
 }
 
-int ScriptHelpText(char**) {
+int ScriptHelpText(int, char**) {
     std::cout << "Scene script commands, one a line (# starts a comment):\n" << ScriptHelp();
     return 0;
 }
 
 const Command kCommands[] = {
-    {"--smoke", 1, Smoke, "--smoke MODULE   load a toy module and check its exports"},
-    {"--script", 1, Script, "--script FILE    run the scene script FILE"},
-    {"--script-help", 0, ScriptHelpText, "--script-help    list the commands of scene scripts"},
-    {"--help", 0, Help, "--help           this text"},
-    {"-h", 0, Help, nullptr},
+    {"--check", 1, kAny, Check, "--check TOY...   load toys as the host does and report their problems"},
+    {"--script", 1, 1, Script, "--script FILE    run the scene script FILE"},
+    {"--script-help", 0, 0, ScriptHelpText, "--script-help    list the commands of scene scripts"},
+    {"--help", 0, 0, Help, "--help           this text"},
+    {"-h", 0, 0, Help, nullptr},
 };
 
 void PrintUsage(std::ostream& out) {
@@ -74,8 +83,11 @@ int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     for (const Command& command : kCommands) {
         if (std::strcmp(argv[1], command.name) != 0) continue;
-        if (argc - 2 != command.argumentCount) return Usage();
-        return command.run(argv + 2);
+        const int count = argc - 2;
+        if (count < command.fewestArguments ||
+            (command.mostArguments != kAny && count > command.mostArguments))
+            return Usage();
+        return command.run(count, argv + 2);
     }
     std::cerr << "Wumple.exe: unknown command " << argv[1] << "\n";
     return Usage();

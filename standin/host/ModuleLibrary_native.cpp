@@ -30,7 +30,7 @@ void UnregisterNativeModule(const std::string& path) { Registry().erase(path); }
 ModuleLibrary* OpenModuleLibrary(const std::string& path, std::string& error) {
     const auto found = Registry().find(path);
     if (found == Registry().end()) {
-        error = path + ": cannot be loaded (no module of that path is linked into this program)";
+        error = path + ": cannot be loaded: no module of that path is linked into this program";
         return nullptr;
     }
     return new ModuleLibrary{found->second};

@@ -1,16 +1,79 @@
-// Opening toy modules on Windows: LoadLibrary by path, exports by name.
+// Opening toy modules on Windows: LoadLibrary by path, exports by name. Why a module cannot
+// be loaded is said in words: the file is looked at first (ModuleFileProbe.h), and the few
+// errors LoadLibrary gives for a sound-looking file are translated.
 #include "ModuleLibrary.h"
 
 #include <windows.h>
+
+#include "ModuleFileProbe.h"
+
+namespace {
+
+// The first DLL the module imports that cannot be found, or empty.
+std::string MissingImport(const std::vector<std::string>& imports)
+{
+    for (const std::string& name : imports) {
+        if (GetModuleHandleA(name.c_str()) != nullptr)
+            continue;
+        HMODULE found = LoadLibraryExA(name.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        if (found == nullptr)
+            return name;
+        FreeLibrary(found);
+    }
+    return {};
+}
+
+std::string WindowsText(DWORD code)
+{
+    char text[256] = {};
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                   code, 0, text, sizeof text, nullptr);
+    std::string words(text, n);
+    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.'))
+        words.pop_back();
+    return words.empty() ? "Windows refused to load it" : words;
+}
+
+std::string WhyNotLoaded(DWORD code, const ModuleFileFacts& facts)
+{
+    switch (code) {
+    case ERROR_MOD_NOT_FOUND: {
+        const std::string missing = MissingImport(facts.imports);
+        return missing.empty() ? "a DLL it imports cannot be found"
+                               : "it imports " + missing + ", which cannot be found";
+    }
+    case ERROR_PROC_NOT_FOUND:
+        return "it imports a function that the host or a DLL does not export (built against "
+               "another host?)";
+    case ERROR_BAD_EXE_FORMAT:
+        return "not a 32-bit Windows DLL";
+    case ERROR_DLL_INIT_FAILED:
+        return "its DllMain refused to load (returned FALSE)";
+    case ERROR_NOACCESS:
+        return "it crashed while loading (in DllMain or a constructor)";
+    default:
+        return WindowsText(code);
+    }
+}
+
+} // namespace
 
 struct ModuleLibrary {
     HMODULE handle;
 };
 
 ModuleLibrary* OpenModuleLibrary(const std::string& path, std::string& error) {
+    const ModuleFileFacts facts = ProbeModuleFile(path);
+    if (!facts.problem.empty()) {
+        error = path + ": cannot be loaded: " + facts.problem;
+        return nullptr;
+    }
+    const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     HMODULE handle = LoadLibraryA(path.c_str());
+    const DWORD code = GetLastError();
+    SetErrorMode(oldMode);
     if (!handle) {
-        error = path + ": cannot be loaded (Windows error " + std::to_string(GetLastError()) + ")";
+        error = path + ": cannot be loaded: " + WhyNotLoaded(code, facts);
         return nullptr;
     }
     return new ModuleLibrary{handle};

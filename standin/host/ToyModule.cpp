@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AlpoSprite.h"
+#include "CallGuard.h"
 #include "Filmstrip.h"
 #include "ModuleLibrary.h"
 
@@ -12,8 +13,22 @@ template <class Fn>
 bool Resolve(ModuleLibrary* library, const char* name, Fn& out, const std::string& path,
              std::string& error) {
     out = reinterpret_cast<Fn>(FindModuleExport(library, name));
-    if (!out) error = path + ": no export named " + name;
+    if (!out)
+        error = path + ": missing export " + name +
+                " (a toy exports GetDLLVersion, GetFilmstrip, GetLoadInfo and GetSprite by name)";
     return out != nullptr;
+}
+
+// A sprite that has no strip of its own gets the one GetFilmstrip made; the sprite owns it
+// from then on. A strip nobody took is deleted.
+XDownload* GiveStrip(XDownload* object, Filmstrip* strip) {
+    auto* sprite = dynamic_cast<AlpoSprite*>(object);
+    if (sprite && !sprite->m_filmstrip) {
+        sprite->m_filmstrip = strip;
+        strip = nullptr;
+    }
+    delete strip;
+    return object;
 }
 
 void CopyText(char* to, std::size_t size, const char* from) {
@@ -64,11 +79,27 @@ XDownload* ToyModule::Create(int32_t loadIndex, ELoadType type) {
     LoadInfo info = InfoFor(loadIndex, type);
     Filmstrip* strip = m_exports.getFilmstrip(info, m_libraries.get());
     XDownload* object = m_exports.getSprite(info, m_libraries.get());
-    auto* sprite = dynamic_cast<AlpoSprite*>(object);
-    if (sprite && !sprite->m_filmstrip) {
-        sprite->m_filmstrip = strip; // the sprite owns it from now on
-        strip = nullptr;
+    return GiveStrip(object, strip);
+}
+
+XDownload* ToyModule::CreateGuarded(int32_t loadIndex, ELoadType type, std::string& crash) {
+    const char* operation = "GetLoadInfo";
+    std::string fault;
+    LoadInfo info{};
+    Filmstrip* strip = nullptr;
+    XDownload* object = nullptr;
+    const bool ran = CallGuarded(
+        [&] {
+            info = InfoFor(loadIndex, type);
+            operation = "GetFilmstrip";
+            strip = m_exports.getFilmstrip(info, m_libraries.get());
+            operation = "GetSprite";
+            object = m_exports.getSprite(info, m_libraries.get());
+        },
+        fault);
+    if (!ran) {
+        crash = std::string("crashed in ") + operation + " (" + fault + ")";
+        return nullptr; // what the toy half made is left alone: it may be broken
     }
-    delete strip;
-    return object;
+    return GiveStrip(object, strip);
 }

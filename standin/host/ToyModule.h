@@ -39,6 +39,9 @@ public:
     // Makes object `loadIndex` through GetFilmstrip and GetSprite and gives a sprite its
     // strip. Null when the module makes nothing.
     XDownload* Create(int32_t loadIndex, ELoadType type = kLoadFromScene);
+    // The same with every call into the module guarded (CallGuard.h): null, with `crash`
+    // saying "crashed in GetSprite (an access violation ...)", when one of them crashed.
+    XDownload* CreateGuarded(int32_t loadIndex, ELoadType type, std::string& crash);
 
 private:
     ToyModule() = default;

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "AlpoSprite.h"
+#include "CallGuard.h"
 #include "DataFile.h"
 #include "DataFileStore.h"
 #include "Filmstrip.h"
@@ -57,7 +58,9 @@ Host* AreaNamed(const std::string& name) {
 AlpoSprite* MakeSprite(const std::string& path, int loadIndex, Host* area, XPoint at, int16_t id,
                        bool fresh) {
     ToyModule* module = Module(path);
-    XDownload* object = module->Create(loadIndex, kLoadFromScene);
+    std::string crash;
+    XDownload* object = module->CreateGuarded(loadIndex, kLoadFromScene, crash);
+    if (!crash.empty()) Fail("object " + std::to_string(loadIndex) + " of " + Quoted(path), "the module " + crash);
     if (!object) Fail("object " + std::to_string(loadIndex) + " of " + Quoted(path), "the module made nothing");
     auto* sprite = dynamic_cast<AlpoSprite*>(object);
     if (!sprite) {
@@ -73,7 +76,11 @@ AlpoSprite* MakeSprite(const std::string& path, int loadIndex, Host* area, XPoin
         const LoadInfo info = module->InfoFor(loadIndex, kLoadFromScene);
         sprite->m_awayFilmstrip = GetAwayFilmstripFromDLL(info.m_className, module->Libraries());
     }
-    if (auto* toy = dynamic_cast<ToySprite*>(sprite)) toy->InitToy(fresh, area);
+    if (auto* toy = dynamic_cast<ToySprite*>(sprite)) {
+        if (!CallGuarded([&] { toy->InitToy(fresh, area); }, crash))
+            Fail("object " + std::to_string(loadIndex) + " of " + Quoted(path) + " set up",
+                 "the toy crashed in InitToy (" + crash + ")");
+    }
     return sprite;
 }
 

@@ -1,5 +1,4 @@
-// The module's boundary: version, object list, strips, making objects, and the load check
-// that Wumple.exe runs on a module (here over the module linked into the tests).
+// The module's boundary: version, object list, strips and making objects.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,8 +6,6 @@
 
 #include "ClassNames.h"
 #include "ModuleExports.h"
-#include "ModuleLibrary.h"
-#include "SmokeCheck.h"
 #include "Sprite_Yulewood_X1.h"
 #include "StandinTest.h"
 #include "TestHooks.h"
@@ -144,44 +141,6 @@ TEST_F(ModuleExportsTest, GetFilmstripAsksNothingForAnUnknownLoadIndex) {
         LoadInfo info = InfoWithIndex(index);
         EXPECT_EQ(GetFilmstrip(info, nullptr), nullptr) << index;
     }
-}
-
-const NativeExport kYulewoodExports[] = {
-    {"GetDLLVersion", reinterpret_cast<ExportAddress>(&GetDLLVersion)},
-    {"GetFilmstrip", reinterpret_cast<ExportAddress>(&GetFilmstrip)},
-    {"GetLoadInfo", reinterpret_cast<ExportAddress>(&GetLoadInfo)},
-    {"GetSprite", reinterpret_cast<ExportAddress>(&GetSprite)},
-    {nullptr, nullptr},
-};
-
-TEST_F(ModuleExportsTest, LoadCheckPassesOnTheModule) {
-    RegisterNativeModule("dist/Yulewood.toy", kYulewoodExports, nullptr);
-    std::ostringstream out;
-    EXPECT_EQ(RunSmokeCheck("dist/Yulewood.toy", out), 0) << out.str();
-    EXPECT_NE(out.str().find("smoke check passed"), std::string::npos) << out.str();
-    EXPECT_EQ(out.str().find("FAILED"), std::string::npos) << out.str();
-    UnregisterNativeModule("dist/Yulewood.toy");
-}
-
-TEST_F(ModuleExportsTest, LoadCheckFailsOnAMissingModuleOrExport) {
-    const NativeExport missingSprite[] = {
-        {"GetDLLVersion", reinterpret_cast<ExportAddress>(&GetDLLVersion)},
-        {"GetFilmstrip", reinterpret_cast<ExportAddress>(&GetFilmstrip)},
-        {"GetLoadInfo", reinterpret_cast<ExportAddress>(&GetLoadInfo)},
-        {nullptr, nullptr},
-    };
-    RegisterNativeModule("half.toy", missingSprite, nullptr);
-    struct Row { const char* path; const char* says; } rows[] = {
-        {"nowhere.toy", "nowhere.toy: cannot be loaded"},
-        {"half.toy", "half.toy: no export named GetSprite"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.path);
-        std::ostringstream out;
-        EXPECT_EQ(RunSmokeCheck(row.path, out), 1);
-        EXPECT_NE(out.str().find(row.says), std::string::npos) << out.str();
-    }
-    UnregisterNativeModule("half.toy");
 }
 
 } // namespace

@@ -1,0 +1,161 @@
+// Why a file cannot be a toy module (see ModuleFileProbe.h).
+#include "ModuleFileProbe.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr unsigned long long kMaxRead = 64ull << 20;
+constexpr uint16_t kMachineI386 = 0x14C;
+constexpr uint16_t kMachineAmd64 = 0x8664;
+constexpr uint16_t kFlagDll = 0x2000;
+constexpr uint16_t kMagicPe32 = 0x10B;
+constexpr uint16_t kMagicPe32Plus = 0x20B;
+
+using Bytes = std::vector<unsigned char>;
+
+bool Has(const Bytes& b, size_t at, size_t n)
+{
+    return at <= b.size() && n <= b.size() - at;
+}
+uint32_t U16(const Bytes& b, size_t at)
+{
+    return b[at] | (b[at + 1] << 8);
+}
+uint32_t U32(const Bytes& b, size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+struct Section {
+    uint32_t virtualAddress, virtualSize, rawOffset, rawSize;
+};
+
+// The file offset of relative virtual address `rva`, or 0 when no section holds it.
+size_t OffsetOf(const std::vector<Section>& sections, uint32_t rva)
+{
+    for (const Section& s : sections) {
+        const uint32_t size = s.virtualSize > s.rawSize ? s.virtualSize : s.rawSize;
+        if (rva >= s.virtualAddress && rva - s.virtualAddress < size && rva - s.virtualAddress < s.rawSize)
+            return s.rawOffset + (rva - s.virtualAddress);
+    }
+    return 0;
+}
+
+std::vector<std::string> ImportNames(const Bytes& b, const std::vector<Section>& sections, uint32_t importRva)
+{
+    std::vector<std::string> names;
+    size_t at = OffsetOf(sections, importRva);
+    for (int guard = 0; at != 0 && Has(b, at, 20) && guard < 256; ++guard, at += 20) {
+        const uint32_t nameRva = U32(b, at + 12);
+        if (nameRva == 0)
+            break;
+        const size_t name = OffsetOf(sections, nameRva);
+        std::string text;
+        for (size_t i = name; name != 0 && i < b.size() && b[i] != 0 && text.size() < 260; ++i)
+            text += static_cast<char>(b[i]);
+        if (!text.empty())
+            names.push_back(text);
+    }
+    return names;
+}
+
+std::string Hex(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
+    return text;
+}
+
+} // namespace
+
+ModuleFileFacts ProbeModuleBytes(const Bytes& b, unsigned long long fileSize)
+{
+    ModuleFileFacts facts;
+    const std::string notDll = "not a 32-bit Windows DLL: ";
+    if (!Has(b, 0, 64) || b[0] != 'M' || b[1] != 'Z') {
+        facts.problem = notDll + "it does not begin with the \"MZ\" of a Windows program";
+        return facts;
+    }
+    const size_t pe = U32(b, 60);
+    if (!Has(b, pe, 24) || std::memcmp(&b[pe], "PE\0\0", 4) != 0) {
+        facts.problem = fileSize <= pe ? "truncated: the file is " + std::to_string(fileSize) +
+                                             " bytes and ends before its PE header"
+                                       : notDll + "it has no PE header (an old DOS program?)";
+        return facts;
+    }
+    const uint32_t machine = U16(b, pe + 4);
+    const uint32_t sectionCount = U16(b, pe + 6);
+    const uint32_t optionalSize = U16(b, pe + 20);
+    const uint32_t flags = U16(b, pe + 22);
+    if (machine != kMachineI386) {
+        facts.problem = notDll + "it is built for machine " + Hex(machine) +
+                        (machine == kMachineAmd64 ? " (64-bit x86-64)" : "") +
+                        ", not i386; build it with i686-w64-mingw32";
+        return facts;
+    }
+    if ((flags & kFlagDll) == 0) {
+        facts.problem = notDll + "it is a program, not a DLL";
+        return facts;
+    }
+    const size_t optional = pe + 24;
+    if (!Has(b, optional, optionalSize) || optionalSize < 96 + 8 * 2) {
+        facts.problem = "truncated: the file ends inside its PE optional header";
+        return facts;
+    }
+    const uint32_t magic = U16(b, optional);
+    if (magic != kMagicPe32) {
+        facts.problem = notDll + (magic == kMagicPe32Plus ? std::string("it is a 64-bit PE32+ image")
+                                                          : "its optional header magic is " + Hex(magic));
+        return facts;
+    }
+    const size_t table = optional + optionalSize;
+    if (!Has(b, table, 40 * static_cast<size_t>(sectionCount))) {
+        facts.problem = "truncated: the file ends inside its section table";
+        return facts;
+    }
+    std::vector<Section> sections;
+    unsigned long long needed = 0;
+    for (uint32_t i = 0; i < sectionCount; ++i) {
+        const size_t s = table + 40 * i;
+        sections.push_back(Section{U32(b, s + 12), U32(b, s + 8), U32(b, s + 20), U32(b, s + 16)});
+        const unsigned long long end = static_cast<unsigned long long>(U32(b, s + 20)) + U32(b, s + 16);
+        if (U32(b, s + 16) != 0 && end > needed)
+            needed = end;
+    }
+    if (needed > fileSize) {
+        facts.problem = "truncated: the file is " + std::to_string(fileSize) + " bytes, its sections need " +
+                        std::to_string(needed);
+        return facts;
+    }
+    const uint32_t importRva = U32(b, optional + 96 + 8);
+    if (importRva != 0)
+        facts.imports = ImportNames(b, sections, importRva);
+    return facts;
+}
+
+ModuleFileFacts ProbeModuleFile(const std::string& path)
+{
+    ModuleFileFacts facts;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        facts.problem = errno == ENOENT ? "file not found" : std::string("cannot be read: ") + std::strerror(errno);
+        return facts;
+    }
+    Bytes bytes;
+    unsigned char chunk[65536];
+    size_t n = 0;
+    while (bytes.size() < kMaxRead && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    unsigned long long size = bytes.size();
+    if (n > 0 && std::fseek(file, 0, SEEK_END) == 0) {
+        const long end = std::ftell(file);
+        if (end > 0)
+            size = static_cast<unsigned long long>(end);
+    }
+    std::fclose(file);
+    return ProbeModuleBytes(bytes, size);
+}
