@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "TreeOutline.h"
 
@@ -116,6 +117,65 @@ TEST(IsPointOnTree, MarginZeroIsTheTableAtNaturalSize) {
             const bool inside = g_TreeOutline[y].left <= x && x <= g_TreeOutline[y].right;
             ASSERT_EQ(IsPointOnTree(kNatural, x, y, 0, kCursorRowLimit), inside) << "x " << x << " y " << y;
         }
+    }
+}
+
+// The fast answers against the row scan, on every point of the rectangle and a border wide
+// enough for the largest margin. At natural size for margins and row limits around the two
+// pairs that are folded into tables (so that a table answering for the wrong pair shows);
+// moved and scaled for the two pairs and their crossings.
+const std::vector<int> kEveryMargin{-1, 0, 1, kCursorMargin, 3, 5, kBranchMargin, 7};
+const std::vector<int> kEveryRowLimit{0, 1, kBranchRowLimit - 1, kBranchRowLimit, kCursorRowLimit, 465};
+const std::vector<int> kUsedMargins{kCursorMargin, kBranchMargin};
+const std::vector<int> kUsedRowLimits{kBranchRowLimit, kCursorRowLimit};
+
+struct DrawnTree {
+    const char* name;
+    XRect rect;
+    const std::vector<int>& margins;
+    const std::vector<int>& rowLimits;
+};
+
+const DrawnTree kDrawnTrees[] = {
+    {"natural", kNatural, kEveryMargin, kEveryRowLimit},
+    {"moved", XRect{100, 50, 421, 514}, kUsedMargins, kUsedRowLimits},
+    {"double size", XRect{-40, 10, 602, 938}, kUsedMargins, kUsedRowLimits},
+    {"shrunk to odd ratios", XRect{7, -3, 207, 300}, kUsedMargins, kUsedRowLimits},
+};
+
+TEST(IsPointOnTree, AgreesWithTheRowScanOnEveryPointAndBorder) {
+    for (const DrawnTree& tree : kDrawnTrees) {
+        const XRect& r = tree.rect;
+        // Nine reference pixels beyond the largest margin, in scene pixels at this scale.
+        const int borderX = (9 + 7) * r.Width() / kTreeWidth + 1;
+        const int borderY = (9 + 7) * r.Height() / kTreeHeight + 1;
+        for (int margin : tree.margins) {
+            for (int rowLimit : tree.rowLimits) {
+                int hits = 0, mismatches = 0;
+                for (int y = r.top - borderY; y < r.bottom + borderY; ++y) {
+                    for (int x = r.left - borderX; x < r.right + borderX; ++x) {
+                        const bool fast = IsPointOnTree(r, x, y, margin, rowLimit);
+                        hits += fast;
+                        if (fast == IsPointOnTreeByRows(r, x, y, margin, rowLimit)) continue;
+                        if (++mismatches <= 3) {
+                            ADD_FAILURE() << tree.name << " margin " << margin << " row limit "
+                                          << rowLimit << ": differs at (" << x << ", " << y << ")";
+                        }
+                    }
+                }
+                EXPECT_EQ(mismatches, 0) << tree.name << " margin " << margin << " row limit " << rowLimit;
+                if (margin >= 0 && rowLimit > 1) {
+                    EXPECT_GT(hits, 0) << tree.name << " margin " << margin << " row limit " << rowLimit;
+                }
+            }
+        }
+    }
+}
+
+// Both functions answer every case of the table above the same way.
+TEST(IsPointOnTreeByRows, Cases) {
+    for (const HitCase& c : kHitCases) {
+        EXPECT_EQ(IsPointOnTreeByRows(c.rect, c.x, c.y, c.margin, c.rowLimit), c.hit) << c.name;
     }
 }
 
