@@ -1,8 +1,8 @@
 // Filmstrip: a sprite's pictures, its named groups, and the queue of groups it plays.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "HostTypes.h"
@@ -27,6 +27,36 @@ struct FilmstripEntry {
 struct QueuedGroup {
     int32_t m_group;
     bool m_loop;
+};
+
+// The groups waiting to play, oldest first. Its storage stays when it empties, so that groups
+// queued and played frame after frame allocate nothing once it has grown to their number; the
+// first group makes room for more than a drop's shake queues at once.
+class GroupQueue {
+public:
+    static constexpr std::size_t kFirstRoom = 16;
+    bool empty() const { return m_head == m_groups.size(); }
+    std::size_t size() const { return m_groups.size() - m_head; }
+    const QueuedGroup& front() const { return m_groups[m_head]; }
+    void push_back(const QueuedGroup& group) {
+        if (m_head > 0 && m_groups.size() == m_groups.capacity()) {
+            m_groups.erase(m_groups.begin(), m_groups.begin() + static_cast<std::ptrdiff_t>(m_head));
+            m_head = 0;
+        }
+        if (m_groups.capacity() == 0) m_groups.reserve(kFirstRoom);
+        m_groups.push_back(group);
+    }
+    void pop_front() {
+        if (++m_head == m_groups.size()) clear();
+    }
+    void clear() {
+        m_groups.clear();
+        m_head = 0;
+    }
+
+private:
+    std::vector<QueuedGroup> m_groups;
+    std::size_t m_head = 0;
 };
 
 // What plays now. The group has played out when m_lastFrame is not greater than m_frame.
@@ -59,8 +89,11 @@ public:
     std::vector<FilmstripEntry> m_entries;
     std::vector<FilmPicture> m_pictures;
     std::vector<uint8_t> m_palette; // 256 x (red, green, blue)
-    std::deque<QueuedGroup> m_queue;
+    GroupQueue m_queue;
     bool m_looping; // the group playing now was queued to loop
-    std::vector<int32_t> m_pushLog; // every group pushed since the strip was made
+    // The latest groups pushed, oldest first, for tests to read: at most kPushLogLimit. When it
+    // is full the older half goes, so that a strip pushed for hours keeps a bounded log.
+    static constexpr std::size_t kPushLogLimit = 64;
+    std::vector<int32_t> m_pushLog;
     int32_t m_resetCount;
 };

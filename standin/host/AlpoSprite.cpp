@@ -40,6 +40,7 @@ AlpoSprite::~AlpoSprite() {
         }
         if (other->m_grabbedBy == this) other->m_grabbedBy = nullptr;
     }
+    LiveOrderChanged();
     ForgetSpriteInUserHand(this);
     delete m_awayFilmstrip;
 }
@@ -107,11 +108,11 @@ void AlpoSprite::PlayFoleySound(EFoleySound kind, EFlavor flavor) {
 
 void AlpoSprite::SetZFix(AlpoSprite* partner, EZFix mode) {
     if (!partner || mode == kZFixNone) {
-        m_zFixSprite = nullptr;
-        m_zFixMode = kZFixNone;
-        return;
+        partner = nullptr;
+        mode = kZFixNone;
     }
+    const bool changed = m_zFixSprite != partner || m_zFixMode != mode;
     m_zFixSprite = partner;
     m_zFixMode = mode;
-    KeepZFixOrder(this);
+    KeepZFixOrder(this, changed);
 }

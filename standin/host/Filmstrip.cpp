@@ -22,6 +22,10 @@ int16_t Filmstrip::GetCommentIndex(const char* name) const {
 
 void Filmstrip::PushGroup(int32_t index, bool loop) {
     if (index < 0 || static_cast<std::size_t>(index) >= m_entries.size()) return;
+    if (m_pushLog.size() == kPushLogLimit)
+        m_pushLog.erase(m_pushLog.begin(), m_pushLog.begin() + kPushLogLimit / 2);
+    if (m_pushLog.capacity() < kPushLogLimit)
+        m_pushLog.reserve(kPushLogLimit); // once: the log never needs more
     m_pushLog.push_back(index);
     m_queue.push_back(QueuedGroup{index, loop});
     // Nothing plays, or what played has played out: the group starts at once.

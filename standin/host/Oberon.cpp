@@ -6,6 +6,7 @@
 
 #include "AlpoSprite.h"
 #include "SceneState.h"
+#include "ZFixOrder.h"
 
 Oberon g_Oberon;
 
@@ -42,6 +43,7 @@ void Oberon::MoveAlpoToHost(AlpoSprite* sprite, Host* area, int32_t slot) {
     m_fastList.erase(at);
     const std::size_t index = std::min<std::size_t>(slot, m_fastList.size());
     m_fastList.insert(m_fastList.begin() + static_cast<std::ptrdiff_t>(index), sprite);
+    LiveOrderChanged();
 }
 
 Host* Oberon::GetArea(const char* name) {

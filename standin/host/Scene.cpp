@@ -12,6 +12,7 @@
 #include "ShellGlobals.h"
 #include "UserHand.h"
 #include "UserInput.h"
+#include "ZFixOrder.h"
 
 namespace scene {
 namespace {
@@ -35,12 +36,20 @@ int16_t NextFreeId() {
 }
 
 // A snapshot, so that a sprite's operation may add, remove or reorder sprites safely; a
-// sprite removed meanwhile is skipped.
+// sprite removed meanwhile is skipped. The snapshot's storage is kept for the next stage (a
+// frame allocates nothing), and the live list is searched only once something changed it.
 template <class Action>
 void ForEachLive(Action action) {
-    const std::vector<AlpoSprite*> snapshot(Live().begin(), Live().end());
+    std::vector<AlpoSprite*>& kept = g_Oberon.m_scene->stageSnapshot;
+    // A stage run from inside another (the kept snapshot is in use: it is empty only when the
+    // outer stage has no sprite to run anything in) takes its own.
+    std::vector<AlpoSprite*> nested;
+    std::vector<AlpoSprite*>& snapshot = kept.empty() ? kept : nested;
+    snapshot.assign(Live().begin(), Live().end());
+    const uint64_t unchanged = LiveOrderState();
     for (AlpoSprite* sprite : snapshot)
-        if (IsLive(sprite)) action(sprite);
+        if (LiveOrderState() == unchanged || IsLive(sprite)) action(sprite);
+    snapshot.clear();
 }
 
 bool IsHeld(const AlpoSprite* sprite) {
@@ -72,6 +81,7 @@ void Move(AlpoSprite* sprite) {
 void Destroy(AlpoSprite* sprite) {
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), sprite), live.end());
+    LiveOrderChanged();
     delete sprite;
 }
 
@@ -106,6 +116,7 @@ bool Add(AlpoSprite* sprite, Host* area, XPoint at, int16_t instanceId) {
     sprite->m_host = area;
     sprite->SetDrawPoint(at);
     Live().insert(Live().begin(), sprite); // newest in front
+    LiveOrderChanged();
     return true;
 }
 

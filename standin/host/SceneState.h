@@ -8,6 +8,8 @@
 
 #include "Host.h"
 
+class AlpoSprite;
+
 // One named area of the scene.
 class SceneAreaHost : public Host {
 public:
@@ -22,4 +24,5 @@ private:
 struct OberonScene {
     std::vector<std::unique_ptr<SceneAreaHost>> areas;
     int16_t nextInstanceId = 1;
+    std::vector<AlpoSprite*> stageSnapshot; // the frame step's, kept between stages
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "Filmstrip.h"
 
@@ -111,6 +112,50 @@ TEST(FilmstripTest, GroupsOutOfRangeAreIgnored) {
     for (int32_t index : {-1, 3, 1000}) strip.PushGroup(index, false);
     EXPECT_EQ(strip.m_curPlay, nullptr);
     EXPECT_TRUE(strip.m_pushLog.empty());
+}
+
+// A strip pushed for as long as a tree is carried keeps only its latest pushes, in order.
+TEST(FilmstripTest, ThePushLogKeepsTheLatestPushesWithinItsLimit) {
+    Filmstrip strip;
+    Fill(strip);
+    const size_t limit = Filmstrip::kPushLogLimit;
+    for (size_t i = 0; i < 10 * limit + 7; ++i) {
+        strip.PushGroup(static_cast<int32_t>(i % 3), false);
+        ASSERT_LE(strip.m_pushLog.size(), limit) << "after push " << i;
+        strip.Step();
+    }
+    ASSERT_GE(strip.m_pushLog.size(), limit / 2);
+    // The last entries are the last pushes: ..., 10 * limit + 6 pushed as (10 * limit + 6) % 3.
+    const size_t n = strip.m_pushLog.size();
+    for (size_t back = 0; back < n; ++back) {
+        const size_t push = 10 * limit + 6 - back;
+        EXPECT_EQ(strip.m_pushLog[n - 1 - back], static_cast<int32_t>(push % 3)) << "push " << push;
+    }
+}
+
+// Groups queued faster than they play out, with some played in between, come out in the order
+// they went in, also when the queue makes room by moving its waiting groups down.
+TEST(FilmstripTest, TheQueueKeepsItsOrderWhileItGrowsAndDrains) {
+    Filmstrip strip;
+    Fill(strip);
+    strip.PushGroup(1, false); // plays at once, three frames
+    std::vector<int32_t> queued;
+    std::vector<int32_t> started;
+    for (int round = 0; round < 200; ++round) {
+        const int32_t group = round % 3;
+        strip.PushGroup(group, false);
+        queued.push_back(group);
+        if (round % 3 != 0) continue;
+        const size_t waiting = strip.m_queue.size();
+        strip.Step();
+        if (strip.m_queue.size() < waiting) started.push_back(strip.m_play.m_group);
+    }
+    while (!strip.m_queue.empty()) {
+        const size_t waiting = strip.m_queue.size();
+        strip.Step();
+        if (strip.m_queue.size() < waiting) started.push_back(strip.m_play.m_group);
+    }
+    EXPECT_EQ(started, queued);
 }
 
 } // namespace

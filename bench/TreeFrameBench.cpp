@@ -1,0 +1,173 @@
+// One frame of a decorated tree, as the host drives it: FixRects, then RunClicks. The tree
+// holds N ornaments among M live sprites, with the tree and its ornaments at the front, in
+// the middle or at the back of the host's front-to-back list.
+//
+//   Frame/<N>/<M>/<place>          the tree standing still
+//   FrameBaseline/<N>/<M>/<place>  only the scans no frame can do without: the liveness rule
+//                                  looks each record's sprite up in the live list from the
+//                                  start, once in FixRects' refresh and once in RunClicks
+//   FrameMoving/..., FrameDropped/...
+//                                  frames in which the tree is carried one pixel, or dropped
+//                                  (its ornaments shaken), and the ornaments' strips then step
+//                                  as the scene steps them, so that their groups play out
+//   SceneStep/<mode>               the stand-in's whole frame step, the tree still, carried or
+//                                  dropped in it
+//
+// Each reports "allocs/frame": allocations through operator new per frame, the first frame
+// of a run not counted (it may size buffers once).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+
+#include "AllocationCount.h"
+#include "DecoratedScene.h"
+#include "Filmstrip.h"
+#include "Oberon.h"
+#include "Scene.h"
+#include "Sprite_Yulewood_X1.h"
+
+namespace {
+
+[[gnu::noinline]] void TreeFrame(Sprite_Yulewood_X1* tree) {
+    tree->FixRects(false);
+    tree->RunClicks();
+}
+
+[[gnu::noinline]] int64_t MandatoryScans(const Sprite_Yulewood_X1* tree) {
+    const pfvector<AlpoSprite*>& live = g_Oberon.GetFastList();
+    int64_t found = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const OrnamentRecord& record : tree->m_ornaments)
+            found += std::find(live.begin(), live.end(), record.sprite) != live.end();
+    return found;
+}
+
+// What the scene's frame step does to the ornaments' strips after the sprites' upkeep.
+void StepOrnamentStrips(const Sprite_Yulewood_X1* tree) {
+    for (const OrnamentRecord& record : tree->m_ornaments)
+        if (record.sprite != nullptr && record.sprite->m_filmstrip != nullptr)
+            record.sprite->m_filmstrip->Step();
+}
+
+enum class Happening { kStill, kCarried, kDropped };
+
+// Before a frame: the user carries the tree one pixel to and fro, or drops it where it is.
+void LetHappen(Sprite_Yulewood_X1* tree, Happening what, int64_t frame) {
+    if (what == Happening::kCarried) {
+        const XPoint at = tree->GetDrawPoint();
+        tree->SetDrawPoint(XPoint{at.x + ((frame & 1) ? -1 : 1), at.y});
+        tree->SetMoved(true);
+    } else if (what == Happening::kDropped) {
+        tree->RunClicksDropped(nullptr, nullptr);
+        tree->SetMoved(true);
+    }
+}
+
+class AllocationsPerFrame {
+public:
+    AllocationsPerFrame() : m_start(AllocationCount()) {}
+    void Report(benchmark::State& state) const {
+        const double count = static_cast<double>(AllocationCount() - m_start);
+        state.counters["allocs/frame"] =
+            benchmark::Counter(count / static_cast<double>(std::max<int64_t>(1, state.iterations())));
+    }
+
+private:
+    uint64_t m_start;
+};
+
+Sprite_Yulewood_X1* SceneOrSkip(benchmark::State& state, const SceneShape& shape) {
+    Sprite_Yulewood_X1* tree = DecoratedScene(shape);
+    if (tree == nullptr) state.SkipWithError("the scene could not be built");
+    return tree;
+}
+
+void Frame(benchmark::State& state, SceneShape shape, Happening what) {
+    Sprite_Yulewood_X1* tree = SceneOrSkip(state, shape);
+    if (tree == nullptr) return;
+    int64_t frame = 0;
+    auto oneFrame = [&] {
+        LetHappen(tree, what, frame++);
+        TreeFrame(tree);
+        if (what != Happening::kStill) StepOrnamentStrips(tree);
+    };
+    oneFrame();
+    const AllocationsPerFrame allocations;
+    for (auto _ : state) oneFrame();
+    allocations.Report(state);
+    if (tree->m_ornaments.size() != static_cast<size_t>(shape.ornaments))
+        state.SkipWithError("ornaments were lost during the frames");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void FrameBaseline(benchmark::State& state, SceneShape shape) {
+    Sprite_Yulewood_X1* tree = SceneOrSkip(state, shape);
+    if (tree == nullptr) return;
+    int64_t found = 0;
+    for (auto _ : state) {
+        found += MandatoryScans(tree);
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(found);
+    if (found != 2 * state.iterations() * shape.ornaments)
+        state.SkipWithError("an ornament was not found among the live sprites");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void SceneStep(benchmark::State& state, SceneShape shape, Happening what) {
+    Sprite_Yulewood_X1* tree = SceneOrSkip(state, shape);
+    if (tree == nullptr) return;
+    int64_t frame = 0;
+    auto oneFrame = [&] {
+        LetHappen(tree, what, frame++);
+        scene::StepFrame();
+    };
+    oneFrame();
+    const AllocationsPerFrame allocations;
+    for (auto _ : state) oneFrame();
+    allocations.Report(state);
+    if (tree->m_ornaments.size() != static_cast<size_t>(shape.ornaments) ||
+        scene::SpriteCount() != shape.live)
+        state.SkipWithError("sprites or ornaments were lost during the frames");
+    state.SetItemsProcessed(state.iterations());
+    EndDecoratedScene(); // the steps moved the tree: the next run builds the scene again
+}
+
+std::string ShapeName(const SceneShape& shape) {
+    return "/ornaments:" + std::to_string(shape.ornaments) + "/live:" + std::to_string(shape.live) +
+           "/" + TreePlaceName(shape.place);
+}
+
+constexpr TreePlace kPlaces[] = {TreePlace::kFront, TreePlace::kMiddle, TreePlace::kBack};
+
+// The grid, each frame next to its baseline so that both run on the same scene; then the
+// frames in which something happens, on the scene of the first target.
+const bool g_registered = [] {
+    for (int ornaments : {10, 100, 1000}) {
+        for (int live : {100, 1000, 10000}) {
+            if (live < ornaments + 1) continue;
+            for (TreePlace place : kPlaces) {
+                const SceneShape shape{ornaments, live, place};
+                benchmark::RegisterBenchmark(("Frame" + ShapeName(shape)).c_str(), Frame, shape,
+                                             Happening::kStill);
+                benchmark::RegisterBenchmark(("FrameBaseline" + ShapeName(shape)).c_str(),
+                                             FrameBaseline, shape);
+            }
+        }
+    }
+    for (TreePlace place : kPlaces) {
+        const SceneShape shape{100, 1000, place};
+        benchmark::RegisterBenchmark(("FrameMoving" + ShapeName(shape)).c_str(), Frame, shape,
+                                     Happening::kCarried);
+        benchmark::RegisterBenchmark(("FrameDropped" + ShapeName(shape)).c_str(), Frame, shape,
+                                     Happening::kDropped);
+    }
+    const SceneShape small{100, 1000, TreePlace::kFront};
+    benchmark::RegisterBenchmark("SceneStep/still", SceneStep, small, Happening::kStill);
+    benchmark::RegisterBenchmark("SceneStep/carried", SceneStep, small, Happening::kCarried);
+    benchmark::RegisterBenchmark("SceneStep/dropped", SceneStep, small, Happening::kDropped);
+    return true;
+}();
+
+} // namespace
