@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ python3 python3-pefile
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
+  zlib1g-dev libz-mingw-w64-dev                                         # the saved files' CRC-32
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix binutils-mingw-w64-i686  # posix: the 32-bit unit suite
   wine wine32:i386
   sox ffmpeg

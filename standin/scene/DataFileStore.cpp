@@ -11,21 +11,17 @@
 #include "DataFileEntries.h"
 #include "FileReplace.h"
 #include "LittleEndian.h"
+#include "ZipCrc32.h"
 
 namespace {
 
 constexpr char kMagic[4] = {'Y', 'W', 'D', 'F'};
 constexpr uint32_t kFormatVersion = 1;
+// Far more than any scene keeps (a tree's thousand records take 300 KB), and little enough to
+// read a file whole without asking the machine too much.
+constexpr std::streamoff kMaxDataFileBytes = 256 * 1024 * 1024;
 
-// CRC-32 as zlib computes it: reflected polynomial 0xEDB88320, start and final xor ~0.
-uint32_t Crc32(const uint8_t* bytes, std::size_t size) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
+uint32_t Crc32(const uint8_t* bytes, std::size_t size) { return ZipCrc32(bytes, size); }
 
 void PutU16(std::vector<uint8_t>& out, uint32_t value) {
     out.push_back(static_cast<uint8_t>(value));
@@ -132,7 +128,10 @@ bool Decode(const std::vector<uint8_t>& bytes, Reader& in, DataFileEntries& out)
         if (!in.Need(keyLength, "key text")) return false;
         std::string key(reinterpret_cast<const char*>(in.Here()), keyLength);
         in.Skip(keyLength);
-        if (out.byKey.count(key))
+        // A saved file lists its keys in order, so each one goes after the last; a key out of
+        // order is looked up in full, for a duplicate.
+        const bool inOrder = out.byKey.empty() || out.byKey.rbegin()->first < key;
+        if (!inOrder && out.byKey.count(key))
             return in.FailAt(textAt, "a key not seen before", Quoted(in.Here() - keyLength, keyLength) + " again");
 
         uint32_t kind = 0, size = 0;
@@ -143,8 +142,9 @@ bool Decode(const std::vector<uint8_t>& bytes, Reader& in, DataFileEntries& out)
             return in.FailAt(sizeAt, "data size at most " + std::to_string(kMaxDataFileEntry),
                              std::to_string(size));
         if (!in.Need(size, "entry data")) return false;
-        out.byKey[key] = DataFileEntry{static_cast<int32_t>(kind),
-                                       std::vector<uint8_t>(in.Here(), in.Here() + size)};
+        out.byKey.emplace_hint(inOrder ? out.byKey.end() : out.byKey.lower_bound(key), std::move(key),
+                               DataFileEntry{static_cast<int32_t>(kind),
+                                             std::vector<uint8_t>(in.Here(), in.Here() + size)});
         in.Skip(size);
     }
 
@@ -162,7 +162,11 @@ bool Decode(const std::vector<uint8_t>& bytes, Reader& in, DataFileEntries& out)
 } // namespace
 
 std::vector<uint8_t> EncodeDataFile(const CDataFile& store) {
-    std::vector<uint8_t> out(kMagic, kMagic + 4);
+    std::size_t size = 4 + 4 + 4 + 4;
+    for (const auto& [key, entry] : store.m_entries->byKey) size += 2 + key.size() + 4 + 4 + entry.data.size();
+    std::vector<uint8_t> out;
+    out.reserve(size);
+    for (char c : kMagic) out.push_back(static_cast<uint8_t>(c));
     PutU32(out, kFormatVersion);
     PutU32(out, static_cast<uint32_t>(store.m_entries->byKey.size()));
     for (const auto& [key, entry] : store.m_entries->byKey) {
@@ -228,9 +232,21 @@ bool LoadDataFile(CDataFile& store, const std::string& path, std::string& error)
         error = path + ": cannot be opened";
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    // In one read of the file's size, not byte by byte.
+    std::vector<uint8_t> bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > kMaxDataFileBytes) {
+        error = path + ": " + std::to_string(size) + " bytes, more than a data file may hold (" +
+                std::to_string(kMaxDataFileBytes) + ")";
+        return false;
+    }
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+    }
+    if (size < 0 || in.bad() || in.gcount() != size) {
         error = path + ": cannot be read";
         return false;
     }

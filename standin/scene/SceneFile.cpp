@@ -11,6 +11,7 @@
 
 #include "FileReplace.h"
 #include "SceneFile.h"
+#include "ZipCrc32.h"
 
 namespace {
 
@@ -107,14 +108,7 @@ bool ParseSprite(const std::vector<std::string>& w, int lineNo, SavedSprite& s, 
 
 } // namespace
 
-uint32_t Crc32(const std::string& bytes) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
+uint32_t Crc32(const std::string& bytes) { return ZipCrc32(bytes.data(), bytes.size()); }
 
 std::string FormatSceneFile(const SavedScene& scene) {
     std::string text = std::string(kMagicLine) + "\n";
