@@ -64,41 +64,34 @@ void LetHappen(Sprite_Yulewood_X1* tree, Happening what, int64_t frame) {
     }
 }
 
-class AllocationsPerFrame {
-public:
-    AllocationsPerFrame() : m_start(AllocationCount()) {}
-    void Report(benchmark::State& state) const {
-        const double count = static_cast<double>(AllocationCount() - m_start);
-        state.counters["allocs/frame"] =
-            benchmark::Counter(count / static_cast<double>(std::max<int64_t>(1, state.iterations())));
-    }
-
-private:
-    uint64_t m_start;
-};
-
 Sprite_Yulewood_X1* SceneOrSkip(benchmark::State& state, const SceneShape& shape) {
     Sprite_Yulewood_X1* tree = DecoratedScene(shape);
     if (tree == nullptr) state.SkipWithError("the scene could not be built");
     return tree;
 }
 
+// Runs `frame` once to warm up, then in the timed loop, counting the loop's allocations.
+template <class OneFrame>
+void TimeFrames(benchmark::State& state, OneFrame frame) {
+    frame();
+    const uint64_t before = AllocationCount();
+    for (auto _ : state) frame();
+    const double count = static_cast<double>(AllocationCount() - before);
+    state.counters["allocs/frame"] = count / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.SetItemsProcessed(state.iterations());
+}
+
 void Frame(benchmark::State& state, SceneShape shape, Happening what) {
     Sprite_Yulewood_X1* tree = SceneOrSkip(state, shape);
     if (tree == nullptr) return;
     int64_t frame = 0;
-    auto oneFrame = [&] {
+    TimeFrames(state, [&] {
         LetHappen(tree, what, frame++);
         TreeFrame(tree);
         if (what != Happening::kStill) StepOrnamentStrips(tree);
-    };
-    oneFrame();
-    const AllocationsPerFrame allocations;
-    for (auto _ : state) oneFrame();
-    allocations.Report(state);
+    });
     if (tree->m_ornaments.size() != static_cast<size_t>(shape.ornaments))
         state.SkipWithError("ornaments were lost during the frames");
-    state.SetItemsProcessed(state.iterations());
 }
 
 void FrameBaseline(benchmark::State& state, SceneShape shape) {
@@ -119,18 +112,13 @@ void SceneStep(benchmark::State& state, SceneShape shape, Happening what) {
     Sprite_Yulewood_X1* tree = SceneOrSkip(state, shape);
     if (tree == nullptr) return;
     int64_t frame = 0;
-    auto oneFrame = [&] {
+    TimeFrames(state, [&] {
         LetHappen(tree, what, frame++);
         scene::StepFrame();
-    };
-    oneFrame();
-    const AllocationsPerFrame allocations;
-    for (auto _ : state) oneFrame();
-    allocations.Report(state);
+    });
     if (tree->m_ornaments.size() != static_cast<size_t>(shape.ornaments) ||
         scene::SpriteCount() != shape.live)
         state.SkipWithError("sprites or ornaments were lost during the frames");
-    state.SetItemsProcessed(state.iterations());
     EndDecoratedScene(); // the steps moved the tree: the next run builds the scene again
 }
 
