@@ -6,6 +6,7 @@
 #include "AlpoSprite.h"
 #include "DataFile.h"
 #include "DataFileStore.h"
+#include "LinkedToys.h"
 #include "ModuleExports.h"
 #include "Oberon.h"
 #include "OrnamentToy.h"
@@ -13,6 +14,9 @@
 #include "Sprite_Yulewood_X1.h"
 
 namespace {
+
+// The benchmarks make the linked toys by their paths, as the native programs do.
+const bool kLinkedToysRegistered = (RegisterLinkedToys(), true);
 
 SceneShape g_built{0, 0, TreePlace::kFront};
 Sprite_Yulewood_X1* g_tree = nullptr;
@@ -26,7 +30,7 @@ void AddStillSprites(int count) {
 Sprite_Yulewood_X1* AddTree() {
     LoadInfo info{};
     std::strncpy(info.m_modulePath, "Yulewood.toy", sizeof info.m_modulePath - 1);
-    auto* tree = static_cast<Sprite_Yulewood_X1*>(GetSprite(info, nullptr));
+    auto* tree = static_cast<Sprite_Yulewood_X1*>(yulewood::GetSprite(info, nullptr));
     tree->m_rect = XRect{0, 0, 321, 464};
     scene::Add(tree, scene::PlayArea(), XPoint{200, 116});
     tree->InitToy(true, scene::PlayArea());
@@ -37,7 +41,7 @@ Sprite_Yulewood_X1* AddTree() {
 // puts each in front of everything, so they end up just in front of the tree.
 bool HangBaubles(Sprite_Yulewood_X1* tree, int count) {
     for (int i = 0; i < count; ++i) {
-        auto* o = dynamic_cast<OrnamentToy*>(XDownload::DLLNew(kLoadRecreate, "Bauble.toy", 0));
+        auto* o = dynamic_cast<OrnamentToy*>(XDownload::DLLNew(kLoadRecreate, "toys/Bauble.toy", 0));
         if (o == nullptr) return false;
         g_Oberon.MoveAlpoToHost(o, scene::PlayArea(), -1);
         o->InitToy(true, scene::PlayArea());
@@ -45,7 +49,7 @@ bool HangBaubles(Sprite_Yulewood_X1* tree, int count) {
         std::memset(&record, 0, sizeof record);
         record.offsetX = -(60 + i % 200);
         record.offsetY = -(100 + i % 300);
-        std::strcpy(record.modulePath, "Bauble.toy");
+        std::strcpy(record.modulePath, "toys/Bauble.toy");
         record.sprite = o;
         record.instanceId = o->m_instanceId;
         tree->m_ornaments.push_back(record);

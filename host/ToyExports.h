@@ -22,3 +22,13 @@ typedef XDownload* (*GetSpriteFn)(LoadInfo& info, XLibraryList* libraries);
 }
 
 constexpr uint32_t kToyDllVersion = 0x11000000;
+
+// A toy's four functions, typed. Each toy defines one table; its DLL exports them by name
+// through it (the same entry file for every toy), and the native build registers it under the
+// toy's path. A null entry is an export the module lacks.
+struct ToyExportTable {
+    GetDLLVersionFn getDLLVersion;
+    GetLoadInfoFn getLoadInfo;
+    GetFilmstripFn getFilmstrip;
+    GetSpriteFn getSprite;
+};

@@ -6,7 +6,6 @@
 
 #include "ClassNames.h"
 #include "Sprite_Yulewood_X1.h"
-#include "ToyExports.h"
 #include "XDownload_Record.h"
 
 namespace {
@@ -19,25 +18,27 @@ XDownload* MakeInHostStorage() {
 }
 } // namespace
 
-extern "C" uint32_t GetDLLVersion() { return kToyDllVersion; }
+namespace yulewood {
+
+uint32_t GetDLLVersion() { return kToyDllVersion; }
 
 // The host reads the list from the module's load-info resource; the module owns `libraries`
 // from here on, whatever the host answered.
-extern "C" bool GetLoadInfo(pfvector<LoadInfo>& list, ELoadType type, const char* text,
-                            XLibraryList* libraries) {
+bool GetLoadInfo(pfvector<LoadInfo>& list, ELoadType type, const char* text,
+                 XLibraryList* libraries) {
     const bool filled = XDownload::GetDefaultLoadInfoFromDLL(list, type, text, libraries);
     delete libraries;
     return filled;
 }
 
 // An index the class-name table does not know gets no strip, as GetSprite makes no object.
-extern "C" Filmstrip* GetFilmstrip(LoadInfo& info, XLibraryList* libraries) {
+Filmstrip* GetFilmstrip(LoadInfo& info, XLibraryList* libraries) {
     const uint32_t index = static_cast<uint32_t>(info.m_loadIndex);
     if (index >= kLoadIndexCount) return nullptr;
     return XDownload::GetFilmstripFromDLL(g_ClassNames[index], libraries);
 }
 
-extern "C" XDownload* GetSprite(LoadInfo& info, XLibraryList* libraries) {
+XDownload* GetSprite(LoadInfo& info, XLibraryList* libraries) {
     const uint32_t index = static_cast<uint32_t>(info.m_loadIndex);
     if (index >= kLoadIndexCount) return nullptr;
     XDownload* object = index == 0 ? MakeInHostStorage<Sprite_Yulewood_X1>()
@@ -46,3 +47,8 @@ extern "C" XDownload* GetSprite(LoadInfo& info, XLibraryList* libraries) {
     object->DoInitDownload(info, libraries);
     return object;
 }
+
+} // namespace yulewood
+
+const ToyExportTable kYulewoodExports = {&yulewood::GetDLLVersion, &yulewood::GetLoadInfo,
+                                         &yulewood::GetFilmstrip, &yulewood::GetSprite};

@@ -1,8 +1,7 @@
 // The four functions of a sample ornament module. The ornaments differ only in their sprite
 // class, so one template serves them all: OrnamentModule<Sprite> offers one object, a Sprite,
 // whose class is named Sprite::kClassName in the module's load-info record and resources.
-// The cross build exports these by name with C linkage (OrnamentExports_win32.cpp and the
-// ornament's table and .def); natively the stand-in's module table calls them.
+// Each ornament's module table is OrnamentModule<Sprite>::kExports (e.g. BaubleModule.cpp).
 #pragma once
 
 #include <cstdint>
@@ -54,4 +53,7 @@ struct OrnamentModule {
         sprite->DoInitDownload(info, libraries);
         return sprite;
     }
+
+    static constexpr ToyExportTable kExports = {&GetDLLVersion, &GetLoadInfo, &GetFilmstrip,
+                                                &GetSprite};
 };

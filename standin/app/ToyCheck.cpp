@@ -198,7 +198,7 @@ void ReportBanner(Report& report, AlpoSprite* sprite, const LoadInfo& info, XLib
 // Makes, looks at and destroys object `info` of the module; false when GetSprite crashed.
 bool CheckObject(Report& report, ToyModule& module, LoadInfo info)
 {
-    const ToyModuleExports& e = module.Exports();
+    const ToyExportTable& e = module.Exports();
     const std::string base = ToyResourceBaseName(info.m_className);
     report.Line("object " + std::to_string(info.m_loadIndex) + ": " + info.m_className + " \"" +
                 info.m_displayName + "\"");

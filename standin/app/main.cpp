@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "LinkedToys.h"
 #include "SceneScript.h"
 #include "StandinSceneDriver.h"
 #include "ToyCheck.h"
@@ -33,7 +34,10 @@ int Check(int count, char** arguments) {
 int Script(int, char** arguments) {
     StandinSceneDriver driver;
     ScriptError error;
-    if (!RunScriptFile(arguments[0], driver, std::cout, error)) {
+    const bool ran = RunScriptFile(arguments[0], driver, std::cout, error);
+    // What the script left in the scene goes, unsaved, as when the script closes it itself.
+    driver.CloseScene();
+    if (!ran) {
         std::cout.flush();
         std::cerr << error.Message() << "\n";
         return 1;
@@ -81,6 +85,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
+    RegisterLinkedToys();
     for (const Command& command : kCommands) {
         if (std::strcmp(argv[1], command.name) != 0) continue;
         const int count = argc - 2;

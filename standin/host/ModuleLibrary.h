@@ -8,24 +8,19 @@
 
 #include <string>
 
+#include "ToyExports.h"
+
 struct ModuleResources;
 struct ModuleLibrary; // an open module
 
-using ExportAddress = void (*)(); // cast to the export's own type before calling
-
 // Null, with `error` saying why, when the module cannot be opened.
 ModuleLibrary* OpenModuleLibrary(const std::string& path, std::string& error);
-// Null when the module has no export of that name.
-ExportAddress FindModuleExport(ModuleLibrary* library, const char* name);
+// The module's four exports, found by name; an entry is null when the module lacks it.
+ToyExportTable ModuleLibraryExports(ModuleLibrary* library);
 const ModuleResources* ModuleLibraryResources(const ModuleLibrary* library);
 void CloseModuleLibrary(ModuleLibrary* library);
 
-// Native build only.
-struct NativeExport {
-    const char* name;
-    ExportAddress address;
-};
-// `exports` ends with a {nullptr, nullptr} row and must outlive the registration.
-void RegisterNativeModule(const std::string& path, const NativeExport* exports,
+// Native build only. `exports` is copied; `resources` must outlive the registration.
+void RegisterNativeModule(const std::string& path, const ToyExportTable& exports,
                           const ModuleResources* resources);
 void UnregisterNativeModule(const std::string& path);

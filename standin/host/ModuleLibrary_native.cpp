@@ -1,12 +1,11 @@
 // "Opening" toy modules natively: a table of modules linked into the program, by path.
 #include "ModuleLibrary.h"
 
-#include <cstring>
 #include <map>
 
 namespace {
 struct NativeModule {
-    const NativeExport* exports;
+    ToyExportTable exports;
     const ModuleResources* resources;
 };
 
@@ -20,7 +19,7 @@ struct ModuleLibrary {
     NativeModule module;
 };
 
-void RegisterNativeModule(const std::string& path, const NativeExport* exports,
+void RegisterNativeModule(const std::string& path, const ToyExportTable& exports,
                           const ModuleResources* resources) {
     Registry()[path] = NativeModule{exports, resources};
 }
@@ -36,11 +35,8 @@ ModuleLibrary* OpenModuleLibrary(const std::string& path, std::string& error) {
     return new ModuleLibrary{found->second};
 }
 
-ExportAddress FindModuleExport(ModuleLibrary* library, const char* name) {
-    if (!library || !name) return nullptr;
-    for (const NativeExport* row = library->module.exports; row && row->name; ++row)
-        if (std::strcmp(row->name, name) == 0) return row->address;
-    return nullptr;
+ToyExportTable ModuleLibraryExports(ModuleLibrary* library) {
+    return library ? library->module.exports : ToyExportTable{};
 }
 
 const ModuleResources* ModuleLibraryResources(const ModuleLibrary* library) {

@@ -79,9 +79,22 @@ ModuleLibrary* OpenModuleLibrary(const std::string& path, std::string& error) {
     return new ModuleLibrary{handle};
 }
 
-ExportAddress FindModuleExport(ModuleLibrary* library, const char* name) {
-    if (!library) return nullptr;
-    return reinterpret_cast<ExportAddress>(GetProcAddress(library->handle, name));
+namespace {
+// The export `name` as a function of type Fn; null when the module has none of that name.
+template <class Fn>
+Fn Export(HMODULE module, const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+} // namespace
+
+ToyExportTable ModuleLibraryExports(ModuleLibrary* library) {
+    if (!library) return {};
+    return ToyExportTable{
+        Export<GetDLLVersionFn>(library->handle, "GetDLLVersion"),
+        Export<GetLoadInfoFn>(library->handle, "GetLoadInfo"),
+        Export<GetFilmstripFn>(library->handle, "GetFilmstrip"),
+        Export<GetSpriteFn>(library->handle, "GetSprite"),
+    };
 }
 
 const ModuleResources* ModuleLibraryResources(const ModuleLibrary* library) {

@@ -27,8 +27,6 @@ std::string& LastError()
 
 ToyModule* LoadedToyModule(const std::string& path, std::string& error)
 {
-    static const bool builtInsKnown = (RegisterBuiltInToyModules(), true);
-    (void)builtInsKnown;
     auto& modules = OpenModules();
     const auto found = modules.find(path);
     if (found != modules.end())

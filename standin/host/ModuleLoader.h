@@ -10,8 +10,8 @@
 //   tried again on the next call, so a module mended on disk is found later.
 //
 // Cross build: `path` is a file path given to LoadLibrary. Native build: `path` is looked up
-// in the table of modules linked into the program (ModuleLoader_native.cpp: "Bauble.toy" and
-// "Star.toy"), to which tests add their own with RegisterNativeModule (ModuleLibrary.h).
+// among the modules the program registered with RegisterNativeModule (ModuleLibrary.h): the
+// toys it links (standin/app/LinkedToys.h) and whatever a test adds.
 #pragma once
 
 #include <string>
@@ -22,7 +22,3 @@ class ToyModule;
 ToyModule* LoadedToyModule(const std::string& path, std::string& error);
 // Why the last DLLNew answered null; empty after a DLLNew that made an object.
 const std::string& LastModuleLoadError();
-
-// The modules built into this program (nothing on Windows, where modules are files); made
-// known to the module library the first time a module is looked up.
-void RegisterBuiltInToyModules();

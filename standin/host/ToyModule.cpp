@@ -9,14 +9,14 @@
 #include "ModuleLibrary.h"
 
 namespace {
-template <class Fn>
-bool Resolve(ModuleLibrary* library, const char* name, Fn& out, const std::string& path,
-             std::string& error) {
-    out = reinterpret_cast<Fn>(FindModuleExport(library, name));
-    if (!out)
-        error = path + ": missing export " + name +
-                " (a toy exports GetDLLVersion, GetFilmstrip, GetLoadInfo and GetSprite by name)";
-    return out != nullptr;
+// The name of the first export `exports` lacks, in the order the host asks for them; null
+// when it has all four.
+const char* FirstMissingExport(const ToyExportTable& exports) {
+    if (!exports.getDLLVersion) return "GetDLLVersion";
+    if (!exports.getLoadInfo) return "GetLoadInfo";
+    if (!exports.getFilmstrip) return "GetFilmstrip";
+    if (!exports.getSprite) return "GetSprite";
+    return nullptr;
 }
 
 // A sprite that has no strip of its own gets the one GetFilmstrip made; the sprite owns it
@@ -43,12 +43,12 @@ std::unique_ptr<ToyModule> ToyModule::Open(const std::string& path, std::string&
     std::unique_ptr<ToyModule> module(new ToyModule);
     module->m_path = path;
     module->m_library = library;
-    ToyModuleExports& e = module->m_exports;
-    if (!Resolve(library, "GetDLLVersion", e.getDLLVersion, path, error) ||
-        !Resolve(library, "GetLoadInfo", e.getLoadInfo, path, error) ||
-        !Resolve(library, "GetFilmstrip", e.getFilmstrip, path, error) ||
-        !Resolve(library, "GetSprite", e.getSprite, path, error))
+    module->m_exports = ModuleLibraryExports(library);
+    if (const char* missing = FirstMissingExport(module->m_exports)) {
+        error = path + ": missing export " + missing +
+                " (a toy exports GetDLLVersion, GetFilmstrip, GetLoadInfo and GetSprite by name)";
         return nullptr;
+    }
     module->m_libraries =
         std::make_unique<XLibraryList>(ModuleLibraryResources(library), path.c_str());
     return module;

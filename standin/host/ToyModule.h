@@ -14,13 +14,6 @@
 struct ModuleLibrary;
 class XDownload;
 
-struct ToyModuleExports {
-    GetDLLVersionFn getDLLVersion;
-    GetLoadInfoFn getLoadInfo;
-    GetFilmstripFn getFilmstrip;
-    GetSpriteFn getSprite;
-};
-
 class ToyModule {
 public:
     // Null, with `error` saying why, when the module cannot be opened or lacks an export.
@@ -30,7 +23,7 @@ public:
     ToyModule& operator=(const ToyModule&) = delete;
 
     const std::string& Path() const { return m_path; }
-    const ToyModuleExports& Exports() const { return m_exports; }
+    const ToyExportTable& Exports() const { return m_exports; }
     XLibraryList* Libraries() const { return m_libraries.get(); }
 
     // The load-info record of object `loadIndex`: the one the module lists, or, when it
@@ -48,6 +41,6 @@ private:
 
     std::string m_path;
     ModuleLibrary* m_library = nullptr;
-    ToyModuleExports m_exports{};
+    ToyExportTable m_exports{};
     std::unique_ptr<XLibraryList> m_libraries;
 };

@@ -2,11 +2,13 @@
 """Runs one end-to-end scene test: its scripts, each in a fresh Wumple.exe process.
 
     run_scene.py --host dist/Wumple.exe --toys dist --scenes tests/scenes NAME [--wine RUNNER]
+    run_scene.py --host build/native/standin/app/wumple --scenes tests/scenes NAME
 
 A test is NAME.scene, then NAME.2.scene, NAME.3.scene ... if they exist, run in that order in
 one working folder made for the test. Before the first, the folder gets a "toys" folder holding
 a copy of every .toy file of --toys, as a host's toy folder would, so a script loads
-"toys/Yulewood.toy" and a later stage may take a module away. Each script is copied into the
+"toys/Yulewood.toy" and a later stage may take a module away. The native host has the toys
+linked in under those paths; it needs no --toys, and its toys cannot be taken away. Each script is copied into the
 folder and run by its bare name, so errors read "NAME.scene:LINE: ...".
 
 Lines of a script that begin with "#!" tell this runner what to do around that stage:
@@ -17,6 +19,8 @@ Lines of a script that begin with "#!" tell this runner what to do around that s
     #! fails: TEXT            the stage must exit non-zero with TEXT in its error output
     #! prints: TEXT           the stage's standard output must hold TEXT
     #! same: FILE OTHER       after the stage, the two files must hold the same bytes
+    #! windows: WHY           (first stage) the test runs only under Wine, not natively;
+                              the build reads this, the runner ignores it
 Without "fails" a stage must exit with 0. The script language itself treats these lines as
 comments. The folder is removed afterwards unless the test failed or --folder named it.
 """
@@ -41,7 +45,7 @@ def stages(scenes, name):
     return found
 
 
-KEYS = ("remove", "restore", "flip", "unchanged", "fails", "prints", "same")
+KEYS = ("remove", "restore", "flip", "unchanged", "fails", "prints", "same", "windows")
 
 
 def directives(path):
@@ -115,7 +119,7 @@ def run_stage(script, folder, host, runner, toys):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--host", required=True)
-    parser.add_argument("--toys", required=True)
+    parser.add_argument("--toys", default="", help="folder of the .toy files (none natively)")
     parser.add_argument("--scenes", required=True)
     parser.add_argument("--wine", default="", help="program that runs a Windows program (none natively)")
     parser.add_argument("--folder", default="", help="work in this folder and keep it (it is emptied first)")
@@ -129,7 +133,7 @@ def main():
     else:
         folder = tempfile.mkdtemp(prefix="yw-scene-%s." % args.name)
     os.makedirs(os.path.join(folder, "toys"))
-    for toy in glob.glob(os.path.join(args.toys, "*.toy")):
+    for toy in glob.glob(os.path.join(args.toys, "*.toy")) if args.toys else []:
         shutil.copy(toy, os.path.join(folder, "toys"))
     host = os.path.abspath(args.host)
     failures = []

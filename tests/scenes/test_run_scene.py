@@ -67,11 +67,11 @@ ROWS = [
     ("flip changes a byte", {"t.scene": "write a.saved abc\n",
                              "t.2.scene": "#! flip: a.saved 1\n#! same: a.saved b.saved\nwrite b.saved acc\n"}, 0),
     ("unknown directive", {"t.scene": "#! expect: something\nsay hi\n"}, 1,
-     "t.scene:1: expected a directive (remove, restore, flip, unchanged, fails, prints, same) with a value, "
-     "found '#! expect: something'"),
+     "t.scene:1: expected a directive (remove, restore, flip, unchanged, fails, prints, same, "
+     "windows) with a value, found '#! expect: something'"),
     ("directive without a value", {"t.scene": "say hi\n#! fails:\n"}, 1,
-     "t.scene:2: expected a directive (remove, restore, flip, unchanged, fails, prints, same) with a value, "
-     "found '#! fails:'"),
+     "t.scene:2: expected a directive (remove, restore, flip, unchanged, fails, prints, same, "
+     "windows) with a value, found '#! fails:'"),
 ]
 
 

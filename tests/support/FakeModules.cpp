@@ -85,13 +85,7 @@ XDownload* FakeSprite(LoadInfo& info, XLibraryList* libraries)
     return object;
 }
 
-const NativeExport kFakeExports[] = {
-    {"GetDLLVersion", reinterpret_cast<ExportAddress>(&FakeVersion)},
-    {"GetFilmstrip", reinterpret_cast<ExportAddress>(&FakeFilmstrip)},
-    {"GetLoadInfo", reinterpret_cast<ExportAddress>(&FakeLoadInfo)},
-    {"GetSprite", reinterpret_cast<ExportAddress>(&FakeSprite)},
-    {nullptr, nullptr},
-};
+const ToyExportTable kFakeExports = {&FakeVersion, &FakeLoadInfo, &FakeFilmstrip, &FakeSprite};
 
 } // namespace
 

@@ -15,8 +15,8 @@
 class Filmstrip;
 
 // The paths under which the native build knows the sample ornament modules.
-constexpr const char* kBaublePath = "Bauble.toy";
-constexpr const char* kStarPath = "Star.toy";
+constexpr const char* kBaublePath = "toys/Bauble.toy";
+constexpr const char* kStarPath = "toys/Star.toy";
 
 class OrnamentSceneTest : public StandinTest {
 protected:

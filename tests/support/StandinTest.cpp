@@ -44,7 +44,7 @@ Sprite_Yulewood_X1* StandinTest::MakeTree(const char* modulePath) {
     LoadInfo info{};
     std::strncpy(info.m_modulePath, modulePath, sizeof info.m_modulePath - 1);
     info.m_loadIndex = 0;
-    return static_cast<Sprite_Yulewood_X1*>(GetSprite(info, nullptr));
+    return static_cast<Sprite_Yulewood_X1*>(yulewood::GetSprite(info, nullptr));
 }
 
 Sprite_Yulewood_X1* StandinTest::AddTree(XPoint at, int16_t id, Host* area) {

@@ -31,7 +31,8 @@ public:
 };
 
 TEST_F(ModuleExportsTest, VersionIsAlwaysTheSame) {
-    for (int call = 0; call < 3; ++call) EXPECT_EQ(GetDLLVersion(), 0x11000000u) << "call " << call;
+    for (int call = 0; call < 3; ++call)
+        EXPECT_EQ(yulewood::GetDLLVersion(), 0x11000000u) << "call " << call;
 }
 
 TEST_F(ModuleExportsTest, GetSpriteMakesOneObjectPerKnownLoadIndexAndNothingElse) {
@@ -46,7 +47,7 @@ TEST_F(ModuleExportsTest, GetSpriteMakesOneObjectPerKnownLoadIndexAndNothingElse
         HostCallLog().clear();
         const std::size_t blocks = VornLiveCount();
         LoadInfo info = InfoWithIndex(row.index);
-        XDownload* object = GetSprite(info, &libraries);
+        XDownload* object = yulewood::GetSprite(info, &libraries);
         EXPECT_EQ(object == nullptr, row.made == kNothing);
         EXPECT_EQ(VornLiveCount(), blocks + (object ? 1 : 0));
         if (!object) {
@@ -69,7 +70,7 @@ TEST_F(ModuleExportsTest, GetSpriteMakesNothingWhenTheAllocatorFails) {
         SCOPED_TRACE(index);
         LoadInfo info = InfoWithIndex(index);
         VornFailFrom(1);
-        EXPECT_EQ(GetSprite(info, nullptr), nullptr);
+        EXPECT_EQ(yulewood::GetSprite(info, nullptr), nullptr);
         VornFailNever();
         EXPECT_TRUE(HostCallLog().empty());
     }
@@ -128,18 +129,18 @@ TEST_F(ModuleExportsTest, ClassNameTableNamesTheTreeThenFourRecordsSharingOneStr
 TEST_F(ModuleExportsTest, GetLoadInfoDeletesTheListItIsGivenExactlyOnce) {
     int destroyed = 0;
     pfvector<LoadInfo> list;
-    EXPECT_EQ(GetLoadInfo(list, kLoadFromScene, "x", new CountedLibraries(destroyed)),
+    EXPECT_EQ(yulewood::GetLoadInfo(list, kLoadFromScene, "x", new CountedLibraries(destroyed)),
               XDownload::GetDefaultLoadInfoFromDLL(list, kLoadFromScene, "x", nullptr))
         << "the host's answer comes back";
     EXPECT_EQ(destroyed, 1);
-    GetLoadInfo(list, kLoadFromScene, "x", nullptr); // nothing to delete
+    yulewood::GetLoadInfo(list, kLoadFromScene, "x", nullptr); // nothing to delete
     EXPECT_EQ(destroyed, 1);
 }
 
 TEST_F(ModuleExportsTest, GetFilmstripAsksNothingForAnUnknownLoadIndex) {
     for (int32_t index : {5, -1}) {
         LoadInfo info = InfoWithIndex(index);
-        EXPECT_EQ(GetFilmstrip(info, nullptr), nullptr) << index;
+        EXPECT_EQ(yulewood::GetFilmstrip(info, nullptr), nullptr) << index;
     }
 }
 

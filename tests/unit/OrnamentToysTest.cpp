@@ -40,10 +40,11 @@ struct ModuleRow {
 };
 
 const ModuleRow kModules[] = {
-    {"bauble", kBaublePath, "Sprite_Bauble_X1", &bauble::GetDLLVersion, &bauble::GetLoadInfo,
-     &bauble::GetFilmstrip, &bauble::GetSprite, kKindBauble, 25, 31},
-    {"star", kStarPath, "Sprite_Star_X1", &star::GetDLLVersion, &star::GetLoadInfo,
-     &star::GetFilmstrip, &star::GetSprite, kKindStar, 31, 35},
+    {"bauble", kBaublePath, "Sprite_Bauble_X1", kBaubleExports.getDLLVersion,
+     kBaubleExports.getLoadInfo, kBaubleExports.getFilmstrip, kBaubleExports.getSprite,
+     kKindBauble, 25, 31},
+    {"star", kStarPath, "Sprite_Star_X1", kStarExports.getDLLVersion, kStarExports.getLoadInfo,
+     kStarExports.getFilmstrip, kStarExports.getSprite, kKindStar, 31, 35},
 };
 
 // The resources of a module as the stand-in loaded them.
@@ -283,8 +284,8 @@ TEST_F(OrnamentToysTest, TheResourcesHoldWhatThePainterPaints)
         Filmstrip* (*filmstrip)(LoadInfo&, XLibraryList*);
     };
     const Row rows[] = {
-        {"bauble", kBaublePath, &kBaubleShape, &baubleLook, &bauble::GetFilmstrip},
-        {"star", kStarPath, &kStarShape, &starLook, &star::GetFilmstrip},
+        {"bauble", kBaublePath, &kBaubleShape, &baubleLook, kBaubleExports.getFilmstrip},
+        {"star", kStarPath, &kStarShape, &starLook, kStarExports.getFilmstrip},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -54,9 +54,9 @@ protected:
     // Two baubles and a star; the star is shelved. Their labels, as a script would have them.
     SpriteLabels MakeScene() {
         SpriteLabels labels;
-        labels["left"] = m_driver.CreateSprite("Bauble.toy", 0, {40, 100});
-        labels["right"] = m_driver.CreateSprite("Bauble.toy", 0, {400, 120});
-        labels["star"] = m_driver.CreateSprite("Star.toy", 0, {200, 300});
+        labels["left"] = m_driver.CreateSprite("toys/Bauble.toy", 0, {40, 100});
+        labels["right"] = m_driver.CreateSprite("toys/Bauble.toy", 0, {400, 120});
+        labels["star"] = m_driver.CreateSprite("toys/Star.toy", 0, {200, 300});
         m_driver.SetVariants(labels["star"], 4, 2);
         m_driver.Shelve(labels["star"]);
         return labels;
@@ -139,7 +139,7 @@ TEST_F(StandinSceneDriverTest, ADamagedSavedSceneChangesNothing) {
     };
     for (const Row& row : rows) {
         // The scene now open: one bauble, somewhere else.
-        const int id = m_driver.CreateSprite("Bauble.toy", 0, {600, 50});
+        const int id = m_driver.CreateSprite("toys/Bauble.toy", 0, {600, 50});
         WriteAll(m_path, row.scene);
         std::remove(dataPath.c_str());
         if (row.data != "-") WriteAll(dataPath, row.data);
@@ -166,7 +166,7 @@ TEST_F(StandinSceneDriverTest, ADamagedSavedSceneChangesNothing) {
 }
 
 TEST_F(StandinSceneDriverTest, RefusesWhatItCannotDo) {
-    const int bauble = m_driver.CreateSprite("Bauble.toy", 0, {40, 100});
+    const int bauble = m_driver.CreateSprite("toys/Bauble.toy", 0, {40, 100});
     struct Row {
         const char* name;
         void (*act)(StandinSceneDriver&, int);
@@ -174,8 +174,9 @@ TEST_F(StandinSceneDriverTest, RefusesWhatItCannotDo) {
     } rows[] = {
         {"unknown module", [](StandinSceneDriver& d, int) { d.LoadModule("Nowhere.toy"); },
          "a toy module at \"Nowhere.toy\""},
-        {"object the module does not make", [](StandinSceneDriver& d, int) { d.CreateSprite("Bauble.toy", 7, {0, 0}); },
-         "object 7 of \"Bauble.toy\""},
+        {"object the module does not make",
+         [](StandinSceneDriver& d, int) { d.CreateSprite("toys/Bauble.toy", 7, {0, 0}); },
+         "object 7 of \"toys/Bauble.toy\""},
         {"unknown area", [](StandinSceneDriver& d, int) { d.ShowArea("Cellar-Not-Made"); },
          "an area of the scene (Play, Shelf, Limbo)"},
         {"dead sprite", [](StandinSceneDriver& d, int) { d.Shelve(99); }, "a live sprite #99"},
@@ -198,8 +199,8 @@ TEST_F(StandinSceneDriverTest, RefusesWhatItCannotDo) {
 }
 
 TEST_F(StandinSceneDriverTest, FactsCarryAreasVariantsAndZFixPartners) {
-    const int left = m_driver.CreateSprite("Bauble.toy", 0, {40, 100});
-    const int star = m_driver.CreateSprite("Star.toy", 0, {200, 300});
+    const int left = m_driver.CreateSprite("toys/Bauble.toy", 0, {40, 100});
+    const int star = m_driver.CreateSprite("toys/Star.toy", 0, {200, 300});
     m_driver.SetVariants(left, 3, 9); // a bauble has no second variant: 9 is not given
     m_driver.SetVariants(star, 5, 1);
     scene::FindById(static_cast<int16_t>(left))->SetZFix(scene::FindById(static_cast<int16_t>(star)), kZFixInFront);

@@ -60,12 +60,6 @@ uint32_t OldVersion()
     return 0x10000000;
 }
 
-template <class Fn>
-ExportAddress Address(Fn function)
-{
-    return reinterpret_cast<ExportAddress>(function);
-}
-
 struct BrokenRow {
     const char* name;
     uint32_t (*version)();
@@ -75,17 +69,17 @@ struct BrokenRow {
 
 const BrokenRow kBroken[] = {
     // #0: a toy of a kind the tree never hangs
-    {"kind65.toy", &bauble::GetDLLVersion, &MakeKind65, "kind 65: the tree never hangs it"},
+    {"kind65.toy", kBaubleExports.getDLLVersion, &MakeKind65, "kind 65: the tree never hangs it"},
     // #1: an ornament kind without the variant operations
-    {"nocontract.toy", &bauble::GetDLLVersion, &MakeWithoutContract,
+    {"nocontract.toy", kBaubleExports.getDLLVersion, &MakeWithoutContract,
      "not built on the ornament contract"},
     // #2: GetSprite not exported
-    {"noexport.toy", &bauble::GetDLLVersion, nullptr, "missing export GetSprite"},
+    {"noexport.toy", kBaubleExports.getDLLVersion, nullptr, "missing export GetSprite"},
     // #3: a crash inside the toy's GetSprite
-    {"crash.toy", &bauble::GetDLLVersion, &CrashInGetSprite,
+    {"crash.toy", kBaubleExports.getDLLVersion, &CrashInGetSprite,
      "crashed in GetSprite (an access violation"},
     // #4: a module built for another version of the host
-    {"old.toy", &OldVersion, &bauble::GetSprite, "version 0x10000000 is not 0x11000000"},
+    {"old.toy", &OldVersion, kBaubleExports.getSprite, "version 0x10000000 is not 0x11000000"},
 };
 
 class ToyCheckRun {
@@ -109,12 +103,12 @@ TEST_F(ToyCheckTest, TheSampleOrnamentsHaveNoProblem)
         const char* path;
         const char* says[4];
     } rows[] = {
-        {"Bauble.toy",
+        {"toys/Bauble.toy",
          {"kind 62: an ornament with one variant value", "variant A: 6 different looks",
           "has \"HangingA\"", "banner: \"A glass bauble for the tree\""}},
-        {"Star.toy",
+        {"toys/Star.toy",
          {"kind 64: an ornament with two variant values", "variant B: 3 different looks",
-          "has \"HungA\"", "Star.toy: no problems"}},
+          "has \"HungA\"", "toys/Star.toy: no problems"}},
     };
     for (const auto& row : rows) {
         ToyCheckRun run;
@@ -128,17 +122,12 @@ TEST_F(ToyCheckTest, TheSampleOrnamentsHaveNoProblem)
 TEST_F(ToyCheckTest, EachBrokenModuleIsNamedByItsProblem)
 {
     std::string error;
-    ToyModule* bauble = LoadedToyModule("Bauble.toy", error);
+    ToyModule* bauble = LoadedToyModule("toys/Bauble.toy", error);
     ASSERT_NE(bauble, nullptr) << error;
     for (size_t i = 0; i < sizeof kBroken / sizeof kBroken[0]; ++i) {
         const BrokenRow& row = kBroken[i];
-        const NativeExport exports[] = {
-            {"GetDLLVersion", Address(row.version)},
-            {"GetFilmstrip", Address(&bauble::GetFilmstrip)},
-            {"GetLoadInfo", Address(&bauble::GetLoadInfo)},
-            {row.sprite ? "GetSprite" : nullptr, Address(row.sprite)},
-            {nullptr, nullptr},
-        };
+        const ToyExportTable exports = {row.version, kBaubleExports.getLoadInfo,
+                                        kBaubleExports.getFilmstrip, row.sprite};
         RegisterNativeModule(row.name, exports, bauble->Libraries()->m_module);
         ToyCheckRun run;
         EXPECT_EQ(run.Check(row.name), 1) << "#" << i << " " << row.name << "\n" << run.Text();
