@@ -50,6 +50,9 @@ bool Sprite_Yulewood_X1::AcceptDroppedSprite(AlpoSprite* sprite)
         return false;
     if (!IsOrnamentKind(sprite->GetAdjValue(kAdjKindCode)))
         return false;
+    // The kind code alone is a claim: the variant operations the tree calls must be there.
+    if (OrnamentToyOf(sprite) == nullptr)
+        return false;
     return HangOrnament(sprite);
 }
 
@@ -119,6 +122,11 @@ bool Sprite_Yulewood_X1::HangOrnament(AlpoSprite* ornament)
     record.offsetY = treePoint.y - drop.y;
 
     ApplyHungSettings(ornament);
+    // Carried here from another tree, it is still fixed to that one; fixed to this tree now,
+    // the other tree forgets it in its next upkeep, whichever tree's upkeep runs first.
+    // Otherwise the other tree, finding it far off its branches, would release it.
+    if (ornament->m_zFixSprite != nullptr && ornament->m_zFixSprite != this)
+        ornament->SetZFix(this, kZFixInFront);
     return true;
 }
 

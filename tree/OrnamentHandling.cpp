@@ -1,19 +1,38 @@
 // Settings and animation helpers shared by hanging, upkeep and the reactions to the user.
 #include "OrnamentHandling.h"
 
+#include <algorithm>
+
 #include "Filmstrip.h"
 #include "OrnamentToy.h"
 #include "ShellGlobals.h"
 
+OrnamentToy* OrnamentToyOf(AlpoSprite* sprite)
+{
+    return dynamic_cast<OrnamentToy*>(sprite);
+}
+
 OrnamentToy* AsOrnament(AlpoSprite* sprite)
 {
-    // The kind code is the contract: a toy of an ornament kind is built on OrnamentToy.
     return static_cast<OrnamentToy*>(static_cast<ToySprite*>(sprite));
 }
 
 bool IsOrnamentKind(int32_t kind)
 {
     return kind == kKindBauble || kind == kKindStar;
+}
+
+namespace {
+int32_t ClampedDifference(int32_t a, int32_t b)
+{
+    const int64_t difference = static_cast<int64_t>(a) - b;
+    return static_cast<int32_t>(std::clamp<int64_t>(difference, -kFarthestPlace, kFarthestPlace));
+}
+} // namespace
+
+XPoint PlaceOnTree(const XPoint& treePoint, int32_t offsetX, int32_t offsetY)
+{
+    return XPoint{ClampedDifference(treePoint.x, offsetX), ClampedDifference(treePoint.y, offsetY)};
 }
 
 void ApplyHungSettings(AlpoSprite* ornament)

@@ -14,11 +14,23 @@ constexpr EAdj kAdjHangIndex4 = static_cast<EAdj>(4);
 constexpr EAdj kAdjHangIndex8 = static_cast<EAdj>(8);
 constexpr EAdj kAdjHangIndex28 = static_cast<EAdj>(28);
 
+// An ornament's place is kept this far from the origin at most: far outside any scene, and
+// leaving the host room to add a sprite's size to it.
+constexpr int32_t kFarthestPlace = 1 << 30;
+
+// The tree's draw point minus a record's offsets. The offsets may come from the store and lie
+// anywhere in their range: the difference is taken in 64 bits and kept within kFarthestPlace.
+XPoint PlaceOnTree(const XPoint& treePoint, int32_t offsetX, int32_t offsetY);
+
 // Names of the ornament groups the tree starts.
 constexpr const char* kGroupHanging = "HangingA";
 constexpr const char* kGroupHung = "HungA";
 
-// An ornament is any toy of kind 62 or 64; its table continues with the variant operations.
+// An ornament is a toy of kind 62 or 64 built on OrnamentToy, whose table continues with the
+// variant operations. A toy may report an ornament kind without being one: OrnamentToyOf
+// answers null for it. AsOrnament is for sprites already checked that way (every sprite a
+// record holds was hung or re-created only after the check).
+OrnamentToy* OrnamentToyOf(AlpoSprite* sprite);
 OrnamentToy* AsOrnament(AlpoSprite* sprite);
 bool IsOrnamentKind(int32_t kind);
 

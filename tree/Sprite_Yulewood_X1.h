@@ -49,6 +49,7 @@ public:
     XPoint m_restPoint;
     uint32_t m_grabTick;
     XPoint m_grabStartPoint;
+    bool m_grabRecent; // a grab began less than the undo window ago: m_grabTick is real
 
 private:
     bool IsShown() const;

@@ -56,7 +56,8 @@ Sprite_Yulewood_X1::Sprite_Yulewood_X1()
       m_wasGrabbed(false),
       m_restPoint{0, 0},
       m_grabTick(0),
-      m_grabStartPoint{0, 0} {
+      m_grabStartPoint{0, 0},
+      m_grabRecent(false) {
     // Drawing fields of the host's sprite base: natural size, not mirrored, with a shadow,
     // drop layer 5.
     m_drawScale = 0x0100;

@@ -49,7 +49,7 @@ OrnamentToy* AcceptRecreatedObject(XDownload* object)
         delete object;
         return nullptr;
     }
-    OrnamentToy* toy = sprite->GetIsToyz() ? dynamic_cast<OrnamentToy*>(sprite) : nullptr;
+    OrnamentToy* toy = sprite->GetIsToyz() ? OrnamentToyOf(sprite) : nullptr;
     if (toy == nullptr)
         sprite->SetShouldIBeDeleted(true);
     return toy;
@@ -88,7 +88,7 @@ void Sprite_Yulewood_X1::FixRects(bool force)
             continue;
         }
 
-        const XPoint place{treePoint.x - record.offsetX, treePoint.y - record.offsetY};
+        const XPoint place = PlaceOnTree(treePoint, record.offsetX, record.offsetY);
         const XPoint now = ornament->GetDrawPoint();
         if (now != place) {
             if (!moved &&
@@ -151,8 +151,7 @@ void Sprite_Yulewood_X1::RespawnOrnament(OrnamentRecord& record)
     record.instanceId = toy->m_instanceId;
     g_Oberon.MoveAlpoToHost(toy, area, -1);
     ApplyHungSettings(toy);
-    const XPoint treePoint = GetDrawPoint();
-    toy->SetDrawPoint(treePoint.x - record.offsetX, treePoint.y - record.offsetY);
+    toy->SetDrawPoint(PlaceOnTree(GetDrawPoint(), record.offsetX, record.offsetY));
     if (toy->m_filmstrip != nullptr)
         toy->m_filmstrip->Reset(true);
     PushGroupByName(toy->m_filmstrip, kGroupHanging);

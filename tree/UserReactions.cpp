@@ -55,15 +55,21 @@ void Sprite_Yulewood_X1::RunClicks()
     if (holderAfter != nullptr && !m_wasGrabbed) {
         m_grabTick = ReadTickCount();
         m_grabStartPoint = m_restPoint;
+        m_grabRecent = true;
     }
     m_wasGrabbed = holderAfter != nullptr;
+    // Once the window has passed, the grab is old news for good: the counter wraps every
+    // 49.7 days, and a grab that old would otherwise look recent again.
+    if (m_grabRecent && ReadTickCount() - m_grabTick >= kGrabUndoMs)
+        m_grabRecent = false;
 
     AlpoSprite* stop = AlpoSprite::GetUserStop();
     const bool click = ShellClickFlag();
     if (click && !m_wasClicked && shown && onTree && holderAfter == nullptr &&
         AlpoSprite::GetUserGrab() == nullptr && (stop == nullptr || stop == this)) {
+        // Only a grab actually seen is undone (a tree never grabbed has no start point).
         // Unsigned difference: right across the wrap of the millisecond counter.
-        if (!m_anchored && ReadTickCount() - m_grabTick < kGrabUndoMs)
+        if (!m_anchored && m_grabRecent && ReadTickCount() - m_grabTick < kGrabUndoMs)
             SetDrawPoint(m_grabStartPoint);
         SetAnchored(!m_anchored);
     }

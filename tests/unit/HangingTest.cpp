@@ -106,27 +106,39 @@ TEST_F(HangingTest, DropPlacesDecideWhetherTheOrnamentHangs)
 }
 
 // Offers the tree refuses before looking at the drop place.
+enum class Offered {
+    kOrnament,     // a toy built on the ornament contract
+    kPlainToy,     // a toy without the variant operations
+    kPlainSprite,  // a sprite that is not a toy
+};
+
 struct RefusalRow {
     const char* name;
     void (*arrange)(Sprite_Yulewood_X1* tree);
-    int32_t kind;  // the offered toy's kind code
-    bool plainSprite; // offer a sprite that is not a toy
+    int32_t kind;  // the offered sprite's kind code
+    Offered offered;
 };
 
 const RefusalRow kRefusalRows[] = {
     {"tree on the shelf", [](Sprite_Yulewood_X1* t) { t->m_onShelf = true; },
-     kKindBauble, false},
+     kKindBauble, Offered::kOrnament},
     {"tree in Limbo", [](Sprite_Yulewood_X1* t) {
-         g_Oberon.MoveAlpoToHost(t, scene::LimboArea(), -1); }, kKindBauble, false},
+         g_Oberon.MoveAlpoToHost(t, scene::LimboArea(), -1); },
+     kKindBauble, Offered::kOrnament},
     {"nothing shown", [](Sprite_Yulewood_X1*) { scene::ShowArea(nullptr); },
-     kKindBauble, false},
+     kKindBauble, Offered::kOrnament},
     {"another area shown", [](Sprite_Yulewood_X1*) {
-         scene::ShowArea(scene::AddArea("Garden")); }, kKindStar, false},
-    {"kind 63 (a tree)", nullptr, kKindTree, false},
-    {"kind 0", nullptr, 0, false},
-    {"kind 61", nullptr, 61, false},
-    {"kind 65", nullptr, 65, false},
-    {"not a toy, kind 62", nullptr, kKindBauble, true},
+         scene::ShowArea(scene::AddArea("Garden")); }, kKindStar, Offered::kOrnament},
+    {"kind 63 (a tree)", nullptr, kKindTree, Offered::kOrnament},
+    {"kind 0", nullptr, 0, Offered::kOrnament},
+    {"kind 61", nullptr, 61, Offered::kOrnament},
+    {"kind 65", nullptr, 65, Offered::kOrnament},
+    {"not a toy, kind 62", nullptr, kKindBauble, Offered::kPlainSprite},
+    // Its table ends where the variant operations would begin: reading them would crash.
+    {"a toy of kind 62 without the variant operations", nullptr, kKindBauble,
+     Offered::kPlainToy},
+    {"a toy of kind 64 without the variant operations", nullptr, kKindStar,
+     Offered::kPlainToy},
 };
 
 class PlainSprite : public AlpoSprite {};
@@ -137,16 +149,15 @@ TEST_F(HangingTest, RefusedOffersChangeNothing)
         SCOPED_TRACE(row.name);
         Sprite_Yulewood_X1* tree = PlaceTree();
         AlpoSprite* offered = nullptr;
-        if (row.plainSprite) {
-            auto* plain = new PlainSprite();
-            plain->m_rect = XRect{0, 0, 20, 20};
-            ASSERT_TRUE(scene::Add(plain, scene::PlayArea(), XPoint{0, 0}));
-            offered = plain;
-        } else {
-            auto* toy = new TestOrnament(kKindBauble, 20, 20);
-            ASSERT_TRUE(scene::Add(toy, scene::PlayArea(), XPoint{0, 0}));
-            offered = toy;
+        switch (row.offered) {
+        case Offered::kOrnament: offered = new TestOrnament(kKindBauble, 20, 20); break;
+        case Offered::kPlainToy: offered = new PlainToy(20, 20); break;
+        case Offered::kPlainSprite:
+            offered = new PlainSprite();
+            offered->m_rect = XRect{0, 0, 20, 20};
+            break;
         }
+        ASSERT_TRUE(scene::Add(offered, scene::PlayArea(), XPoint{0, 0}));
         offered->SetAdjValue(kAdjKindCode, row.kind);
         if (row.arrange)
             row.arrange(tree);

@@ -87,6 +87,7 @@ TEST_F(ModuleExportsTest, NewTreeHasEmptyOwnMembersAndTheHostDrawingFieldsSet) {
     EXPECT_EQ(tree->m_restPoint, (XPoint{0, 0}));
     EXPECT_EQ(tree->m_grabTick, 0u);
     EXPECT_EQ(tree->m_grabStartPoint, (XPoint{0, 0}));
+    EXPECT_FALSE(tree->m_grabRecent);
     EXPECT_EQ(tree->m_drawScale, 256);
     EXPECT_EQ(tree->m_mirrored, 0);
     EXPECT_EQ(tree->m_castsShadow, 1);

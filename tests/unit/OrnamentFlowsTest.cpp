@@ -132,6 +132,46 @@ TEST_F(OrnamentFlowsTest, PulledOffTheBranchesAnOrnamentFallsOff)
     EXPECT_EQ(bauble->m_rect.bottom, scene::kSceneFloorY);
 }
 
+// An ornament carried from one tree to another hangs on the second, whichever of the two
+// trees keeps its ornaments first in a frame.
+struct TwoTreesRow {
+    const char* name;
+    bool leftTreeFirst; // the ornament leaves the left tree for the right one
+};
+
+const TwoTreesRow kTwoTreesRows[] = {
+    {"the tree it leaves was made first", true},
+    {"the tree it joins was made first", false},
+};
+
+TEST_F(OrnamentFlowsTest, AnOrnamentCarriedToAnotherTreeHangsThere)
+{
+    for (const TwoTreesRow& row : kTwoTreesRows) {
+        SCOPED_TRACE(row.name);
+        const XPoint leftAt{20, 116};
+        const XPoint rightAt{450, 116};
+        Sprite_Yulewood_X1* first = PlaceTree(row.leftTreeFirst ? leftAt : rightAt);
+        Sprite_Yulewood_X1* second = PlaceTree(row.leftTreeFirst ? rightAt : leftAt);
+        Sprite_Yulewood_X1* left = row.leftTreeFirst ? first : second;
+        Sprite_Yulewood_X1* right = row.leftTreeFirst ? second : first;
+        OrnamentToy* bauble = MakeOrnament(kBaublePath, XPoint{360, 549}); // between them
+        DragSprite(bauble, TreePoint(left, 150, 200));
+        ASSERT_EQ(left->m_ornaments.size(), 1u);
+        ASSERT_EQ(bauble->m_zFixSprite, left);
+
+        DragSprite(bauble, TreePoint(right, 150, 200));
+        scene::StepFrames(40);
+
+        EXPECT_TRUE(left->m_ornaments.empty());
+        ASSERT_EQ(right->m_ornaments.size(), 1u);
+        EXPECT_EQ(right->m_ornaments[0].sprite, bauble);
+        EXPECT_EQ(bauble->m_zFixSprite, right);
+        EXPECT_FALSE(bauble->GetPhysical());
+        EXPECT_EQ(bauble->GetDrawPoint(), TreePoint(right, 150, 200)) << "it did not fall";
+        ResetScene();
+    }
+}
+
 TEST_F(OrnamentFlowsTest, OrnamentsComeBackAfterASaveAndALoad)
 {
     RegisterFakeModule("Flows/Mended.toy", FakeObject::kNothing);
@@ -228,9 +268,9 @@ TEST_F(OrnamentFlowsTest, OrnamentsWaitInLimboWhileTheirTreeIsNotShown)
 
 TEST_F(OrnamentFlowsTest, AClickAnchorsTheTreeAndAnotherFreesIt)
 {
-    // A host that has been up for a minute: within 1.5 s of tick 0 a tree never grabbed would
-    // be "put back" to where its (never taken) grab began.
-    SetTickClock(60000);
+    // In the scene's first second, as the clock starts at 0: a tree never grabbed has no grab
+    // to undo and is anchored where it stands.
+    SetTickClock(0);
     Sprite_Yulewood_X1* tree = PlaceTree();
     const XPoint standing = tree->GetDrawPoint();
     scene::MoveCursor(TreePoint(tree, 160, 300));

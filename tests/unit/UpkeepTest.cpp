@@ -10,6 +10,7 @@
 #include "FakeModules.h"
 #include "Filmstrip.h"
 #include "Oberon.h"
+#include "OrnamentHandling.h"
 #include "OrnamentScene.h"
 #include "Scene.h"
 #include "ShellGlobals.h"
@@ -370,6 +371,55 @@ TEST_F(UpkeepTest, UnboundRecordsAreMadeAgainFromTheirModules)
             EXPECT_EQ(tree->m_randState, randBefore); // no coin for a kind 62 ornament
         }
         ResetScene();
+    }
+}
+
+// Offsets read from the store may lie anywhere in the 32-bit range; the place they give is
+// kept within kFarthestPlace of the origin. The tree's draw point is (200, 116).
+struct FarOffsetRow {
+    const char* name;
+    XPoint offset;
+    XPoint place;
+};
+
+constexpr int kFar = kFarthestPlace;
+const FarOffsetRow kFarOffsetRows[] = {
+    {"lowest offsets", {INT32_MIN, INT32_MIN}, {kFar, kFar}},
+    {"highest offsets", {INT32_MAX, INT32_MAX}, {-kFar, -kFar}},
+    {"lowest x, highest y", {INT32_MIN, INT32_MAX}, {kFar, -kFar}},
+    {"exactly the farthest place", {200 - kFar, 116 + kFar}, {kFar, -kFar}},
+    {"one beyond it", {200 - kFar - 1, 116 + kFar + 1}, {kFar, -kFar}},
+};
+
+TEST_F(UpkeepTest, OffsetsNearTheLimitsGiveAPlaceWithinRange)
+{
+    for (const FarOffsetRow& row : kFarOffsetRows) {
+        for (const bool restored : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (restored ? ", restored" : ", hung"));
+            Sprite_Yulewood_X1* tree = PlaceTree();
+            ASSERT_EQ(tree->GetDrawPoint(), (XPoint{200, 116}));
+            if (restored) {
+                tree->m_ornaments.push_back(UnboundRecord(kBaublePath, 0, 1, 0, row.offset));
+            } else {
+                HangBauble(tree, XPoint{150, 200});
+                tree->m_ornaments.at(0).offsetX = row.offset.x;
+                tree->m_ornaments.at(0).offsetY = row.offset.y;
+            }
+
+            tree->FixRects(false);
+            tree->FixRects(false);
+
+            ASSERT_EQ(tree->m_ornaments.size(), 1u);
+            const OrnamentRecord& r = tree->m_ornaments[0];
+            ASSERT_NE(r.sprite, nullptr);
+            EXPECT_EQ(r.sprite->GetDrawPoint(), row.place);
+            EXPECT_EQ(r.sprite->m_rect.left, row.place.x);
+            EXPECT_EQ(r.sprite->m_rect.top, row.place.y);
+            // The record is saved as it was read.
+            EXPECT_EQ(r.offsetX, row.offset.x);
+            EXPECT_EQ(r.offsetY, row.offset.y);
+            ResetScene();
+        }
     }
 }
 

@@ -246,6 +246,51 @@ TEST_F(UserReactionsTest, AnchoringSoonAfterAGrabUndoesTheGrab)
     }
 }
 
+// A click that anchors the tree with no grab of it seen lately: it stays where it stands.
+struct NoGrabRow {
+    const char* name;
+    bool grabbed;     // a grab began at tick 1000 and ended at once, 50 pixels to the right
+    uint32_t passAt;  // then a pass with the tree free and the button up, at this tick
+    uint32_t clickAt; // the click that anchors it
+};
+
+const NoGrabRow kNoGrabRows[] = {
+    {"never grabbed, anchored at tick 0", false, 0, 0},
+    {"never grabbed, anchored at tick 1499", false, 0, 1499},
+    // The counter wraps every 49.7 days; a tree never grabbed must not go to (0, 0) then.
+    {"never grabbed, anchored just after the counter wrapped", false, 0xFFFFFF00u, 20},
+    {"grabbed once, anchored a whole wrap of the counter later", true, 9000, 1500 - 1},
+};
+
+TEST_F(UserReactionsTest, AnchoringWithNoRecentGrabLeavesTheTreeWhereItIs)
+{
+    for (const NoGrabRow& row : kNoGrabRows) {
+        SCOPED_TRACE(row.name);
+        SetTickClock(0);
+        Sprite_Yulewood_X1* tree = PlaceTree();
+        const XPoint standing = tree->GetDrawPoint();
+        if (row.grabbed) {
+            SetTickClock(900);
+            Pass(tree, XPoint{160, 200}, false); // free: the rest point is where it stands
+            SetTickClock(1000);
+            tree->m_grabbedBy = scene::UserHandSprite();
+            Pass(tree, XPoint{160, 200}, false);
+            tree->m_grabbedBy = nullptr;
+            tree->SetDrawPoint(XPoint{standing.x + 50, standing.y});
+        }
+        const XPoint before = tree->GetDrawPoint();
+        SetTickClock(row.passAt);
+        Pass(tree, XPoint{160, 200}, false);
+        SetTickClock(row.clickAt);
+
+        Pass(tree, XPoint{160, 200}, true);
+
+        EXPECT_TRUE(tree->m_anchored);
+        EXPECT_EQ(tree->GetDrawPoint(), before);
+        ResetScene();
+    }
+}
+
 TEST_F(UserReactionsTest, AnAnchoredTreeUnderTheCursorStopsTheHand)
 {
     Sprite_Yulewood_X1* tree = PlaceTree();
