@@ -16,7 +16,7 @@ namespace {
 constexpr uint32_t kSectionAlign = 0x1000;
 constexpr uint32_t kFileAlign = 0x200;
 constexpr uint32_t kExportRva = 0x1000;
-constexpr uint32_t kResourceRva = 0x2000;
+constexpr uint32_t kResourceRva = kResourceSectionRva;
 
 uint32_t Align(uint32_t v, uint32_t a) { return (v + a - 1) / a * a; }
 
@@ -137,7 +137,7 @@ Bytes ResourceSection(const std::vector<ResourceSpec>& resources) {
 
 Bytes BuildToyImage(const ToySpec& spec) {
     const Bytes exports = ExportSection(spec.exports);
-    const Bytes resources = ResourceSection(spec.resources);
+    const Bytes resources = spec.rawResourceSection.empty() ? ResourceSection(spec.resources) : spec.rawResourceSection;
     const uint32_t headers = kFileAlign;
     const uint32_t exportRaw = headers, exportRawSize = Align(uint32_t(exports.size()), kFileAlign);
     const uint32_t resourceRaw = exportRaw + exportRawSize, resourceRawSize = Align(uint32_t(resources.size()), kFileAlign);

@@ -21,9 +21,14 @@ struct ResourceSpec {
     Bytes bytes;
 };
 
+// Where the resource section lies in the image, for hand-made sections.
+constexpr uint32_t kResourceSectionRva = 0x2000;
+
 struct ToySpec {
     std::vector<std::string> exports{"GetDLLVersion", "GetFilmstrip", "GetLoadInfo", "GetSprite"};
     std::vector<ResourceSpec> resources;
+    // When not empty: the resource section byte for byte, instead of one made from `resources`.
+    Bytes rawResourceSection;
     bool dll = true;
     uint16_t machine = 0x14C;
 };

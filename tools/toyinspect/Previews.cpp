@@ -1,5 +1,8 @@
 #include "Previews.h"
 
+#include <cctype>
+#include <set>
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
@@ -9,12 +12,45 @@ namespace toyinspect {
 namespace {
 
 constexpr int kSwatchCell = 16; // pixels per palette entry in the swatch
+constexpr size_t kMaxStemLength = 64;
+constexpr const char* kPaletteFile = "PALETTE.png";
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
     return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 
+bool IsSafeFileCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Hands out file names, each once: case does not tell files apart on every file system.
+class FileNames {
+public:
+    explicit FileNames(const std::string& reserved) { m_taken.insert(Lower(reserved)); }
+
+    std::string Take(const std::string& stem, const std::string& suffix) {
+        std::string name = stem + suffix;
+        for (int copy = 2; !m_taken.insert(Lower(name)).second; ++copy)
+            name = stem + "~" + std::to_string(copy) + suffix;
+        return name;
+    }
+
+private:
+    std::set<std::string> m_taken;
+};
+
 } // namespace
+
+std::string PreviewStem(const std::string& stripName) {
+    std::string stem;
+    for (char c : stripName.substr(0, kMaxStemLength)) stem += IsSafeFileCharacter(c) ? c : '_';
+    return stem.empty() ? "_" : stem;
+}
 
 std::vector<uint8_t> PictureRgba(const StripPicture& picture, const PaletteColours& palette) {
     std::vector<uint8_t> rgba(picture.pixels.size() * 4);
@@ -37,10 +73,12 @@ std::vector<std::string> WritePreviews(const std::vector<Strip>& strips, const P
         else report.Problem("preview " + path, kNoOffset, "a PNG file written", "the file could not be written");
     };
     if (palette.size() != 256 * 3) return written;
+    FileNames names(kPaletteFile);
     for (const Strip& strip : strips) {
+        const std::string stem = PreviewStem(strip.name);
         for (size_t p = 0; p < strip.pictures.size(); ++p) {
             const StripPicture& picture = strip.pictures[p];
-            const std::string file = strip.name + (strip.pictures.size() == 1 ? "" : "-" + std::to_string(p)) + ".png";
+            const std::string file = names.Take(stem, (strip.pictures.size() == 1 ? "" : "-" + std::to_string(p)) + ".png");
             write(file, picture.width, picture.height, PictureRgba(picture, palette));
         }
     }
@@ -56,7 +94,7 @@ std::vector<std::string> WritePreviews(const std::vector<Strip>& strips, const P
             px[3] = 255;
         }
     }
-    write("PALETTE.png", side, side, swatch);
+    write(kPaletteFile, side, side, swatch);
     return written;
 }
 

@@ -15,11 +15,16 @@ std::string Hex(uint32_t value) {
 }
 
 void Report::Problem(const std::string& resource, int64_t offset, const std::string& expected, const std::string& found) {
-    m_problems.push_back({Where(resource, offset), "expected " + expected + ", found " + found});
+    Problem({Where(resource, offset), "expected " + expected + ", found " + found});
 }
 
 void Report::Problem(const std::string& resource, int64_t offset, const std::string& message) {
-    m_problems.push_back({Where(resource, offset), message});
+    Problem({Where(resource, offset), message});
+}
+
+void Report::Problem(Finding finding) {
+    if (m_problems.size() < kMaxListedProblems) m_problems.push_back(std::move(finding));
+    else ++m_unlisted;
 }
 
 void Report::Note(const std::string& resource, const std::string& message) { m_notes.push_back({resource, message}); }
@@ -34,8 +39,9 @@ std::string Report::Text() const {
     if (m_problems.empty()) {
         out += "No problems found.\n";
     } else {
-        out += std::to_string(m_problems.size()) + (m_problems.size() == 1 ? " problem:\n" : " problems:\n");
+        out += std::to_string(ProblemCount()) + (ProblemCount() == 1 ? " problem:\n" : " problems:\n");
         for (const Finding& p : m_problems) out += "  " + p.where + ": " + p.message + "\n";
+        if (m_unlisted > 0) out += "  and " + std::to_string(m_unlisted) + " more, not listed\n";
     }
     return out;
 }

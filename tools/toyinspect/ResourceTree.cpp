@@ -4,8 +4,12 @@
 //              else a number), u32 target (high bit: offset of a subdirectory, else of a leaf)
 //   leaf       u32 data rva, u32 size, u32 code page, u32 reserved
 // Levels: type, name, language. A tree deeper than that, or one that loops, is refused.
+// Every directory and every leaf is read once, and no two resources may share data bytes: a
+// crafted tree could otherwise make one stored leaf count thousands of times. The problems of
+// one directory's entries are listed up to a limit, the rest counted.
 #include "ResourceTree.h"
 
+#include <map>
 #include <set>
 
 #include "formats/ByteIo.h"
@@ -21,6 +25,31 @@ constexpr uint32_t kLeafBytes = 16;
 constexpr uint32_t kMaxNameLength = 256;
 // No toy has anywhere near this many; a tree claiming more is damaged.
 constexpr size_t kMaxResources = 4096;
+// Problems listed for the entries of one directory; the rest are counted in one line.
+constexpr int kMaxProblemsPerDirectory = 16;
+
+// The problems of one directory's entries (their names, leaves and subdirectories).
+class DirectoryProblems {
+public:
+    DirectoryProblems(Report& report, std::string where) : m_report(report), m_where(std::move(where)) {}
+    ~DirectoryProblems() {
+        if (m_unlisted > 0)
+            m_report.Problem(m_where, kNoOffset, "and " + std::to_string(m_unlisted) + " more problems in its entries");
+    }
+    DirectoryProblems(const DirectoryProblems&) = delete;
+    DirectoryProblems& operator=(const DirectoryProblems&) = delete;
+
+    void Problem(const std::string& where, const std::string& expected, const std::string& found) {
+        if (m_listed++ < kMaxProblemsPerDirectory) m_report.Problem(where, kNoOffset, expected, found);
+        else ++m_unlisted;
+    }
+
+private:
+    Report& m_report;
+    std::string m_where;
+    int m_listed = 0;
+    long m_unlisted = 0;
+};
 
 class TreeReader {
 public:
@@ -29,7 +58,8 @@ public:
     void Read(std::vector<Resource>& out) {
         m_base = m_image.resources.rva;
         m_size = m_image.resources.size;
-        Directory(0, 0, Resource{}, out);
+        DirectoryProblems top(m_report, "resource directory");
+        Directory(0, 0, Resource{}, out, top);
     }
 
 private:
@@ -48,23 +78,25 @@ private:
         return true;
     }
 
-    void Directory(uint32_t offset, int level, Resource path, std::vector<Resource>& out) {
+    // `parent` takes the problems of the directory itself (it is one of the parent's entries).
+    void Directory(uint32_t offset, int level, Resource path, std::vector<Resource>& out, DirectoryProblems& parent) {
         if (!m_seen.insert(offset).second) {
-            m_report.Problem(Here(offset), kNoOffset, "each directory once", "a directory reached twice (a loop)");
+            parent.Problem(Here(offset), "each directory once", "a directory reached twice (a loop)");
             return;
         }
         const uint8_t* d = offset + uint64_t(kDirectoryBytes) <= m_size ? m_image.At(m_base + offset, kDirectoryBytes) : nullptr;
         if (!d) {
-            m_report.Problem(Here(offset), kNoOffset, "a directory within the resource data", "it runs past the end");
+            parent.Problem(Here(offset), "a directory within the resource data", "it runs past the end");
             return;
         }
         const uint32_t count = GetU16(d + 12) + GetU16(d + 14);
         const uint8_t* entries = m_image.At(m_base + offset + kDirectoryBytes, count * kEntryBytes);
         if (!entries || offset + kDirectoryBytes + uint64_t(count) * kEntryBytes > m_size) {
-            m_report.Problem(Here(offset), kNoOffset, std::to_string(count) + " directory entries within the resource data",
-                             "they run past the end");
+            parent.Problem(Here(offset), std::to_string(count) + " directory entries within the resource data",
+                           "they run past the end");
             return;
         }
+        DirectoryProblems problems(m_report, Here(offset));
         for (uint32_t i = 0; i < count; ++i) {
             const uint8_t* e = entries + kEntryBytes * i;
             const uint32_t entryOffset = offset + kDirectoryBytes + kEntryBytes * i;
@@ -73,7 +105,7 @@ private:
             if (nameField & kHighBit) {
                 id.named = true;
                 if (!Name(nameField & ~kHighBit, id.name)) {
-                    m_report.Problem(Here(entryOffset), kNoOffset, "a name within the resource data",
+                    problems.Problem(Here(entryOffset), "a name within the resource data",
                                      "one at offset " + std::to_string(nameField & ~kHighBit) + " that is not");
                     continue;
                 }
@@ -86,28 +118,32 @@ private:
             else next.language = id.id;
             const bool isDirectory = (target & kHighBit) != 0;
             if (isDirectory != (level < 2)) {
-                m_report.Problem(Here(entryOffset + 4), kNoOffset,
+                problems.Problem(Here(entryOffset + 4),
                                  level < 2 ? "a subdirectory (type, then name, then language)" : "a data leaf",
                                  isDirectory ? "a fourth level" : "data too early");
                 continue;
             }
-            if (isDirectory) Directory(target & ~kHighBit, level + 1, next, out);
-            else Leaf(target, next, out);
+            if (isDirectory) Directory(target & ~kHighBit, level + 1, next, out, problems);
+            else Leaf(target, next, out, problems);
         }
     }
 
-    void Leaf(uint32_t offset, Resource item, std::vector<Resource>& out) {
+    void Leaf(uint32_t offset, Resource item, std::vector<Resource>& out, DirectoryProblems& problems) {
         const uint8_t* leaf = offset + uint64_t(kLeafBytes) <= m_size ? m_image.At(m_base + offset, kLeafBytes) : nullptr;
         if (!leaf) {
-            m_report.Problem(Here(offset), kNoOffset, "a data entry within the resource data", "it runs past the end");
+            problems.Problem(Here(offset), "a data entry within the resource data", "it runs past the end");
+            return;
+        }
+        if (!m_leaves.insert(offset).second) {
+            problems.Problem(Here(offset), "a data entry of " + item.Label() + " of its own",
+                             "one that another entry already named");
             return;
         }
         const uint32_t rva = GetU32(leaf), size = GetU32(leaf + 4);
         item.codePage = GetU32(leaf + 8);
         const uint8_t* data = m_image.At(rva, size);
         if (!data) {
-            m_report.Problem(item.Label(), kNoOffset,
-                             "its " + std::to_string(size) + " bytes within the file",
+            problems.Problem(item.Label(), "its " + std::to_string(size) + " bytes within the file",
                              "data at rva " + Hex(rva) + " that runs past the end of its section or the file");
             return;
         }
@@ -116,15 +152,42 @@ private:
             m_tooMany = true;
             return;
         }
+        const std::string* sharer = ClaimBytes(data - m_image.File().data(), size, item.Label());
+        if (sharer != nullptr) {
+            problems.Problem(item.Label(), "data bytes of its own (rva " + Hex(rva) + ", " + std::to_string(size) + " bytes)",
+                             "bytes of " + *sharer);
+            return;
+        }
         item.data.assign(data, data + size);
         out.push_back(std::move(item));
+    }
+
+    // Takes file bytes [start, start + size) for the resource `label`; when some of them are
+    // taken already, answers the label of a resource holding them.
+    const std::string* ClaimBytes(int64_t start, uint32_t size, const std::string& label) {
+        if (size == 0) return nullptr;
+        const int64_t end = start + size;
+        auto next = m_claimed.lower_bound(start);
+        if (next != m_claimed.end() && next->first < end) return &next->second.label;
+        if (next != m_claimed.begin()) {
+            auto before = std::prev(next);
+            if (before->second.end > start) return &before->second.label;
+        }
+        m_claimed.emplace(start, Claim{end, label});
+        return nullptr;
     }
 
     const PeImage& m_image;
     Report& m_report;
     uint32_t m_base = 0;
     uint32_t m_size = 0;
-    std::set<uint32_t> m_seen;
+    struct Claim {
+        int64_t end;
+        std::string label;
+    };
+    std::set<uint32_t> m_seen;        // directories read
+    std::set<uint32_t> m_leaves;      // leaves read
+    std::map<int64_t, Claim> m_claimed; // file bytes of the resources read, by first byte
     bool m_tooMany = false;
 };
 
@@ -168,6 +231,16 @@ const Resource* FindNamed(const std::vector<Resource>& all, const char* type, co
     t.named = true;
     t.name = type;
     return FindResource(all, t, name);
+}
+
+NamedResources::NamedResources(const std::vector<Resource>& all) {
+    for (const Resource& r : all)
+        if (r.type.named) m_byName.emplace(std::make_pair(r.type.name, r.name.Text()), &r);
+}
+
+const Resource* NamedResources::Find(const std::string& type, const std::string& name) const {
+    const auto found = m_byName.find(std::make_pair(type, name));
+    return found == m_byName.end() ? nullptr : found->second;
 }
 
 } // namespace toyinspect

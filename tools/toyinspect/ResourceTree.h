@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PeImage.h"
@@ -36,5 +38,16 @@ const Resource* FindResource(const std::vector<Resource>& all, const ResourceId&
 const Resource* FindNamed(const std::vector<Resource>& all, const char* type, const std::string& name);
 
 std::string TypeText(const ResourceId& type);
+
+// The resources of named types by type and name (the first of several languages), for checks
+// that look one up per line or per object: a crafted toy may have thousands of both.
+class NamedResources {
+public:
+    explicit NamedResources(const std::vector<Resource>& all);
+    const Resource* Find(const std::string& type, const std::string& name) const;
+
+private:
+    std::map<std::pair<std::string, std::string>, const Resource*> m_byName;
+};
 
 } // namespace toyinspect

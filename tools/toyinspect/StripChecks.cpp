@@ -134,21 +134,23 @@ bool CheckPair(const Resource& flh, const Resource& flm, Report& report, Strip& 
 std::vector<Strip> CheckStrips(const std::vector<Resource>& resources, const std::vector<std::string>& classNames,
                                Report& report) {
     std::vector<Strip> strips;
+    const NamedResources named(resources);
+    std::set<std::string> paired; // each strip once: the catalogue reports further languages
     for (const Resource& r : resources) {
         const bool isHeader = r.type.Is("FLH");
         if (!isHeader && !r.type.Is("FLM")) continue;
-        const Resource* partner = FindNamed(resources, isHeader ? "FLM" : "FLH", r.name.Text());
+        const Resource* partner = named.Find(isHeader ? "FLM" : "FLH", r.name.Text());
         if (!partner) {
             report.Problem(r.Label(), kNoOffset, std::string("its ") + (isHeader ? "pixels FLM " : "header FLH ") + r.name.Text(), "none");
             continue;
         }
-        if (!isHeader) continue;
+        if (!isHeader || !paired.insert(r.name.Text()).second) continue;
         Strip strip;
         if (CheckPair(r, *partner, report, strip)) strips.push_back(std::move(strip));
     }
     for (const std::string& cls : classNames) {
         const std::string base = ResourceBase(cls);
-        if (!FindNamed(resources, "FLH", base))
+        if (!named.Find("FLH", base))
             report.Problem("FLH " + base, kNoOffset, "the strip of class \"" + cls + "\"", "none");
     }
     return strips;

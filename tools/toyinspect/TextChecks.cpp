@@ -125,7 +125,7 @@ void CheckBanner(const Resource& r, Report& report) {
     if (banners == 0) report.Problem(r.Label(), kNoOffset, "at least one banner line", "none");
 }
 
-void CheckSoundsList(const Resource& r, const std::vector<Resource>& resources, Report& report) {
+void CheckSoundsList(const Resource& r, const NamedResources& named, bool carriesClips, Report& report) {
     std::vector<TextLine> lines;
     if (!ReadTextLines(r, report, lines)) return;
     const std::string key = "Sounds root path=";
@@ -134,8 +134,6 @@ void CheckSoundsList(const Resource& r, const std::vector<Resource>& resources, 
                        lines.empty() ? "no line" : "\"" + lines[0].text + "\"");
         return;
     }
-    bool carriesClips = false;
-    for (const Resource& other : resources) carriesClips = carriesClips || other.type.Is("WAV");
     size_t i = 1, clips = 0;
     for (; i < lines.size() && !lines[i].text.empty(); ++i, ++clips) {
         const std::string& file = lines[i].text;
@@ -146,7 +144,7 @@ void CheckSoundsList(const Resource& r, const std::vector<Resource>& resources, 
         }
         std::string clip = file.substr(0, file.size() - suffix.size());
         for (char& c : clip) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (FindNamed(resources, "WAV", clip)) continue;
+        if (named.Find("WAV", clip)) continue;
         if (carriesClips)
             report.Problem(r.Label(), int64_t(lines[i].offset), "a WAV resource " + clip + " for \"" + file + "\"", "none");
         else
@@ -241,10 +239,13 @@ void CheckStringTables(const std::vector<Resource>& resources, Report& report) {
 }
 
 void CheckTexts(const std::vector<Resource>& resources, const std::vector<std::string>& classNames, Report& report) {
+    const NamedResources named(resources);
+    bool carriesClips = false;
+    for (const Resource& r : resources) carriesClips = carriesClips || r.type.Is("WAV");
     for (const Resource& r : resources) {
         if (!r.type.Is("TXT")) continue;
         if (r.name.Text().compare(0, 7, "BEVENT_") == 0) CheckBanner(r, report);
-        else if (r.name.Text().compare(0, 7, "SOUNDS_") == 0) CheckSoundsList(r, resources, report);
+        else if (r.name.Text().compare(0, 7, "SOUNDS_") == 0) CheckSoundsList(r, named, carriesClips, report);
         else {
             std::vector<TextLine> lines;
             ReadTextLines(r, report, lines);
@@ -253,7 +254,7 @@ void CheckTexts(const std::vector<Resource>& resources, const std::vector<std::s
     for (const std::string& cls : classNames) {
         const std::string base = ResourceBase(cls);
         for (const char* prefix : {"BEVENT_", "SOUNDS_"}) {
-            if (!FindNamed(resources, "TXT", prefix + base))
+            if (!named.Find("TXT", prefix + base))
                 report.Note("TXT " + std::string(prefix) + base, "class \"" + cls + "\" has no such text; the host shows no " +
                             (prefix[0] == 'B' ? "banner" : "sounds") + " for it");
         }
