@@ -4,8 +4,15 @@
 #include <cstring>
 
 #include "DataFileEntries.h"
+#include "TestHooks.h"
 
 CDataFile g_DataFile;
+
+namespace {
+bool g_failReads = false; // the test hook's fault switch
+} // namespace
+
+void DataFileFailReads(bool on) { g_failReads = on; }
 
 CDataFile::CDataFile() : m_entries(new DataFileEntries) {}
 CDataFile::~CDataFile() { delete m_entries; }
@@ -19,7 +26,7 @@ void CDataFile::SetInstData(const char* key, const void* data, int32_t size, int
 
 // The kind and the wait flag do not take part in the lookup: entries are kept apart by key.
 bool CDataFile::GetInstData(const char* key, void* buffer, int32_t size, int32_t, bool) {
-    if (!key || !buffer || size < 0) return false;
+    if (g_failReads || !key || !buffer || size < 0) return false;
     const auto found = m_entries->byKey.find(key);
     if (found == m_entries->byKey.end()) return false;
     const std::vector<uint8_t>& data = found->second.data;

@@ -3,6 +3,8 @@
 //   Allocator   VornLiveCount() is the number of VornNew blocks not yet given back;
 //               VornFailFrom(n) makes the n-th VornNew from now on (1 = the next) and every
 //               later one answer null; VornFailNever() ends that.
+//   Store       DataFileFailReads(true) makes every CDataFile::GetInstData answer false, as a
+//               store that cannot read its entries would, until DataFileFailReads(false).
 //   Tick clock  natively ReadTickCount() answers SetTickClock's value (0 at start); the
 //               cross build's toys read the real GetTickCount and ignore it.
 //   Sounds      every XSound::PlaySoundIndex and every AlpoSprite::PlayFoleySound that reaches
@@ -30,6 +32,9 @@ class XDownload;
 std::size_t VornLiveCount();
 void VornFailFrom(std::size_t nth);
 void VornFailNever();
+
+// Store.
+void DataFileFailReads(bool on);
 
 // Tick clock (native build).
 void SetTickClock(uint32_t milliseconds);

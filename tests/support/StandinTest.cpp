@@ -24,6 +24,7 @@ void StandinTest::SetUp() {
     Trace().clear();
     SetTickClock(0);
     VornFailNever();
+    DataFileFailReads(false);
     SetUserGrab(nullptr);
     AlpoSprite::SetUserStop(nullptr);
     ModuleRandRestart();
@@ -33,6 +34,7 @@ void StandinTest::SetUp() {
 void StandinTest::TearDown() {
     RestoreDefaultGlobals();
     VornFailNever();
+    DataFileFailReads(false);
     scene::Close();
     HostCallLogging(false);
     HostCallLog().clear();
