@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """scripts/run-scene.sh as a new user runs it, from a folder of their own: it sets up toys/,
-runs the script quietly under Wine in the kept prefix, leaves what the script wrote in that
-folder, and says what is wrong when it cannot run.
+runs the script quietly under Wine in the kept prefix (or natively with --native), leaves what
+the script wrote in that folder, and says what is wrong when it cannot run.
 
     test_run_scene_sh.py REPOSITORY
 """
@@ -29,8 +29,8 @@ def main():
             ("its second stage, in the same folder", [second], 0, "every line ran", ["reopened.png"]),
             ("a line that fails", ["bad.scene"], 1, "bad.scene:1: expected 3 live sprites, found 0", []),
             ("no such script", ["missing.scene"], 2, "run-scene.sh: no script missing.scene", []),
-            ("no script at all", [], 2, "usage: scripts/run-scene.sh SCRIPT", []),
-            ("help", ["--help"], 0, "usage: scripts/run-scene.sh SCRIPT", []),
+            ("no script at all", [], 2, "usage: scripts/run-scene.sh [--native] SCRIPT", []),
+            ("help", ["--help"], 0, "usage: scripts/run-scene.sh [--native] SCRIPT", []),
         ]
         for number, (name, arguments, status, text, files) in enumerate(rows, 1):
             done = subprocess.run([wrapper, *arguments], cwd=work, capture_output=True, text=True, timeout=300)
@@ -46,6 +46,16 @@ def main():
             for file in files:
                 if not os.path.isfile(os.path.join(work, file)):
                     failures.append("#%d %s: expected %s in the folder, found none" % (number, name, file))
+        # Natively the toys are linked in: the same scene runs with no toys/ folder.
+        native = os.path.join(work, "native")
+        os.makedirs(native)
+        done = subprocess.run([wrapper, "--native", first], cwd=native, capture_output=True, text=True, timeout=60)
+        if done.returncode != 0 or "every line ran" not in done.stdout:
+            failures.append("--native: expected exit status 0 and every line run, found %d\n%s%s"
+                            % (done.returncode, done.stdout, done.stderr))
+        if sorted(os.listdir(native)) != ["tree.png", "tree.saved", "tree.saved.data"]:
+            failures.append("--native: expected only what the script wrote in the folder, found %s"
+                            % sorted(os.listdir(native)))
     finally:
         shutil.rmtree(work)
     for f in failures:
