@@ -1,11 +1,8 @@
-# Tests of the clip tools and of the generated clips, decoded by ffmpeg and sox. Included by
-# tests/CMakeLists.txt. The clips inside the built toy are tested in the cross build by
-# tests/pe/test_clips.py.
-if(NOT YW_CROSS AND TARGET imaenc)
-  get_property(clip_dir GLOBAL PROPERTY YW_CLIP_DIR)
-  add_test(NAME audio.imaenc_against_sox_and_ffmpeg
-           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/audio/test_imaenc.py ${YW_TOOLS_DIR})
-  add_test(NAME audio.built_clips_decode
-           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/audio/test_built_clips.py ${clip_dir})
-endif()
-
+# Tests of the clip tools and of the generated clips, decoded by ffmpeg and sox (native). The
+# clips inside the built toy are tested in the cross build by tests/pe/test_clips.py.
+# Included by tests/CMakeLists.txt.
+get_target_property(clip_dir yw_clips YW_CLIP_DIR)
+yw_add_test(audio NAME imaenc_against_sox_and_ffmpeg
+            COMMAND ${YW_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/audio/test_imaenc.py ${YW_TOOLS_DIR})
+yw_add_test(audio NAME built_clips_decode
+            COMMAND ${YW_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/audio/test_built_clips.py ${clip_dir})

@@ -2,10 +2,6 @@
 # made from brokentoys/BrokenToy.cpp, into ${CMAKE_BINARY_DIR}/brokentoys/, and the test that
 # checks each of them under Wine (brokentoys/test_check_broken.py). Included by
 # tests/CMakeLists.txt.
-if(NOT YW_CROSS OR NOT TARGET Wumple)
-  return()
-endif()
-
 set(broken_dir ${CMAKE_CURRENT_LIST_DIR}/brokentoys)
 set(broken_out ${CMAKE_BINARY_DIR}/brokentoys)
 set(broken_resources ${broken_out}/resources)
@@ -41,8 +37,8 @@ yw_broken_toy(nohanging BROKEN_NO_HANGING BrokenToy.def)
 yw_broken_toy(crash BROKEN_CRASH BrokenToy.def)
 yw_broken_toy(nosprite BROKEN_NONE BrokenToyNoSprite.def)
 
-add_test(NAME wine.check_broken_toys
-         COMMAND ${YW_PYTHON} ${broken_dir}/test_check_broken.py
-                 --host ${YW_DIST_DIR}/Wumple.exe --toys ${broken_out}
-                 --sample ${YW_DIST_DIR}/Bauble.toy --wine ${YW_RUN_IN_WINE})
-set_tests_properties(wine.check_broken_toys PROPERTIES TIMEOUT 600)
+yw_add_test(wine NAME check_broken_toys
+            COMMAND ${YW_PYTHON} ${broken_dir}/test_check_broken.py
+                    --host ${YW_DIST_DIR}/Wumple.exe --toys ${broken_out}
+                    --sample ${YW_DIST_DIR}/Bauble.toy --wine ${YW_RUN_IN_WINE}
+            TIMEOUT 600)

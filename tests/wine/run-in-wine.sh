@@ -1,10 +1,45 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine in a fresh, throw-away WINEPREFIX, then removes it.
+# Runs a Windows program under Wine and exits with its exit status.
 #   tests/wine/run-in-wine.sh PROGRAM.exe [ARGUMENTS...]
-# Exits with the program's exit code. Wine's own chatter is limited to module load errors;
-# no display is needed for console programs.
+#       in a fresh, throw-away WINEPREFIX, removed afterwards;
+#   tests/wine/run-in-wine.sh --keep-prefix DIR PROGRAM.exe [ARGUMENTS...]
+#       in the prefix DIR, made by the first run (parallel runs wait for it) and kept; the
+#       program's standard output gets Unix line ends, for the tools that read it (the unit
+#       suite's list of tests).
+# Wine's own chatter is limited to module load errors; no display is needed for console
+# programs.
 set -euo pipefail
-[ $# -ge 1 ] || { echo "usage: $0 PROGRAM.exe [ARGUMENTS...]" >&2; exit 2; }
+usage="usage: $0 [--keep-prefix DIR] PROGRAM.exe [ARGUMENTS...]"
+kept=""
+if [ "${1:-}" = "--keep-prefix" ]; then
+  [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }
+  kept=$2
+  shift 2
+fi
+[ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
+
+export WINEDEBUG=-all,err+module
+export WINEARCH=win32
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installers in a fresh prefix
+export DISPLAY=
+
+if [ -n "$kept" ]; then
+  export WINEPREFIX="$kept"
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    (
+      flock 9
+      if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        { wineboot --init && wineserver --wait; } >"$WINEPREFIX.log" 2>&1 ||
+          { echo "run-in-wine.sh: wineboot failed (log: $WINEPREFIX.log)" >&2; exit 2; }
+      fi
+    ) 9>"$WINEPREFIX.lock"
+  fi
+  set +e
+  wine "$@" | tr -d '\r'
+  status=${PIPESTATUS[0]}
+  exit $status
+fi
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/yw-wine.XXXXXX")
 cleanup() {
@@ -12,12 +47,7 @@ cleanup() {
   rm -rf "$prefix"
 }
 trap cleanup EXIT
-
 export WINEPREFIX="$prefix"
-export WINEDEBUG=-all,err+module
-export WINEARCH=win32
-export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installers in a fresh prefix
-export DISPLAY=
 set +e
 wine "$@"
 status=$?

@@ -1,0 +1,59 @@
+# The unit suite: tests/unit and tests/support as one GoogleTest binary, yw_unit_tests, each
+# test case a test unit.Suite.Name. Natively (and sanitized) with Debian's GoogleTest; in the
+# unit32 build for i686 Windows, with GoogleTest built from Debian's sources and the test cases
+# found and run under Wine (tests/unit32.cmake). Included by tests/CMakeLists.txt.
+set(unit_sources
+  unit/AllocatorTest.cpp unit/ClipSynthTest.cpp unit/DataFileTest.cpp unit/FilmstripTest.cpp
+  unit/HangingTest.cpp unit/ImaCodecTest.cpp unit/ImaEncoderTest.cpp unit/ModuleExportsTest.cpp
+  unit/ModuleRandomTest.cpp unit/OlderSavedFilesTest.cpp unit/OrnamentCallOrderTest.cpp
+  unit/OrnamentFlowsTest.cpp unit/OrnamentGenTest.cpp unit/OrnamentPersistenceTest.cpp unit/OrnamentToysTest.cpp unit/OrnamentVariantStoreTest.cpp
+  unit/ResourceToolsTest.cpp unit/SceneFileTest.cpp unit/SceneRendererTest.cpp
+  unit/SceneScriptTest.cpp unit/SceneTest.cpp unit/StandinSceneDriverTest.cpp
+  unit/StandinUserInputTest.cpp unit/ToyCheckTest.cpp unit/ToyFormatsTest.cpp
+  unit/ToyInspectTest.cpp unit/ToyResourcesTest.cpp unit/TreeOutlineTest.cpp
+  unit/TreeSpriteTest.cpp unit/UpkeepTest.cpp unit/UserReactionsTest.cpp unit/WavFileTest.cpp
+  unit/ZFixOrderTest.cpp
+  support/AudioFixtures.cpp support/FakeModules.cpp support/LinkedToysRegistration.cpp
+  support/OrnamentScene.cpp support/StandinTest.cpp support/ToyImageBuilder.cpp
+  support/TreeStore.cpp)
+
+if(YW_UNIT32)
+  set(YW_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${YW_GTEST_SOURCE} ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+else()
+  find_package(GTest REQUIRED)
+endif()
+
+add_executable(yw_unit_tests ${unit_sources})
+target_link_libraries(yw_unit_tests PRIVATE yw_standin_app yw_tree yw_audio
+                                            GTest::gtest_main GTest::gmock)
+target_include_directories(yw_unit_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+# What the tests read: the resource scripts and the files the build generated for them, the
+# clip recipes.
+target_compile_definitions(yw_unit_tests PRIVATE
+  YW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" YW_GENERATED_DIR="${YW_GENERATED_DIR}"
+  YW_CLIP_RECIPES_DIR="${CMAKE_SOURCE_DIR}/resources/clips")
+yw_check_listed(${CMAKE_CURRENT_SOURCE_DIR}/unit TARGETS yw_unit_tests)
+yw_check_listed(${CMAKE_CURRENT_SOURCE_DIR}/support TARGETS yw_unit_tests)
+
+if(YW_UNIT32)
+  # The tree's resource tests read the built toy; everything is linked statically, so the
+  # program imports nothing but KERNEL32.dll and msvcrt.dll.
+  target_compile_definitions(yw_unit_tests PRIVATE YW_DIST_DIR="${YW_DIST_DIR}")
+  target_link_options(yw_unit_tests PRIVATE -static)
+  # GCC 12 for i686 warns falsely about std::vector::insert of a few bytes at -O2
+  # (-Wstringop-overflow on the memmove it inlines); the native build does not see it.
+  set_source_files_properties(unit/WavFileTest.cpp PROPERTIES COMPILE_OPTIONS -Wno-stringop-overflow)
+  # Found and run under Wine, in a Wine prefix of the suite's own that is made once and kept.
+  set_target_properties(yw_unit_tests PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_CURRENT_SOURCE_DIR}/wine/run-in-wine.sh;--keep-prefix;${CMAKE_BINARY_DIR}/wine-prefix")
+  yw_add_test(unit GTEST yw_unit_tests TIMEOUT 240)
+else()
+  # The tools' libraries, for their tests (which the unit32 build leaves out); the ornament
+  # generator's tests write their PNG fixtures with stb_image_write.
+  target_link_libraries(yw_unit_tests PRIVATE yw_toyinspect_core yw_resgen_core yw_paint_core
+                                              yw_ornamentgen_core)
+  yw_use_stb(yw_unit_tests)
+  yw_add_test(unit GTEST yw_unit_tests)
+endif()

@@ -1,0 +1,32 @@
+# The unit suite in 32 bits: the project configured again, as a build of its own (YW_UNIT32,
+# build/cross/unit32), with the posix-thread cross toolchain; the same folders and lists as
+# the native suite (tests/unit.cmake), with the native host model. Built once this build has
+# generated its files and built the toys (the resource tests read them); its test cases are
+# found and run under Wine, each a test of this build (unit.Suite.Name, labels unit and wine),
+# in a Wine prefix the suite keeps. Included by tests/CMakeLists.txt in the cross build.
+include(ExternalProject)
+set(unit32_dir ${CMAKE_BINARY_DIR}/unit32)
+set(YW_UNIT32_JOBS 4 CACHE STRING "Parallel jobs of the 32-bit unit suite's build")
+ExternalProject_Add(yw_unit32
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${unit32_dir}
+  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686-posix.cmake
+             -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+             -DYW_UNIT32=ON
+             -DYW_GENERATED_DIR=${YW_GENERATED_DIR}
+             -DYW_DIST_DIR=${YW_DIST_DIR}
+  # A build of its own, with jobs of its own: whatever the generator, it shares no job slots.
+  BUILD_COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS
+                ${CMAKE_COMMAND} --build ${unit32_dir} --target yw_unit_tests
+                --parallel ${YW_UNIT32_JOBS}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  USES_TERMINAL_BUILD ON)
+# What the suite reads: the tree's outline table and resources, the clips, the ornaments'
+# resources (the linked toys' tables are loaded from them), the built toys.
+add_dependencies(yw_unit32 yw_outline_table yw_resources yw_clips yw_ornament_bauble_resources
+                 yw_ornament_star_resources Yulewood Bauble Star)
+# The suite's tests, as its build found them; before that build a single failing
+# yw_unit_tests_NOT_BUILT stands for them.
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+             "${unit32_dir}/tests/yw_unit_tests[1]_include.cmake")
