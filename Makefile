@@ -21,7 +21,7 @@ sanitize: setup
 	cmake --build --preset sanitize -j $(JOBS)
 
 cross: native
-	cmake --preset cross
+	cmake --preset cross -DYW_UNIT32_JOBS=$(JOBS)
 	cmake --build --preset cross -j $(JOBS)
 
 demo: cross
