@@ -2,20 +2,51 @@
 # test case a test unit.Suite.Name. Natively (and sanitized) with Debian's GoogleTest; in the
 # unit32 build for i686 Windows, with GoogleTest built from Debian's sources and the test cases
 # found and run under Wine (tests/unit32.cmake). Included by tests/CMakeLists.txt.
+# One file a line, so that adding a test is one line.
 set(unit_sources
-  unit/AllocatorTest.cpp unit/ClipSynthTest.cpp unit/DataFileTest.cpp unit/FilmstripTest.cpp
-  unit/HangingTest.cpp unit/ImaCodecTest.cpp unit/ImaEncoderTest.cpp unit/ModuleExportsTest.cpp
-  unit/ModuleRandomTest.cpp unit/OlderSavedFilesTest.cpp unit/OrnamentCallOrderTest.cpp
-  unit/OrnamentFlowsTest.cpp unit/OrnamentGenTest.cpp unit/OrnamentPersistenceTest.cpp unit/OrnamentToysTest.cpp unit/OrnamentVariantStoreTest.cpp
-  unit/ResourceToolsTest.cpp unit/SceneFileTest.cpp unit/SceneRendererTest.cpp
-  unit/SceneScriptTest.cpp unit/SceneTest.cpp unit/StandinSceneDriverTest.cpp
-  unit/StandinUserInputTest.cpp unit/ToyCheckTest.cpp unit/ToyFormatsTest.cpp
-  unit/ToyInspectTest.cpp unit/ToyResourcesTest.cpp unit/TreeOutlineTest.cpp
-  unit/TreeSpriteTest.cpp unit/UpkeepTest.cpp unit/UserReactionsTest.cpp unit/WavFileTest.cpp
+  unit/AllocatorTest.cpp
+  unit/ClipSynthTest.cpp
+  unit/DataFileTest.cpp
+  unit/FilmstripTest.cpp
+  unit/HangingTest.cpp
+  unit/ImaCodecTest.cpp
+  unit/ImaEncoderTest.cpp
+  unit/InjectedFaultsTest.cpp
+  unit/ModuleExportsTest.cpp
+  unit/ModuleRandomTest.cpp
+  unit/OlderSavedFilesTest.cpp
+  unit/OrnamentCallOrderTest.cpp
+  unit/OrnamentFlowsTest.cpp
+  unit/OrnamentGenTest.cpp
+  unit/OrnamentPersistenceTest.cpp
+  unit/OrnamentToysTest.cpp
+  unit/OrnamentVariantStoreTest.cpp
+  unit/ResourceToolsTest.cpp
+  unit/SceneFileTest.cpp
+  unit/SceneRendererTest.cpp
+  unit/SceneScriptTest.cpp
+  unit/SceneTest.cpp
+  unit/StandinSceneDriverTest.cpp
+  unit/StandinUserInputTest.cpp
+  unit/ToyCheckTest.cpp
+  unit/ToyFormatsTest.cpp
+  unit/ToyInspectCraftedTest.cpp
+  unit/ToyInspectTest.cpp
+  unit/ToyResourcesTest.cpp
+  unit/TreeOutlineTest.cpp
+  unit/TreeSpriteTest.cpp
+  unit/UpkeepTest.cpp
+  unit/UserReactionsTest.cpp
+  unit/WavFileTest.cpp
   unit/ZFixOrderTest.cpp
-  support/AudioFixtures.cpp support/FakeModules.cpp support/LinkedToysRegistration.cpp
-  support/OrnamentScene.cpp support/StandinTest.cpp support/ToyImageBuilder.cpp
-  support/TreeStore.cpp)
+  support/AudioFixtures.cpp
+  support/FakeModules.cpp
+  support/LinkedToysRegistration.cpp
+  support/OrnamentScene.cpp
+  support/StandinTest.cpp
+  support/ToyImageBuilder.cpp
+  support/TreeStore.cpp
+)
 
 if(YW_UNIT32)
   set(YW_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
