@@ -10,6 +10,7 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix binutils-mingw-w64-i686  # posix: the 32-bit unit suite
   wine wine32:i386
   sox ffmpeg
+  clang libclang-rt-14-dev  # the fuzz build: clang 14 and its libFuzzer and sanitizer runtimes
 )
 
 missing=()

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of the fuzz build at once, each for SECONDS seconds (default 60), on
+# its seeds (fuzz/seeds/<target>/) and on what earlier runs found (build/fuzz/runs/<target>/
+# corpus/), then prints a line per target: executions, speed, corpus size, and what it found.
+# A target that finds a fault leaves the input in build/fuzz/runs/<target>/artifacts/ and its
+# log beside it; the script then exits with 1.
+#
+#   fuzz/run.sh [SECONDS]
+#
+# Every input gets at most 10 s and the process at most 1 GB of memory (-rss_limit_mb): an
+# input that takes longer or more is a finding like a crash.
+set -uo pipefail
+
+seconds=${1:-60}
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=$root/build/fuzz/fuzz
+runs=$root/build/fuzz/runs
+
+# target  longest input (bytes)
+targets=(
+  "data_file     8192"
+  "scene_file    8192"
+  "scene_script  8192"
+  "script_run    8192"
+  "toyinspect    65536"
+  "wav           16384"
+  "tree_restore  65536"
+)
+
+declare -A pids
+for row in "${targets[@]}"; do
+  read -r target max_len <<<"$row"
+  program=$bin/fuzz_$target
+  if [ ! -x "$program" ]; then
+    echo "fuzz/run.sh: $program is missing: build the fuzz preset first (make fuzz)" >&2
+    exit 2
+  fi
+  work=$runs/$target
+  mkdir -p "$work/corpus" "$work/artifacts"
+  "$program" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=1024 \
+    -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
+    "$work/corpus" "$root/fuzz/seeds/$target" >"$work/log" 2>&1 &
+  pids[$target]=$!
+done
+
+echo "Fuzzing ${#targets[@]} targets for ${seconds} s each (logs: build/fuzz/runs/TARGET/log)"
+status=0
+printf '  %-14s %14s %10s %8s  %s\n' target executions "exec/s" corpus result
+for row in "${targets[@]}"; do
+  read -r target _ <<<"$row"
+  wait "${pids[$target]}"
+  code=$?
+  log=$runs/$target/log
+  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  corpus=$(find "$runs/$target/corpus" -type f | wc -l)
+  if [ "$code" -eq 0 ]; then
+    result="nothing found"
+  else
+    status=1
+    artifact=$(ls -t "$runs/$target/artifacts" 2>/dev/null | head -1)
+    reason=$(grep -m1 -E 'ERROR: (AddressSanitizer|UndefinedBehaviorSanitizer|libFuzzer)|runtime error|property failed' "$log")
+    result="FOUND (exit $code): ${reason:-see the log} -> artifacts/${artifact:-?}"
+  fi
+  printf '  %-14s %14s %10s %8s  %s\n' "$target" "${executions:-?}" "${speed:-?}" "$corpus" "$result"
+done
+exit $status
