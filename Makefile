@@ -8,7 +8,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 SECONDS ?= 300
 
-.PHONY: all setup native sanitize cross fuzz-build fuzz demo test bench clean
+.PHONY: all setup native sanitize cross fuzz-build fuzz demo test bench clean new-ornament
 
 all: demo
 
@@ -44,6 +44,10 @@ test: native sanitize cross fuzz-build
 
 bench: native
 	bash bench/run.sh
+
+# make new-ornament NAME=Cane KIND=62: a new ornament folder ornaments/NAME from the template.
+new-ornament:
+	@/usr/bin/python3 scripts/new-ornament.py "$(NAME)" "$(KIND)"
 
 clean:
 	rm -rf build dist

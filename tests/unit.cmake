@@ -7,6 +7,7 @@ set(unit_sources
   unit/AllocatorTest.cpp
   unit/ClipSynthTest.cpp
   unit/DataFileTest.cpp
+  unit/DataOrnamentTest.cpp
   unit/FilmstripTest.cpp
   unit/HangingTest.cpp
   unit/ImaCodecTest.cpp

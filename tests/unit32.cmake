@@ -24,8 +24,11 @@ ExternalProject_Add(yw_unit32
   USES_TERMINAL_BUILD ON)
 # What the suite reads: the tree's outline table and resources, the clips, the ornaments'
 # resources (the linked toys' tables are loaded from them), the built toys.
-add_dependencies(yw_unit32 yw_outline_table yw_resources yw_clips yw_ornament_bauble_resources
-                 yw_ornament_star_resources Yulewood Bauble Star)
+set(ornament_targets "")
+foreach(name IN LISTS YW_ORNAMENTS)
+  list(APPEND ornament_targets yw_ornament_${name}_files ${name})
+endforeach()
+add_dependencies(yw_unit32 yw_outline_table yw_resources yw_clips Yulewood ${ornament_targets})
 # The suite's tests, as its build found them; before that build a single failing
 # yw_unit_tests_NOT_BUILT stands for them.
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES

@@ -133,7 +133,9 @@ class OrnamentTables(unittest.TestCase):
             self.skipTest("no ornament toys in dist/ yet")
         for name in shipped:
             toy = vtables.Binary(name)
-            classes = [s[4:] for s in toy.address if s.startswith("_ZTV") and "Sprite_" in s]
+            # A sprite class of its own, or the generic sprite of an ornament made from pictures.
+            classes = [s[4:] for s in toy.address
+                       if s.startswith("_ZTV") and ("Sprite_" in s or s == "_ZTV12DataOrnament")]
             self.assertTrue(classes, name + " has a sprite class")
             for mangled in classes:
                 with self.subTest(toy=name, cls=mangled):

@@ -16,7 +16,6 @@ ROWS = [
     ("toyinspect", "usage: toyinspect [--previews DIR] TOY", ["--previews"]),
     ("yw_resgen", "usage: yw_resgen COMMAND", ["shine", "a", "b"]),
     ("yw_paint", "usage: yw_paint SILHOUETTE.txt PALETTE.txt MAIN.bmp AWAY.bmp", ["only-one"]),
-    ("yw_ornament_resgen", "usage: yw_ornament_resgen bauble|star OUTDIR", ["candle", "out"]),
     ("ornamentgen", "usage: ornamentgen ornaments/NAME OUTDIR", ["ornaments/Bauble"]),
     ("wumple", "usage: Wumple.exe COMMAND", ["--script"]),
 ]

@@ -1,5 +1,6 @@
-// The two sample ornament toys: the contract the tree relies on, their modules' functions,
-// their strips, and that the pictures show the variant values.
+// The two sample ornament toys, made from their folders (ornaments/Bauble, ornaments/Star):
+// the contract the tree relies on, their modules' functions, their strips, and that the
+// pictures show the variant values.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,20 +9,29 @@
 #include <vector>
 
 #include "Allocator.h"
-#include "BaubleModule.h"
-#include "BaubleSprite.h"
+#include "DataOrnament.h"
 #include "Filmstrip.h"
 #include "ModuleLoader.h"
 #include "OrnamentScene.h"
-#include "OrnamentStrip.h"
-#include "StarModule.h"
-#include "StarSprite.h"
+#include "SampleOrnaments.h"
 #include "TestHooks.h"
 #include "ToyExports.h"
 #include "ToyModule.h"
 #include "ToyResourcesNative.h"
 
 namespace {
+
+constexpr uint8_t kTransparent = 253;
+// Both samples' palettes begin with six colour ramps of four shades, darkest first: red, gold,
+// blue, green, silver, purple (their manifests).
+constexpr int kRampCount = 6;
+constexpr int kRampShades = 4;
+constexpr int kStarForms = 3; // five, six and eight points
+
+int RampSlot(int colour, int shade)
+{
+    return colour * kRampShades + shade;
+}
 
 class OrnamentToysTest : public OrnamentSceneTest {};
 
@@ -37,14 +47,15 @@ struct ModuleRow {
     int32_t kind;
     int width;
     int height;
+    int looks; // the pictures its variant B and the coin flip choose among
 };
 
 const ModuleRow kModules[] = {
     {"bauble", kBaublePath, "Sprite_Bauble_X1", kBaubleExports.getDLLVersion,
      kBaubleExports.getLoadInfo, kBaubleExports.getFilmstrip, kBaubleExports.getSprite,
-     kKindBauble, 25, 31},
+     kKindBauble, 25, 31, 1},
     {"star", kStarPath, "Sprite_Star_X1", kStarExports.getDLLVersion, kStarExports.getLoadInfo,
-     kStarExports.getFilmstrip, kStarExports.getSprite, kKindStar, 31, 35},
+     kStarExports.getFilmstrip, kStarExports.getSprite, kKindStar, 31, 35, 6},
 };
 
 // The resources of a module as the stand-in loaded them.
@@ -152,16 +163,18 @@ TEST_F(OrnamentToysTest, StripsHoldARestGroupAndAShortSwing)
         EXPECT_EQ(strip->m_entries[hung].m_pictureCount, 1);
         EXPECT_EQ(strip->m_entries[hanging].m_pictureCount, 8);
         EXPECT_EQ(strip->m_palette.size(), 768u);
-        ASSERT_EQ(strip->m_pictures.size(), 9u);
+        // The nine pictures the host plays, then nine for every look it can show.
+        ASSERT_EQ(strip->m_pictures.size(), 9u * (1 + row.looks));
         std::set<std::vector<uint8_t>> distinct;
-        for (const FilmPicture& picture : strip->m_pictures) {
+        for (size_t i = 0; i < 9; ++i) {
+            const FilmPicture& picture = strip->m_pictures[i];
             ASSERT_EQ(picture.m_width, row.width);
             ASSERT_EQ(picture.m_height, row.height);
             ASSERT_EQ(picture.m_pixels.size(), static_cast<size_t>(row.width * row.height));
             // The hook stays put in every picture: the top row holds only the string.
             for (int x = 0; x < row.width; ++x)
-                EXPECT_EQ(picture.m_pixels[x] != kOrnamentTransparent, x == row.width / 2) << x;
-            EXPECT_EQ(picture.m_pixels.back(), kOrnamentTransparent);
+                EXPECT_EQ(picture.m_pixels[x] != kTransparent, x == row.width / 2) << x;
+            EXPECT_EQ(picture.m_pixels.back(), kTransparent);
             distinct.insert(picture.m_pixels);
         }
         // Rest, two leans each way and the straight frame that closes the swing.
@@ -176,7 +189,7 @@ std::set<int> SlotsOf(const Filmstrip* strip)
 {
     std::set<int> slots;
     for (uint8_t p : strip->m_pictures[0].m_pixels)
-        if (p != kOrnamentTransparent)
+        if (p != kTransparent)
             slots.insert(p);
     return slots;
 }
@@ -221,7 +234,7 @@ int OpaqueCount(const FilmPicture& picture)
 {
     int count = 0;
     for (uint8_t p : picture.m_pixels)
-        count += p != kOrnamentTransparent;
+        count += p != kTransparent;
     return count;
 }
 
@@ -229,18 +242,18 @@ TEST_F(OrnamentToysTest, VariantBPicksTheStarsForm)
 {
     OrnamentToy* toy = MakeOrnament(kStarPath, XPoint{0, 0});
     std::set<std::vector<uint8_t>> forms;
-    int opaque[kStarFormCount] = {};
-    for (int32_t b = 0; b < kStarFormCount; ++b) {
+    int opaque[kStarForms] = {};
+    for (int32_t b = 0; b < kStarForms; ++b) {
         toy->SetVariantB(b);
         forms.insert(toy->m_filmstrip->m_pictures[0].m_pixels);
         opaque[b] = OpaqueCount(toy->m_filmstrip->m_pictures[0]);
     }
     EXPECT_EQ(forms.size(), 3u) << "three forms, three pictures";
     // Fuller stars have more points and shallower notches.
-    EXPECT_LT(opaque[kStarFivePoints], opaque[kStarSixPoints]);
-    EXPECT_LT(opaque[kStarSixPoints], opaque[kStarEightPoints]);
+    EXPECT_LT(opaque[0], opaque[1]);
+    EXPECT_LT(opaque[1], opaque[2]);
     // Any value names a form: 4 is the same form as 1.
-    toy->SetVariantB(kStarFormCount + 1);
+    toy->SetVariantB(kStarForms + 1);
     const std::vector<uint8_t> four = toy->m_filmstrip->m_pictures[0].m_pixels;
     toy->SetVariantB(1);
     EXPECT_EQ(four, toy->m_filmstrip->m_pictures[0].m_pixels);
@@ -248,7 +261,7 @@ TEST_F(OrnamentToysTest, VariantBPicksTheStarsForm)
 
 TEST_F(OrnamentToysTest, TheCoinFlipMirrorsTheStar)
 {
-    for (int32_t form = 0; form < kStarFormCount; ++form) {
+    for (int32_t form = 0; form < kStarForms; ++form) {
         SCOPED_TRACE(form);
         OrnamentToy* toy = MakeOrnament(kStarPath, XPoint{0, 0});
         toy->SetVariantA(3);
@@ -269,46 +282,6 @@ TEST_F(OrnamentToysTest, TheCoinFlipMirrorsTheStar)
         toy->FixRects(false);
         EXPECT_EQ(toy->m_filmstrip->m_pictures[0].m_pixels, upright.m_pixels);
         ResetScene();
-    }
-}
-
-TEST_F(OrnamentToysTest, TheResourcesHoldWhatThePainterPaints)
-{
-    const BaubleLook baubleLook{0};
-    const StarLook starLook{0, kStarFivePoints, false};
-    struct Row {
-        const char* name;
-        const char* path;
-        const OrnamentShape* shape;
-        const void* look;
-        Filmstrip* (*filmstrip)(LoadInfo&, XLibraryList*);
-    };
-    const Row rows[] = {
-        {"bauble", kBaublePath, &kBaubleShape, &baubleLook, kBaubleExports.getFilmstrip},
-        {"star", kStarPath, &kStarShape, &starLook, kStarExports.getFilmstrip},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        XLibraryList libraries(ResourcesOf(row.path), row.path);
-        LoadInfo info{};
-        Filmstrip* carried = row.filmstrip(info, &libraries);
-        ASSERT_NE(carried, nullptr);
-        Filmstrip* painted = BuildOrnamentStrip(*row.shape, row.look);
-        EXPECT_EQ(carried->m_palette, painted->m_palette);
-        ASSERT_EQ(carried->m_entries.size(), painted->m_entries.size());
-        for (size_t e = 0; e < carried->m_entries.size(); ++e) {
-            EXPECT_STREQ(carried->m_entries[e].m_name, painted->m_entries[e].m_name) << e;
-            EXPECT_EQ(carried->m_entries[e].m_firstPicture, painted->m_entries[e].m_firstPicture);
-            EXPECT_EQ(carried->m_entries[e].m_pictureCount, painted->m_entries[e].m_pictureCount);
-            EXPECT_EQ(carried->m_entries[e].m_rect.Width(), row.shape->width);
-            EXPECT_EQ(carried->m_entries[e].m_rect.Height(), row.shape->height);
-        }
-        ASSERT_EQ(carried->m_pictures.size(), painted->m_pictures.size());
-        for (size_t p = 0; p < carried->m_pictures.size(); ++p)
-            EXPECT_EQ(carried->m_pictures[p].m_pixels, painted->m_pictures[p].m_pixels)
-                << "picture " << p;
-        delete carried;
-        delete painted;
     }
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Allocator.h"
-#include "BaubleModule.h"
+#include "SampleOrnaments.h"
 #include "ModuleLibrary.h"
 #include "ModuleLoader.h"
 #include "StandinTest.h"
