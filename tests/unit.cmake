@@ -8,6 +8,7 @@ set(unit_sources
   unit/ClipSynthTest.cpp
   unit/DataFileTest.cpp
   unit/DataOrnamentTest.cpp
+  unit/FileReplaceTest.cpp
   unit/FilmstripTest.cpp
   unit/HangingTest.cpp
   unit/ImaCodecTest.cpp
@@ -25,7 +26,9 @@ set(unit_sources
   unit/ResourceToolsTest.cpp
   unit/SceneFileTest.cpp
   unit/SceneRendererTest.cpp
+  unit/SceneSaveFaultTest.cpp
   unit/SceneScriptTest.cpp
+  unit/SceneSoakTest.cpp
   unit/SceneTest.cpp
   unit/StandinSceneDriverTest.cpp
   unit/StandinUserInputTest.cpp

@@ -1,6 +1,7 @@
 // The instance-data store on disk. Layout and guarantees: see DataFileStore.h.
 #include "DataFileStore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -192,38 +193,23 @@ bool DecodeDataFile(CDataFile& store, const std::vector<uint8_t>& bytes, const s
     return true;
 }
 
-bool SaveDataFile(const CDataFile& store, const std::string& path, std::string& error) {
+std::string DataFileProblem(const CDataFile& store) {
     for (const auto& [key, entry] : store.m_entries->byKey) {
-        if (key.size() > static_cast<std::size_t>(kMaxDataFileKey) ||
-            entry.data.size() > kMaxDataFileEntry) {
-            error = path + ": entry \"" + key + "\" is too large to be stored";
-            return false;
-        }
+        if (key.size() > static_cast<std::size_t>(kMaxDataFileKey) || entry.data.size() > kMaxDataFileEntry)
+            return "entry " + Quoted(reinterpret_cast<const uint8_t*>(key.data()), std::min<std::size_t>(key.size(), 80)) +
+                   " is too large to be stored";
     }
-    const std::vector<uint8_t> bytes = EncodeDataFile(store);
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = temporary + ": cannot be created";
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            error = temporary + ": cannot be written";
-            return false;
-        }
-    }
-    const std::string failure = ReplaceFileWith(temporary, path);
-    if (!failure.empty()) {
-        std::remove(temporary.c_str());
-        error = path + ": cannot be replaced: " + failure;
+    return "";
+}
+
+bool SaveDataFile(const CDataFile& store, const std::string& path, std::string& error) {
+    error = DataFileProblem(store);
+    if (!error.empty()) {
+        error = path + ": " + error;
         return false;
     }
-    return true;
+    error = ReplaceFileContents(path, EncodeDataFile(store));
+    return error.empty();
 }
 
 bool LoadDataFile(CDataFile& store, const std::string& path, std::string& error) {

@@ -12,10 +12,12 @@
 //              S        data
 //   last       4        CRC-32 (the zlib polynomial) of every byte before it
 //
-// Saving writes "<path>.tmp" and renames it over <path>, so a crash leaves either the old file
-// or the new one. Loading reads and checks the whole file before it touches the store: a
-// damaged file is refused with "FILE: offset N: expected X, found Y", the store keeps what it
-// had, and the file is left as it is.
+// A saved scene holds these bytes in its own file (SceneFile.h); a data file of its own is what
+// scenes of the first layout kept beside them. Saving replaces the file in one step
+// (FileReplace.h), so a crash leaves either the old file or the new one. Loading reads and
+// checks the whole file before it touches the store: a damaged file is refused with
+// "FILE: offset N: expected X, found Y", the store keeps what it had, and the file is left as
+// it is.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,8 @@ class CDataFile;
 constexpr int kMaxDataFileKey = 255;
 constexpr uint32_t kMaxDataFileEntry = 16u * 1024u * 1024u;
 
+// "" when every entry fits the layout's limits, else which one does not.
+std::string DataFileProblem(const CDataFile& store);
 bool SaveDataFile(const CDataFile& store, const std::string& path, std::string& error);
 bool LoadDataFile(CDataFile& store, const std::string& path, std::string& error);
 

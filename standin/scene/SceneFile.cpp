@@ -1,4 +1,5 @@
 // Writing and reading the scene file; its layout is described in SceneFile.h.
+#include <algorithm>
 #include <cerrno>
 #include <cctype>
 #include <cinttypes>
@@ -7,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 #include "FileReplace.h"
 #include "SceneFile.h"
@@ -15,7 +16,9 @@
 
 namespace {
 
-const char* const kMagicLine = "yulewood-scene 1";
+const char* const kMagicLine = "yulewood-scene 2";
+const char* const kFirstMagicLine = "yulewood-scene 1"; // without a data block
+constexpr std::size_t kDataBytesPerLine = 32;
 
 const char* YesNo(bool on) { return on ? "yes" : "no"; }
 
@@ -106,23 +109,107 @@ bool ParseSprite(const std::vector<std::string>& w, int lineNo, SavedSprite& s, 
     return true;
 }
 
+// A one-word name: printable ASCII without blanks.
+bool IsWord(const std::string& name) {
+    if (name.empty()) return false;
+    for (unsigned char c : name)
+        if (c <= 0x20 || c >= 0x7F) return false;
+    return true;
+}
+
+bool HasControlByte(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+// A name as an error message shows it: printable bytes as they are, others as \xNN.
+std::string Shown(const std::string& name) {
+    std::string text = "\"";
+    for (unsigned char c : name) {
+        if (c >= 0x20 && c < 0x7F) {
+            text += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            text += escaped;
+        }
+    }
+    return text + "\"";
+}
+
+std::string WordProblem(const std::string& what, const std::string& name) {
+    if (IsWord(name) && name != "-") return "";
+    return what + " " + Shown(name) + " cannot be saved: it must be one word of printable ASCII, not \"-\"";
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string HexLine(const uint8_t* bytes, std::size_t size) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string line;
+    for (std::size_t i = 0; i < size; ++i) {
+        line += kDigits[bytes[i] >> 4];
+        line += kDigits[bytes[i] & 15];
+    }
+    return line;
+}
+
+// One line of the data block: exactly `size` bytes as lower-case hex.
+bool ReadHexLine(const std::string& line, std::size_t size, std::vector<uint8_t>& out) {
+    if (line.size() != size * 2) return false;
+    for (std::size_t i = 0; i < size; ++i) {
+        const int high = HexDigit(line[2 * i]), low = HexDigit(line[2 * i + 1]);
+        if (high < 0 || low < 0) return false;
+        out.push_back(static_cast<uint8_t>(high << 4 | low));
+    }
+    return true;
+}
+
 } // namespace
 
 uint32_t Crc32(const std::string& bytes) { return ZipCrc32(bytes.data(), bytes.size()); }
 
+std::string SceneNameProblem(const SavedScene& scene) {
+    if (!scene.shownArea.empty()) {
+        const std::string problem = WordProblem("the shown area's name", scene.shownArea);
+        if (!problem.empty()) return problem;
+    }
+    for (const SavedSprite& s : scene.sprites) {
+        const std::string which = "sprite #" + std::to_string(s.instanceId);
+        std::string problem = WordProblem("the area name of " + which, s.area);
+        if (problem.empty() && !s.label.empty()) problem = WordProblem("the label of " + which, s.label);
+        if (!problem.empty()) return problem;
+        if (s.modulePath.empty() || s.modulePath[0] == ' ' || HasControlByte(s.modulePath))
+            return "the module path of " + which + " " + Shown(s.modulePath) +
+                   " cannot be saved: it must not be empty, begin with a blank or hold a control byte";
+    }
+    return "";
+}
+
 std::string FormatSceneFile(const SavedScene& scene) {
     std::string text = std::string(kMagicLine) + "\n";
     text += "shown " + (scene.shownArea.empty() ? std::string("-") : scene.shownArea) + "\n";
-    char buffer[160];
     for (const SavedSprite& s : scene.sprites) {
-        std::snprintf(buffer, sizeof buffer, "sprite %d %s %d %d %d 0x%08" PRIx32 " %s %s %s %s ",
-                      s.instanceId, s.area.c_str(), s.drawPoint.x, s.drawPoint.y, s.loadIndex,
-                      s.flags, YesNo(s.physical), YesNo(s.saveable), YesNo(s.grabable),
-                      YesNo(s.shelved));
-        text += buffer + (s.label.empty() ? std::string("-") : s.label) + " " + s.modulePath + "\n";
+        char flags[16];
+        std::snprintf(flags, sizeof flags, "0x%08" PRIx32, s.flags);
+        text += "sprite " + std::to_string(s.instanceId) + " " + s.area + " " + std::to_string(s.drawPoint.x) +
+                " " + std::to_string(s.drawPoint.y) + " " + std::to_string(s.loadIndex) + " " + flags + " " +
+                YesNo(s.physical) + " " + YesNo(s.saveable) + " " + YesNo(s.grabable) + " " + YesNo(s.shelved) +
+                " " + (s.label.empty() ? std::string("-") : s.label) + " " + s.modulePath + "\n";
     }
-    std::snprintf(buffer, sizeof buffer, "end %lu %08" PRIx32 "\n", static_cast<unsigned long>(scene.sprites.size()), Crc32(text));
-    return text + buffer;
+    const std::vector<uint8_t>& data = scene.instanceData;
+    text += "data " + std::to_string(data.size()) + "\n";
+    for (std::size_t at = 0; at < data.size(); at += kDataBytesPerLine)
+        text += HexLine(data.data() + at, std::min(kDataBytesPerLine, data.size() - at)) + "\n";
+    char trailer[64];
+    std::snprintf(trailer, sizeof trailer, "end %lu %08" PRIx32 "\n", static_cast<unsigned long>(scene.sprites.size()),
+                  Crc32(text));
+    return text + trailer;
 }
 
 bool ParseSceneFile(const std::string& text, SavedScene& scene, SceneFileError& error) {
@@ -138,23 +225,46 @@ bool ParseSceneFile(const std::string& text, SavedScene& scene, SceneFileError& 
         lines.push_back(text.substr(at, end - at));
         at = end + 1;
     }
-    if (lines.empty()) return Refuse(error, 1, Quoted(kMagicLine), "an empty file");
-    if (lines[0] != kMagicLine) return Refuse(error, 1, Quoted(kMagicLine), Quoted(lines[0]));
+    const std::string magics = Quoted(kMagicLine) + " or " + Quoted(kFirstMagicLine);
+    if (lines.empty()) return Refuse(error, 1, magics, "an empty file");
+    if (lines[0] != kMagicLine && lines[0] != kFirstMagicLine) return Refuse(error, 1, magics, Shown(lines[0]));
+    const bool withData = lines[0] == kMagicLine;
+    scene.hasInstanceData = withData;
 
-    std::size_t before = std::strlen(kMagicLine) + 1; // bytes before the current line
+    std::size_t before = lines[0].size() + 1; // bytes before the current line
+    bool dataSeen = false;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const int lineNo = static_cast<int>(i) + 1;
         const std::string& line = lines[i];
+        if (HasControlByte(line)) return Refuse(error, lineNo, "a line without control bytes", Shown(line));
         const std::vector<std::string> w = Words(line, 12);
         if (w.empty()) return Refuse(error, lineNo, "\"shown\", \"sprite\" or \"end\"", "an empty line");
         if (w[0] == "shown" && i == 1) {
             if (w.size() != 2) return Refuse(error, lineNo, "\"shown AREA\"", Quoted(line));
             scene.shownArea = w[1] == "-" ? "" : w[1];
-        } else if (w[0] == "sprite" && i > 1) {
+        } else if (w[0] == "sprite" && i > 1 && !dataSeen) {
             SavedSprite sprite;
             if (!ParseSprite(w, lineNo, sprite, error)) return false;
             scene.sprites.push_back(sprite);
-        } else if (w[0] == "end" && i > 1) {
+        } else if (w[0] == "data" && withData && i > 1 && !dataSeen) {
+            long size = 0;
+            if (w.size() != 2 || !ToInt(w[1], 0, static_cast<long>(kMaxSceneFileBytes), size))
+                return Refuse(error, lineNo, "\"data SIZE\"", Quoted(line));
+            dataSeen = true;
+            const std::size_t wanted = static_cast<std::size_t>(size);
+            scene.instanceData.reserve(std::min(wanted, text.size() / 2));
+            while (scene.instanceData.size() < wanted) {
+                const std::size_t piece = std::min(kDataBytesPerLine, wanted - scene.instanceData.size());
+                const std::string expected = std::to_string(piece) + " bytes of instance data in lower-case hex";
+                before += lines[i].size() + 1;
+                if (++i >= lines.size())
+                    return Refuse(error, static_cast<int>(i) + 1, expected, "the end of the file");
+                if (!ReadHexLine(lines[i], piece, scene.instanceData))
+                    return Refuse(error, static_cast<int>(i) + 1, expected, Shown(lines[i].substr(0, 80)));
+            }
+            before += lines[i].size() + 1; // the data line itself, or the block's last line
+            continue;
+        } else if (w[0] == "end" && i > 1 && (dataSeen || !withData)) {
             long count = 0;
             uint32_t crc = 0;
             if (w.size() != 3 || !ToInt(w[1], 0, INT_MAX, count) || !ToHex32(w[2], 8, crc)) {
@@ -176,39 +286,36 @@ bool ParseSceneFile(const std::string& text, SavedScene& scene, SceneFileError& 
             }
             return true;
         } else {
-            return Refuse(error, lineNo, i == 1 ? "\"shown AREA\"" : "\"sprite ...\" or \"end COUNT CRC\"",
-                          Quoted(line));
+            std::string wanted = "\"sprite ...\", \"data SIZE\" or \"end COUNT CRC\"";
+            if (i == 1) wanted = "\"shown AREA\"";
+            else if (!withData) wanted = "\"sprite ...\" or \"end COUNT CRC\"";
+            else if (dataSeen) wanted = "\"end COUNT CRC\"";
+            else if (w[0] == "end") wanted = "\"data SIZE\" before \"end\"";
+            return Refuse(error, lineNo, wanted, Shown(line));
         }
         before += line.size() + 1;
     }
-    return Refuse(error, static_cast<int>(lines.size()) + 1, "\"end COUNT CRC\"", "the end of the file");
+    return Refuse(error, static_cast<int>(lines.size()) + 1,
+                  dataSeen || !withData ? "\"end COUNT CRC\"" : "\"data SIZE\"", "the end of the file");
 }
 
 std::string WriteSceneFile(const std::string& path, const SavedScene& scene) {
-    const std::string temporary = path + ".new";
-    const std::string text = FormatSceneFile(scene);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return "cannot create " + temporary + ": " + std::strerror(errno);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return "cannot write " + temporary;
-        }
-    }
-    const std::string failure = ReplaceFileWith(temporary, path);
-    if (!failure.empty()) {
-        std::remove(temporary.c_str());
-        return "cannot put " + temporary + " in place of " + path + ": " + failure;
-    }
-    return "";
+    const std::string problem = SceneNameProblem(scene);
+    if (!problem.empty()) return "cannot save " + path + ": " + problem;
+    return ReplaceFileContents(path, FormatSceneFile(scene));
 }
 
 bool ReadSceneFile(const std::string& path, SavedScene& scene, SceneFileError& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Refuse(error, 0, "a readable scene file", std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseSceneFile(text.str(), scene, error);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || !in) return Refuse(error, 0, "a readable scene file", "a file whose size cannot be read");
+    if (static_cast<unsigned long long>(size) > kMaxSceneFileBytes)
+        return Refuse(error, 0, "a scene file of at most " + std::to_string(kMaxSceneFileBytes) + " bytes",
+                      std::to_string(size) + " bytes");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return Refuse(error, 0, "a readable scene file", "a read error");
+    return ParseSceneFile(text, scene, error);
 }

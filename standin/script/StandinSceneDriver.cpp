@@ -1,5 +1,9 @@
 // Scene scripts against the stand-in scene; see StandinSceneDriver.h.
 #include <cstdio>
+#include <fstream>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "AlpoSprite.h"
 #include "CallGuard.h"
@@ -53,10 +57,8 @@ Host* AreaNamed(const std::string& name) {
     return area;
 }
 
-// Makes object `loadIndex` of the module at `path`, puts it at `at` in `area` with the id
-// asked for (0: the next free one) and lets the toy set itself up.
-AlpoSprite* MakeSprite(const std::string& path, int loadIndex, Host* area, XPoint at, int16_t id,
-                       bool fresh) {
+// Object `loadIndex` of the module at `path`, made but in no scene yet.
+AlpoSprite* NewSprite(const std::string& path, int loadIndex) {
     ToyModule* module = Module(path);
     std::string crash;
     XDownload* object = module->CreateGuarded(loadIndex, kLoadFromScene, crash);
@@ -67,12 +69,27 @@ AlpoSprite* MakeSprite(const std::string& path, int loadIndex, Host* area, XPoin
         delete object;
         Fail("a sprite from object " + std::to_string(loadIndex) + " of " + Quoted(path), "an object that is no sprite");
     }
+    return sprite;
+}
+
+// A sprite that never joined the scene goes away without touching the instance data: not
+// saveable, a toy leaves its stored entries alone.
+void DiscardUnplaced(AlpoSprite* sprite) {
+    sprite->SetSaveable(false);
+    delete sprite;
+}
+
+// Puts a sprite made by NewSprite at `at` in `area` with the id asked for (0: the next free
+// one) and lets the toy set itself up.
+AlpoSprite* PlaceSprite(AlpoSprite* sprite, const std::string& path, int loadIndex, Host* area, XPoint at,
+                        int16_t id, bool fresh) {
     if (!scene::Add(sprite, area, at, id)) {
-        delete sprite;
+        DiscardUnplaced(sprite);
         Fail("a free instance id for " + Quoted(path), "#" + std::to_string(id) + " taken");
     }
     if (!sprite->m_awayFilmstrip) {
         // What the shelf shows of it; a toy without an away strip is left without one.
+        ToyModule* module = Module(path);
         const LoadInfo info = module->InfoFor(loadIndex, kLoadFromScene);
         sprite->m_awayFilmstrip = GetAwayFilmstripFromDLL(info.m_className, module->Libraries());
     }
@@ -82,6 +99,85 @@ AlpoSprite* MakeSprite(const std::string& path, int loadIndex, Host* area, XPoin
                  "the toy crashed in InitToy (" + crash + ")");
     }
     return sprite;
+}
+
+// The saved scene at `path`, checked line by line.
+SavedScene ReadScene(const std::string& path) {
+    SavedScene saved;
+    SceneFileError damage;
+    if (!ReadSceneFile(path, saved, damage)) {
+        if (damage.line == 0) Fail(damage.expected + " " + path, damage.found);
+        Fail(damage.expected + " (" + path + " line " + std::to_string(damage.line) + ")", damage.found);
+    }
+    return saved;
+}
+
+// Fills `store` with the scene's instance data: the block in the file, or for a file of the
+// first layout the data file beside it.
+void ReadInstanceData(const std::string& path, const SavedScene& saved, CDataFile& store) {
+    std::string error;
+    const bool read = saved.hasInstanceData
+                          ? DecodeDataFile(store, saved.instanceData, path + " (instance data)", error)
+                          : LoadDataFile(store, InstanceDataPath(path), error);
+    if (!read) Fail("the scene's instance data", error);
+}
+
+// Everything a saved scene needs before the open scene may go: its areas, distinct instance
+// ids, and a sprite from each module and load index it names. The sprites made are given
+// back, front to back, for PlaceSavedSprites; on any failure they are discarded.
+std::vector<AlpoSprite*> PrepareSavedSprites(const SavedScene& saved) {
+    if (!saved.shownArea.empty()) AreaNamed(saved.shownArea);
+    std::set<int> ids;
+    for (const SavedSprite& s : saved.sprites) {
+        AreaNamed(s.area);
+        if (s.instanceId == 0) Fail("an instance id other than 0", "#0 for " + Quoted(s.modulePath));
+        if (!ids.insert(s.instanceId).second)
+            Fail("a different instance id for each sprite", "#" + std::to_string(s.instanceId) + " twice");
+    }
+    std::vector<AlpoSprite*> made;
+    try {
+        for (const SavedSprite& s : saved.sprites) made.push_back(NewSprite(s.modulePath, s.loadIndex));
+    } catch (...) {
+        for (AlpoSprite* sprite : made) DiscardUnplaced(sprite);
+        throw;
+    }
+    return made;
+}
+
+// Builds the saved scene from sprites PrepareSavedSprites made, into the closed scene whose
+// store already holds the saved instance data.
+SpriteLabels PlaceSavedSprites(const SavedScene& saved, std::vector<AlpoSprite*> made) {
+    scene::ShowArea(saved.shownArea.empty() ? nullptr : AreaNamed(saved.shownArea));
+    SpriteLabels labels;
+    // Added back to front, since each new sprite goes in front of the others.
+    for (std::size_t i = saved.sprites.size(); i-- > 0;) {
+        const SavedSprite& s = saved.sprites[i];
+        Host* area = scene::Area(s.shelved ? "Play" : s.area.c_str());
+        AlpoSprite* sprite = std::exchange(made[i], nullptr);
+        try {
+            PlaceSprite(sprite, s.modulePath, s.loadIndex, area, s.drawPoint, static_cast<int16_t>(s.instanceId),
+                        false);
+        } catch (...) {
+            for (AlpoSprite* left : made)
+                if (left) DiscardUnplaced(left);
+            throw;
+        }
+        sprite->m_flags = s.flags;
+        sprite->SetSaveable(s.saveable);
+        if (s.shelved) scene::Shelve(sprite);
+        if (!s.label.empty()) labels[s.label] = s.instanceId;
+    }
+    return labels;
+}
+
+// A data file of the first layout beside a scene file that no longer needs it.
+void RemoveSupersededDataFile(const std::string& scenePath) {
+    const std::string dataPath = InstanceDataPath(scenePath);
+    std::ifstream in(dataPath, std::ios::binary);
+    char magic[4] = {};
+    if (!in.read(magic, sizeof magic) || std::string(magic, 4) != "YWDF") return;
+    in.close();
+    std::remove(dataPath.c_str());
 }
 
 } // namespace
@@ -117,7 +213,7 @@ void StandinSceneDriver::LoadModule(const std::string& path) { Module(path); }
 int StandinSceneDriver::CreateSprite(const std::string& modulePath, int loadIndex, XPoint at) {
     Host* shown = g_Oberon.m_curHost;
     if (!shown) Fail("a shown area to create a sprite in", "none shown");
-    return MakeSprite(modulePath, loadIndex, shown, at, 0, true)->m_instanceId;
+    return PlaceSprite(NewSprite(modulePath, loadIndex), modulePath, loadIndex, shown, at, 0, true)->m_instanceId;
 }
 
 void StandinSceneDriver::MoveCursor(XPoint at) { scene::MoveCursor(at); }
@@ -157,49 +253,36 @@ void StandinSceneDriver::SetVariants(int instanceId, int variantA, int variantB)
 }
 
 void StandinSceneDriver::SaveScene(const std::string& path, const SpriteLabels& labels) {
-    const SavedScene saved = CaptureScene(labels);
+    SavedScene saved = CaptureScene(labels);
+    const std::string unsaveable = SceneNameProblem(saved);
+    if (!unsaveable.empty()) Fail("a scene whose names can be saved", unsaveable);
     // Closing with the teardown flag set is what makes every tree write its records.
     scene::Close();
-    std::string error;
-    if (!SaveDataFile(g_DataFile, InstanceDataPath(path), error)) Fail("the instance data saved", error);
-    error = WriteSceneFile(path, saved);
-    if (!error.empty()) Fail("the scene saved to " + Quoted(path), error);
+    std::string error = DataFileProblem(g_DataFile);
+    if (error.empty()) {
+        saved.hasInstanceData = true;
+        saved.instanceData = EncodeDataFile(g_DataFile);
+        error = WriteSceneFile(path, saved);
+    }
+    if (!error.empty()) {
+        // Nothing on disk changed; the scene comes back from what was to be saved, so that it
+        // can be saved elsewhere.
+        PlaceSavedSprites(saved, PrepareSavedSprites(saved));
+        Fail("the scene saved to " + Quoted(path), error + "; the scene is still open");
+    }
+    RemoveSupersededDataFile(path);
 }
 
 void StandinSceneDriver::CloseScene() { scene::Close(); }
 
 SpriteLabels StandinSceneDriver::OpenScene(const std::string& path) {
-    SavedScene saved;
-    SceneFileError damage;
-    if (!ReadSceneFile(path, saved, damage)) {
-        if (damage.line == 0) Fail(damage.expected + " " + path, damage.found);
-        Fail(damage.expected + " (" + path + " line " + std::to_string(damage.line) + ")", damage.found);
-    }
-    std::string error;
-    CDataFile check;
-    if (!LoadDataFile(check, InstanceDataPath(path), error)) Fail("the scene's instance data", error);
-    for (const SavedSprite& s : saved.sprites) {
-        Module(s.modulePath);
-        AreaNamed(s.area);
-    }
-    if (!saved.shownArea.empty()) AreaNamed(saved.shownArea);
-
+    const SavedScene saved = ReadScene(path);
+    CDataFile store;
+    ReadInstanceData(path, saved, store);
+    std::vector<AlpoSprite*> made = PrepareSavedSprites(saved);
     scene::Close();
-    if (!LoadDataFile(g_DataFile, InstanceDataPath(path), error)) Fail("the scene's instance data", error);
-    scene::ShowArea(saved.shownArea.empty() ? nullptr : AreaNamed(saved.shownArea));
-    SpriteLabels labels;
-    // Added back to front, since each new sprite goes in front of the others.
-    for (auto it = saved.sprites.rbegin(); it != saved.sprites.rend(); ++it) {
-        const SavedSprite& s = *it;
-        Host* area = AreaNamed(s.shelved ? "Play" : s.area);
-        AlpoSprite* sprite = MakeSprite(s.modulePath, s.loadIndex, area, s.drawPoint,
-                                        static_cast<int16_t>(s.instanceId), false);
-        sprite->m_flags = s.flags;
-        sprite->SetSaveable(s.saveable);
-        if (s.shelved) scene::Shelve(sprite);
-        if (!s.label.empty()) labels[s.label] = s.instanceId;
-    }
-    return labels;
+    ReadInstanceData(path, saved, g_DataFile);
+    return PlaceSavedSprites(saved, std::move(made));
 }
 
 void StandinSceneDriver::Render(const std::string& pngPath) {

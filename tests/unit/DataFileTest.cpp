@@ -248,7 +248,7 @@ TEST_F(DataFileOnDisk, MissingFileAndUnwritablePlaceAreReportedByPath) {
     EXPECT_EQ(error, missing + ": cannot be opened");
     const std::string nowhere = (m_dir / "no such folder" / "scene.ywd").string();
     EXPECT_FALSE(SaveDataFile(store, nowhere, error));
-    EXPECT_EQ(error, nowhere + ".tmp: cannot be created");
+    EXPECT_EQ(error, "cannot save " + nowhere + ": the folder does not exist (creating " + nowhere + ".tmp)");
 }
 
 TEST_F(DataFileOnDisk, AFailedSaveLeavesTheOldFile) {

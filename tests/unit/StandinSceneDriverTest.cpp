@@ -9,6 +9,11 @@
 #include <string>
 
 #include "AlpoSprite.h"
+#include "DataFile.h"
+#include "DataFileStore.h"
+#include "ModuleExports.h"
+#include "ModuleLibrary.h"
+#include "TestHooks.h"
 #include "Oberon.h"
 #include "Scene.h"
 #include "SceneFile.h"
@@ -17,6 +22,14 @@
 #include "StandinTest.h"
 
 namespace {
+
+const NativeExport kTreeExports[] = {
+    {"GetDLLVersion", reinterpret_cast<ExportAddress>(&GetDLLVersion)},
+    {"GetFilmstrip", reinterpret_cast<ExportAddress>(&GetFilmstrip)},
+    {"GetLoadInfo", reinterpret_cast<ExportAddress>(&GetLoadInfo)},
+    {"GetSprite", reinterpret_cast<ExportAddress>(&GetSprite)},
+    {nullptr, nullptr},
+};
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -99,50 +112,70 @@ TEST_F(StandinSceneDriverTest, SavedSceneComesBackWithIdsPlacesAreasAndLabels) {
     EXPECT_EQ(ReadAll(m_path), first);
 }
 
-TEST_F(StandinSceneDriverTest, ADamagedSavedSceneChangesNothing) {
+// The scene file `saved` as the first layout wrote it, without a data block, resealed.
+std::string FirstLayout(SavedScene saved) {
+    saved.instanceData.clear();
+    std::string text = FormatSceneFile(saved);
+    text.replace(text.find("yulewood-scene 2"), 16, "yulewood-scene 1");
+    text.erase(text.find("data 0\n"), 7);
+    const std::string body = text.substr(0, text.rfind("end "));
+    char trailer[64];
+    std::snprintf(trailer, sizeof trailer, "end %zu %08x\n", saved.sprites.size(), static_cast<unsigned>(Crc32(body)));
+    return body + trailer;
+}
+
+TEST_F(StandinSceneDriverTest, ADamagedOrUnbuildableSavedSceneChangesNothing) {
     const SpriteLabels labels = MakeScene();
     m_driver.SaveScene(m_path, labels);
     const std::string sceneBytes = ReadAll(m_path);
-    const std::string dataBytes = ReadAll(InstanceDataPath(m_path));
     const std::string dataPath = InstanceDataPath(m_path);
+    SavedScene good;
+    SceneFileError parsed;
+    ASSERT_TRUE(ParseSceneFile(sceneBytes, good, parsed));
+    ASSERT_TRUE(good.hasInstanceData);
+    // The saved scene, edited and written again with a correct checksum.
+    auto edited = [&](void (*edit)(SavedScene&)) {
+        SavedScene s = good;
+        edit(s);
+        return FormatSceneFile(s);
+    };
 
     struct Row {
         const char* name;
         std::string scene;  // what the scene file holds for this row
-        std::string data;   // what the instance-data file holds; "-" for no file
+        std::string data;   // what a data file beside it holds; "-" for no file
         const char* expected;
     } rows[] = {
         {"scene file byte altered", [&] { std::string s = sceneBytes; s[s.find(" 200 300 ") + 1] ^= 1; return s; }(),
-         dataBytes, "checksum"},
-        {"scene file cut short", sceneBytes.substr(0, sceneBytes.size() / 2), dataBytes, ".saved line "},
-        {"instance data altered", sceneBytes, [&] { std::string d = dataBytes; d[d.size() - 1] ^= 1; return d; }(),
+         "-", "checksum"},
+        {"scene file cut short", sceneBytes.substr(0, sceneBytes.size() / 2), "-", ".saved line "},
+        {"instance data damaged under a good checksum",
+         edited([](SavedScene& s) { s.instanceData.back() ^= 1; }), "-", "the scene's instance data"},
+        {"first layout without its data file", FirstLayout(good), "-", "the scene's instance data"},
+        {"first layout with damaged data", FirstLayout(good),
+         [&] { std::string d(good.instanceData.begin(), good.instanceData.end()); d[9] ^= 1; return d; }(),
          "the scene's instance data"},
-        {"instance data missing", sceneBytes, "-", "the scene's instance data"},
-        {"a module that cannot be found",
-         [&] {
-             SavedScene s;
-             SceneFileError e;
-             EXPECT_TRUE(ParseSceneFile(sceneBytes, s, e));
-             s.sprites[0].modulePath = "Gone.toy";
-             return FormatSceneFile(s);
-         }(),
-         dataBytes, "a toy module at \"Gone.toy\""},
-        {"an area the scene lacks",
-         [&] {
-             SavedScene s;
-             SceneFileError e;
-             EXPECT_TRUE(ParseSceneFile(sceneBytes, s, e));
-             s.sprites[1].area = "Cellar-Not-Made";
-             return FormatSceneFile(s);
-         }(),
-         dataBytes, "an area of the scene"},
+        {"a module that cannot be found", edited([](SavedScene& s) { s.sprites[0].modulePath = "Gone.toy"; }), "-",
+         "a toy module at \"Gone.toy\""},
+        {"an area the scene lacks", edited([](SavedScene& s) { s.sprites[1].area = "Cellar-Not-Made"; }), "-",
+         "an area of the scene"},
+        {"two sprites with one instance id",
+         edited([](SavedScene& s) { s.sprites[2].instanceId = s.sprites[0].instanceId; }), "-",
+         "a different instance id for each sprite"},
+        {"instance id 0", edited([](SavedScene& s) { s.sprites[1].instanceId = 0; }), "-",
+         "an instance id other than 0"},
+        {"a load index its module makes nothing for", edited([](SavedScene& s) { s.sprites[2].loadIndex = 7; }), "-",
+         "object 7 of"},
     };
     for (const Row& row : rows) {
-        // The scene now open: one bauble, somewhere else.
-        const int id = m_driver.CreateSprite("toys/Bauble.toy", 0, {600, 50});
+        // The scene now open: one bauble, somewhere else, and what its store holds.
+        const int id = m_driver.CreateSprite("Bauble.toy", 0, {600, 50});
+        g_DataFile.SetInstData("kept", "abc", 3, 3);
+        const std::vector<uint8_t> storeBefore = EncodeDataFile(g_DataFile);
         WriteAll(m_path, row.scene);
         std::remove(dataPath.c_str());
         if (row.data != "-") WriteAll(dataPath, row.data);
+        const std::size_t blocks = VornLiveCount();
 
         bool refused = false;
         try {
@@ -157,12 +190,41 @@ TEST_F(StandinSceneDriverTest, ADamagedSavedSceneChangesNothing) {
         ASSERT_EQ(live.size(), 1u) << row.name;
         EXPECT_EQ(live[0].instanceId, id) << row.name;
         EXPECT_EQ(live[0].drawPoint, (XPoint{600, 50})) << row.name;
+        EXPECT_EQ(EncodeDataFile(g_DataFile), storeBefore) << row.name << ": the store was touched";
+        EXPECT_EQ(VornLiveCount(), blocks) << row.name << ": sprites made for the check were not given back";
         EXPECT_EQ(ReadAll(m_path), row.scene) << row.name << ": the scene file was touched";
         if (row.data != "-") {
             EXPECT_EQ(ReadAll(dataPath), row.data) << row.name << ": the data file was touched";
         }
         m_driver.CloseScene();
+        ClearDataFile(g_DataFile);
     }
+}
+
+// A scene saved before the instance data moved into the scene file: its data file beside it.
+TEST_F(StandinSceneDriverTest, ASceneSavedInTheFirstLayoutStillOpens) {
+    const std::string fixtures = std::string(YW_SOURCE_DIR) + "/tests/unit/fixtures/";
+    WriteAll(m_path, ReadAll(fixtures + "first-layout.saved"));
+    WriteAll(InstanceDataPath(m_path), ReadAll(fixtures + "first-layout.saved.data"));
+    RegisterNativeModule("Yulewood.toy", kTreeExports, nullptr);
+
+    const SpriteLabels labels = m_driver.OpenScene(m_path);
+    EXPECT_EQ(labels.at("fir"), 1);
+    EXPECT_EQ(labels.at("spare"), 4);
+    EXPECT_EQ(m_driver.StoredRecordCount(1), 2) << "the tree's records come from the data file";
+    std::vector<uint8_t> record;
+    ASSERT_TRUE(ReadDataFileEntry(g_DataFile, "Yulewood 1 Ornament 1", record));
+    ASSERT_EQ(record.size(), 288u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data()) + 24), "Star.toy");
+
+    // Saved again, it is one file, and the data file of the old layout is gone.
+    m_driver.SaveScene(m_path, labels);
+    EXPECT_EQ(ReadAll(m_path).rfind("yulewood-scene 2\n", 0), 0u);
+    EXPECT_FALSE(std::ifstream(InstanceDataPath(m_path)).good());
+    m_driver.OpenScene(m_path);
+    EXPECT_EQ(m_driver.StoredRecordCount(1), 2);
+    m_driver.CloseScene();
+    UnregisterNativeModule("Yulewood.toy");
 }
 
 TEST_F(StandinSceneDriverTest, RefusesWhatItCannotDo) {
