@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "formats/ByteIo.h"
+#include "FileReplace.h"
 #include "ImaBlockLayout.h"
 
 namespace wav {
@@ -188,19 +189,8 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string temporary = path + ".part";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) throw std::runtime_error(temporary + ": cannot open for writing");
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        std::remove(temporary.c_str());
-        throw std::runtime_error(temporary + ": write error");
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw std::runtime_error(path + ": cannot rename " + temporary + " to it");
-    }
+    const std::string error = ReplaceFileContents(path, bytes);
+    if (!error.empty()) throw std::runtime_error(error);
 }
 
 } // namespace wav

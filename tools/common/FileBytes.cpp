@@ -1,5 +1,7 @@
 #include "FileBytes.h"
 
+#include "FileReplace.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,18 +26,6 @@ bool ReadFileBytes(const std::string& path, Bytes& out, std::string& error) {
 }
 
 bool WriteFileBytes(const std::string& path, const Bytes& bytes, std::string& error) {
-    std::string temp = path + ".part";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        error = temp + ": cannot create: " + std::strerror(errno);
-        return false;
-    }
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = path + ": cannot write: " + std::strerror(errno);
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    error = ReplaceFileContents(path, bytes);
+    return error.empty();
 }

@@ -7,5 +7,5 @@
 
 // False, with a message naming the file, when it cannot be read.
 bool ReadFileBytes(const std::string& path, Bytes& out, std::string& error);
-// Writes to a temporary file beside `path` and renames it, so a failed run leaves no half file.
+// Replaces `path` in one step (FileReplace.h), so a failed run leaves no half file.
 bool WriteFileBytes(const std::string& path, const Bytes& bytes, std::string& error);
