@@ -3,6 +3,7 @@
 //
 // Sprites are named in a script by the label "create" gave them (kept with a saved scene), or
 // by instance id as "#ID".
+#include <cstdint>
 #include <cstdlib>
 
 #include "SceneScript.h"
@@ -64,6 +65,13 @@ std::string Places(const std::vector<SpriteFacts>& sprites) {
 
 XPoint PointAt(const ScriptLine& line, std::size_t i) { return XPoint{line.Int(i), line.Int(i + 1)}; }
 
+// Step `step` of `steps` from `from` to `to`. In 64 bits: neither the distance (up to 2^32 - 1)
+// nor the distance times the step fits an int; the result lies between the two ends, so it does.
+int StepBetween(int from, int to, int step, int steps) {
+    const int64_t distance = static_cast<int64_t>(to) - from;
+    return static_cast<int>(from + distance * step / steps);
+}
+
 void RequireFrames(int frames) {
     if (frames < 0) Fail("a frame count of 0 or more", std::to_string(frames));
 }
@@ -102,7 +110,7 @@ void Drag(ScriptContext& context, const ScriptLine& line) {
     const int frames = line.Int(2);
     if (frames < 1) Fail("a frame count of 1 or more", std::to_string(frames));
     for (int i = 1; i <= frames; ++i) {
-        context.cursor = XPoint{from.x + (to.x - from.x) * i / frames, from.y + (to.y - from.y) * i / frames};
+        context.cursor = XPoint{StepBetween(from.x, to.x, i, frames), StepBetween(from.y, to.y, i, frames)};
         context.driver.MoveCursor(context.cursor);
         context.driver.StepFrames(1);
     }

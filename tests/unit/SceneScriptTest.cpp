@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -228,6 +228,56 @@ TEST(SceneScriptRun, AsksTheDriverInScriptOrder) {
         ScriptContext context{driver, {}, {0, 0}};
         EXPECT_TRUE(RunScript(script, context, error)) << c.name << ": " << error.Message();
         EXPECT_EQ(Joined(driver.calls), c.calls) << c.name;
+    }
+}
+
+// The cursor points a drag went through, from the driver's calls.
+std::vector<XPoint> CursorPoints(const std::vector<std::string>& calls) {
+    std::vector<XPoint> points;
+    for (const std::string& call : calls) {
+        long long x = 0, y = 0;
+        if (std::sscanf(call.c_str(), "cursor %lld,%lld", &x, &y) == 2)
+            points.push_back(XPoint{static_cast<int>(x), static_cast<int>(y)});
+    }
+    return points;
+}
+
+// Long drags and far ones: every step is where the even split puts it, computed here in 64
+// bits, so a product or a distance that does not fit 32 bits shows.
+TEST(SceneScriptRun, DragStepsStayExactForLongAndFarDrags) {
+    struct Row {
+        const char* name;
+        XPoint from, to;
+        int frames;
+    } rows[] = {
+        {"100500 pixels in 100500 frames", {0, 0}, {100500, -100500}, 100500},
+        {"across the whole int range", {-2147483647 - 1, 2147483647}, {2147483647, -2147483647 - 1}, 7},
+        {"a long way in few frames", {-2000000000, 5}, {2000000000, 5}, 3},
+    };
+    for (const Row& row : rows) {
+        RecordingDriver driver;
+        Script script;
+        ScriptError error;
+        const std::string text = "cursor " + std::to_string(row.from.x) + " " + std::to_string(row.from.y) + "\ndrag " +
+                                 std::to_string(row.to.x) + " " + std::to_string(row.to.y) + " " +
+                                 std::to_string(row.frames) + "\n";
+        ASSERT_TRUE(ParseScript("s.scene", text, script, error)) << row.name << ": " << error.Message();
+        ScriptContext context{driver, {}, {0, 0}};
+        ASSERT_TRUE(RunScript(script, context, error)) << row.name << ": " << error.Message();
+        const std::vector<XPoint> points = CursorPoints(driver.calls);
+        ASSERT_EQ(points.size(), static_cast<std::size_t>(row.frames) + 1) << row.name;
+        int wrong = 0;
+        for (int i = 1; i <= row.frames; ++i) {
+            const long long dx = static_cast<long long>(row.to.x) - row.from.x;
+            const long long dy = static_cast<long long>(row.to.y) - row.from.y;
+            const XPoint expected{static_cast<int>(row.from.x + dx * i / row.frames),
+                                  static_cast<int>(row.from.y + dy * i / row.frames)};
+            if (points[i] != expected && wrong++ < 3)
+                ADD_FAILURE() << row.name << ": step " << i << " at (" << points[i].x << ", " << points[i].y
+                              << "), expected (" << expected.x << ", " << expected.y << ")";
+        }
+        EXPECT_EQ(wrong, 0) << row.name;
+        EXPECT_EQ(points.back(), row.to) << row.name;
     }
 }
 
