@@ -23,6 +23,10 @@ Lines of a script that begin with "#!" tell this runner what to do around that s
                               the build reads this, the runner ignores it
 Without "fails" a stage must exit with 0. The script language itself treats these lines as
 comments. The folder is removed afterwards unless the test failed or --folder named it.
+
+A folder named by --folder is made if it is missing. If it exists, it may hold only what an
+earlier run made there (listed in its file ".made-by-run_scene"), which is removed first;
+anything else in it stops the runner before it touches a file.
 """
 import argparse
 import glob
@@ -32,6 +36,55 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+
+MADE = ".made-by-run_scene"  # in a --folder: what the runner made there, one path a line
+
+
+def contents(folder):
+    """Every file and folder below `folder`, relative to it, but the list of what was made."""
+    found = []
+    for root, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            path = os.path.relpath(os.path.join(root, name), folder)
+            if path != MADE:
+                found.append(path)
+    return found
+
+
+def prepare_folder(folder):
+    """Makes `folder`, or empties it of what an earlier run made; refuses one holding anything else."""
+    if not os.path.exists(folder):
+        os.makedirs(folder)
+        return
+    if not os.path.isdir(folder):
+        sys.exit("run_scene.py: --folder %s: expected a folder, found a file" % folder)
+    listing = os.path.join(folder, MADE)
+    made = set()
+    if os.path.exists(listing):
+        with open(listing, encoding="utf-8") as f:
+            made = set(line.rstrip("\n") for line in f if line.strip())
+    present = contents(folder)
+    foreign = sorted(p for p in present if p not in made)
+    if foreign:
+        sys.exit("run_scene.py: --folder %s: expected a new or empty folder, or one this runner made, "
+                 "found files it did not make (%s); nothing was changed"
+                 % (folder, ", ".join(foreign[:3]) + (" and %d more" % (len(foreign) - 3) if len(foreign) > 3 else "")))
+    for path in sorted(present, key=lambda p: p.count(os.sep), reverse=True):
+        full = os.path.join(folder, path)
+        if os.path.isdir(full) and not os.path.islink(full):
+            os.rmdir(full)
+        else:
+            os.remove(full)
+    if os.path.exists(listing):
+        os.remove(listing)
+
+
+def record_made(folder):
+    """Lists what this run made in `folder`, so that the next run may remove exactly that."""
+    with open(os.path.join(folder, MADE), "w", encoding="utf-8") as f:
+        for path in sorted(contents(folder)):
+            f.write(path + "\n")
 
 
 def stages(scenes, name):
@@ -122,25 +175,29 @@ def main():
     parser.add_argument("--toys", default="", help="folder of the .toy files (none natively)")
     parser.add_argument("--scenes", required=True)
     parser.add_argument("--wine", default="", help="program that runs a Windows program (none natively)")
-    parser.add_argument("--folder", default="", help="work in this folder and keep it (it is emptied first)")
+    parser.add_argument("--folder", default="",
+                        help="work in this folder and keep it (new, empty, or made by an earlier run)")
     parser.add_argument("name")
     args = parser.parse_args()
 
     if args.folder:
         folder = os.path.abspath(args.folder)
-        shutil.rmtree(folder, ignore_errors=True)
-        os.makedirs(folder)
+        prepare_folder(folder)
     else:
         folder = tempfile.mkdtemp(prefix="yw-scene-%s." % args.name)
-    os.makedirs(os.path.join(folder, "toys"))
-    for toy in glob.glob(os.path.join(args.toys, "*.toy")) if args.toys else []:
-        shutil.copy(toy, os.path.join(folder, "toys"))
     host = os.path.abspath(args.host)
     failures = []
-    for script in stages(args.scenes, args.name):
-        failures += run_stage(script, folder, host, os.path.abspath(args.wine) if args.wine else "", args.toys)
-        if failures:
-            break
+    try:
+        os.makedirs(os.path.join(folder, "toys"))
+        for toy in glob.glob(os.path.join(args.toys, "*.toy")) if args.toys else []:
+            shutil.copy(toy, os.path.join(folder, "toys"))
+        for script in stages(args.scenes, args.name):
+            failures += run_stage(script, folder, host, os.path.abspath(args.wine) if args.wine else "", args.toys)
+            if failures:
+                break
+    finally:
+        if args.folder:
+            record_made(folder)
     for f in failures:
         print("FAILED: " + f)
     if failures:

@@ -75,9 +75,57 @@ ROWS = [
 ]
 
 
+def run_in(folder, host, toys, scenes):
+    return subprocess.run([sys.executable, os.path.join(HERE, "run_scene.py"), "--host", host, "--toys", toys,
+                           "--scenes", scenes, "--folder", folder, "t"], capture_output=True, text=True)
+
+
+def folder_checks(work, host, toys):
+    """--folder: a folder holding a file the runner did not make is refused and left as it was;
+    one made by an earlier run is emptied of what that run made, and only of that."""
+    failures = []
+    scenes = os.path.join(work, "folder-scenes")
+    os.makedirs(scenes)
+
+    def stage(text):
+        with open(os.path.join(scenes, "t.scene"), "w") as f:
+            f.write(text)
+
+    mine = os.path.join(work, "mine")
+    os.makedirs(mine)
+    with open(os.path.join(mine, "letter.txt"), "w") as f:
+        f.write("keep me")
+    stage("write a.saved one\n")
+    done = run_in(mine, host, toys, scenes)
+    if done.returncode == 0 or "found files it did not make (letter.txt)" not in done.stderr:
+        failures.append("folder with a user's file: expected a refusal naming letter.txt, found status %d, %r"
+                        % (done.returncode, done.stderr.strip()))
+    if sorted(os.listdir(mine)) != ["letter.txt"] or open(os.path.join(mine, "letter.txt")).read() != "keep me":
+        failures.append("folder with a user's file: expected it untouched, found %s" % sorted(os.listdir(mine)))
+
+    again = os.path.join(work, "again")
+    stage("write a.saved one\n")
+    first = run_in(again, host, toys, scenes)
+    stage("need toys/Fake.toy\ngone a.saved\nwrite b.saved two\n")
+    second = run_in(again, host, toys, scenes)
+    if first.returncode != 0 or second.returncode != 0:
+        failures.append("folder of an earlier run: expected both runs to pass, found %d and %d: %s"
+                        % (first.returncode, second.returncode, second.stderr.strip()))
+    with open(os.path.join(again, "letter.txt"), "w") as f:
+        f.write("keep me too")
+    third = run_in(again, host, toys, scenes)
+    if third.returncode == 0 or not os.path.exists(os.path.join(again, "b.saved")):
+        failures.append("folder of an earlier run with a user's file added: expected a refusal and nothing "
+                        "removed, found status %d, %s" % (third.returncode, sorted(os.listdir(again))))
+    for f in failures:
+        print("FAILED " + f)
+    return failures
+
+
 def main():
     work = tempfile.mkdtemp(prefix="yw-runner-test.")
     failures = []
+    rows_failed = 0
     try:
         host = os.path.join(work, "fakehost")
         with open(host, "w") as f:
@@ -103,11 +151,13 @@ def main():
             elif message and message[0] not in done.stderr:
                 failures.append("#%d %s: expected %r in the error output, found %r"
                                 % (number, name, message[0], done.stderr.strip()))
+        rows_failed = len(failures)
+        failures += folder_checks(work, host, toys)
     finally:
         shutil.rmtree(work)
     for f in failures:
         print("FAILED " + f)
-    print("%d of %d rows held" % (len(ROWS) - len(failures), len(ROWS)))
+    print("%d of %d rows held" % (len(ROWS) - rows_failed, len(ROWS)))
     return 1 if failures else 0
 
 
