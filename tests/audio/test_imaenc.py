@@ -107,8 +107,25 @@ def main():
             if p.returncode != status or message not in err or not err.startswith("imaenc: "):
                 failures.append("%s: expected exit %d and \"%s\", found exit %d and %r" %
                                 (name, status, message, p.returncode, err))
-            if os.path.exists(out) or os.path.exists(out + ".part"):
+            if os.path.exists(out) or os.path.exists(out + ".tmp"):
                 failures.append("%s: an output file was left behind" % name)
+        # The output naming the input, spelt the same, spelt another way, or through a link:
+        # refused with the usage status, and the input keeps its bytes.
+        link = os.path.join(tmp, "link.wav")
+        os.link(src, link)
+        with open(src, "rb") as f:
+            source_bytes = f.read()
+        for tool in (imaenc, imadec):
+            for name, out in (("same name", src), ("another spelling", os.path.join(tmp, ".", "in.wav")),
+                              ("a hard link", link)):
+                p = subprocess.run([tool, src, out], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                err = p.stderr.decode(errors="replace")
+                with open(src, "rb") as f:
+                    kept = f.read() == source_bytes
+                if p.returncode != 2 or "are the same file" not in err or not kept:
+                    failures.append("%s, output is the input (%s): expected exit 2, \"are the same file\" and the "
+                                    "input kept, found exit %d, %r, input %s" % (os.path.basename(tool), name,
+                                    p.returncode, err, "kept" if kept else "changed"))
         p = subprocess.run([imaenc, src], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         if p.returncode != 2 or b"usage: imaenc" not in p.stderr:
             failures.append("one argument: expected exit 2 and the usage, found exit %d" % p.returncode)

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include "formats/ByteIo.h"
@@ -191,6 +192,11 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     const std::string error = ReplaceFileContents(path, bytes);
     if (!error.empty()) throw std::runtime_error(error);
+}
+
+bool SameFile(const std::string& input, const std::string& output) {
+    std::error_code error;
+    return std::filesystem::equivalent(input, output, error) && !error;
 }
 
 } // namespace wav

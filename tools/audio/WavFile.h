@@ -40,9 +40,12 @@ std::vector<uint8_t> WritePcm(const PcmClip& clip);
 // `data` is the data chunk of 512-byte blocks of 1017 samples (last one shorter).
 std::vector<uint8_t> WriteIma(uint32_t sampleRate, uint32_t sampleCount, const std::vector<uint8_t>& data);
 
-// Whole-file helpers. WriteFile writes a temporary file next to the target and renames it, so
-// a failed run never leaves a half-written clip behind.
+// Whole-file helpers. WriteFile replaces the target in one step (FileReplace.h), so a failed
+// run never leaves a half-written clip behind.
 std::vector<uint8_t> ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// True when both paths name one existing file (the same name, another spelling, or a link), so
+// that a tool writing `output` would replace its own `input`.
+bool SameFile(const std::string& input, const std::string& output);
 
 } // namespace wav

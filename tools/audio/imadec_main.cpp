@@ -35,6 +35,11 @@ int main(int argc, char** argv) {
     }
     if (argc - arg != 2) return BadUsage(kUsage);
     const std::string in = argv[arg], out = argv[arg + 1];
+    if (wav::SameFile(in, out)) {
+        std::fprintf(stderr, "imadec: %s and %s are the same file; the output would replace the input, so give it "
+                             "another name\n", in.c_str(), out.c_str());
+        return 2;
+    }
     try {
         const wav::ImaClip clip = wav::ReadIma(wav::ReadFile(in), in);
         wav::PcmClip pcm;

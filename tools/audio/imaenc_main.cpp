@@ -52,6 +52,11 @@ int main(int argc, char** argv) {
     }
     if (argc - arg != 2) return Usage();
     const std::string in = argv[arg], out = argv[arg + 1];
+    if (wav::SameFile(in, out)) {
+        std::fprintf(stderr, "imaenc: %s and %s are the same file; the output would replace the input, so give it "
+                             "another name\n", in.c_str(), out.c_str());
+        return 2;
+    }
     try {
         const wav::PcmClip clip = wav::ReadPcm(wav::ReadFile(in), in);
         if (clip.samples.empty()) throw std::runtime_error(in + ": expected at least one sample, found none");
