@@ -59,7 +59,7 @@ public:
     virtual void ShowArea(const std::string& area) = 0;
     // Gives the ornament `instanceId` variant values; the second only to a kind that has one.
     virtual void SetVariants(int instanceId, int variantA, int variantB) = 0;
-    // Saves the scene to `path` (and its instance data beside it), then closes it, as the host
+    // Saves the scene and its instance data to `path` in one step, then closes it, as the host
     // does when it quits. Nothing already on disk is touched when saving fails.
     virtual void SaveScene(const std::string& path, const SpriteLabels& labels) = 0;
     // Closes the scene without saving it.

@@ -271,7 +271,7 @@ const ScriptCommand kScriptCommands[] = {
     {"takeout", "NAME at X Y", TakeOut, "takes NAME off the shelf to (X, Y) in the shown area"},
     {"show", "AREA", Show, "shows the area named AREA"},
     {"variant", "NAME A B", Variant, "shows variants A and B on the ornament NAME (B: kind 64 only)"},
-    {"save", "FILE", Save, "saves the scene to FILE (instance data beside it) and closes it"},
+    {"save", "FILE", Save, "saves the scene and its instance data to FILE and closes it"},
     {"close", "", Close, "closes the scene without saving it"},
     {"open", "FILE", Open, "replaces the scene by the one saved in FILE"},
     {"render", "FILE", Render, "draws the shown area and the shelf to the PNG picture FILE"},

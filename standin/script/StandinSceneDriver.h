@@ -1,10 +1,12 @@
 // StandinSceneDriver: scene scripts run against the stand-in host's own scene (Scene.h,
 // UserInput.h), its module loader and its instance-data store.
 //
-// A saved scene is two files: the sprite list at PATH (SceneFile.h) and the instance data at
-// PATH.data (DataFileStore.h). Only saveable sprites are listed: a hung ornament is not
-// saveable, its tree's records bring it back. Opening checks both files and every module they
-// name before the scene now shown is closed, so a damaged file changes nothing.
+// A saved scene is one file at PATH (SceneFile.h): the sprite list and the instance data, so
+// that a save replaces both in one step (a scene of the first layout has its instance data in
+// PATH.data beside it, and still opens). Only saveable sprites are listed: a hung ornament is
+// not saveable, its tree's records bring it back. Opening checks the file, its instance data,
+// its ids and areas, and makes every sprite it names before the scene now shown is closed, so a
+// file that cannot be opened whole changes nothing. A save that fails brings the scene back.
 #pragma once
 
 #include "SceneDriver.h"

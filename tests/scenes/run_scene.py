@@ -15,6 +15,7 @@ Lines of a script that begin with "#!" tell this runner what to do around that s
     #! remove: FILE           delete FILE (relative to the folder) before the stage
     #! restore: toys/NAME      put the toy NAME back into the toys folder before the stage
     #! flip: FILE OFFSET      invert the low bit of byte OFFSET of FILE before the stage
+                              (a negative OFFSET counts from the end of the file)
     #! unchanged: FILE        FILE must hold the same bytes after the stage as before it
     #! fails: TEXT            the stage must exit non-zero with TEXT in its error output
     #! prints: TEXT           the stage's standard output must hold TEXT
@@ -132,9 +133,10 @@ def run_stage(script, folder, host, runner, toys):
         elif key == "flip":
             file, offset = value.split()
             with open(os.path.join(folder, file), "r+b") as f:
-                f.seek(int(offset))
+                at = int(offset) if int(offset) >= 0 else os.path.getsize(os.path.join(folder, file)) + int(offset)
+                f.seek(at)
                 byte = f.read(1)
-                f.seek(int(offset))
+                f.seek(at)
                 f.write(bytes([byte[0] ^ 1]))
     before = {v: digest(os.path.join(folder, v)) for k, v in todo if k == "unchanged"}
 

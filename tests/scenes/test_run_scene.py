@@ -66,6 +66,8 @@ ROWS = [
                               "t.2.scene": "#! restore: toys/Fake.toy\nneed toys/Fake.toy\n"}, 0),
     ("flip changes a byte", {"t.scene": "write a.saved abc\n",
                              "t.2.scene": "#! flip: a.saved 1\n#! same: a.saved b.saved\nwrite b.saved acc\n"}, 0),
+    ("flip counts a negative offset from the end", {"t.scene": "write a.saved abcd\n",
+                                                   "t.2.scene": "#! flip: a.saved -2\n#! same: a.saved b.saved\nwrite b.saved abbd\n"}, 0),
     ("unknown directive", {"t.scene": "#! expect: something\nsay hi\n"}, 1,
      "t.scene:1: expected a directive (remove, restore, flip, unchanged, fails, prints, same, "
      "windows) with a value, found '#! expect: something'"),
