@@ -8,7 +8,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 SECONDS ?= 300
 
-.PHONY: all setup native sanitize cross fuzz-build fuzz demo test bench clean new-ornament
+.PHONY: all setup native sanitize cross fuzz-build fuzz demo test bench soak clean new-ornament
 
 all: demo
 
@@ -41,6 +41,13 @@ test: native sanitize cross fuzz-build
 	ctest --preset native
 	ASAN_OPTIONS=detect_leaks=1 ctest --preset sanitize
 	ctest --preset cross
+
+# A long soak of the stand-in with two trees (tests/unit/SceneSoakTest.cpp); make test runs a
+# short one. For example: make soak FRAMES=100000 SEED=7
+FRAMES ?= 100000
+SEED ?= 1
+soak: native
+	YW_SOAK_FRAMES=$(FRAMES) YW_SOAK_SEED=$(SEED) build/native/tests/yw_unit_tests --gtest_filter='SceneSoakTest.*'
 
 bench: native
 	bash bench/run.sh

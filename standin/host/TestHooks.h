@@ -2,7 +2,10 @@
 //
 //   Allocator   VornLiveCount() is the number of VornNew blocks not yet given back;
 //               VornFailFrom(n) makes the n-th VornNew from now on (1 = the next) and every
-//               later one answer null; VornFailNever() ends that.
+//               later one answer null; VornFailNever() ends that. While
+//               VornReuseFreedBlocks(true) is on, a block given back goes to the next VornNew of
+//               the same size (latest first), so a new object takes a dead one's address;
+//               switching it off frees the blocks kept.
 //   Store       DataFileFailReads(true) makes every CDataFile::GetInstData answer false, as a
 //               store that cannot read its entries would, until DataFileFailReads(false).
 //   Tick clock  natively ReadTickCount() answers SetTickClock's value (0 at start); the
@@ -32,6 +35,7 @@ class XDownload;
 std::size_t VornLiveCount();
 void VornFailFrom(std::size_t nth);
 void VornFailNever();
+void VornReuseFreedBlocks(bool on);
 
 // Store.
 void DataFileFailReads(bool on);

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "FileReplace.h"
+#include "HostTypes.h"
 #include "SceneFile.h"
 #include "ZipCrc32.h"
 
@@ -74,21 +75,51 @@ bool Refuse(SceneFileError& error, int line, const std::string& expected, const 
     return false;
 }
 
-// Field names of a sprite line, in order, for the error messages.
+// Field names of a sprite line, in order, for the error messages; version 1 lacks the
+// adjectives.
 const char* const kSpriteFields[] = {
     "instance id (-32768 to 32767)", "area name", "draw point x", "draw point y",
     "load index (0 or more)", "flags word (0x and 8 hex digits)", "physical (yes/no)",
-    "saveable (yes/no)", "grabable (yes/no)", "shelved (yes/no)", "label", "module path"};
+    "saveable (yes/no)", "grabable (yes/no)", "shelved (yes/no)",
+    "adjective values (INDEX=VALUE,... with INDEX 0 to 31, or -)", "label", "module path"};
 constexpr std::size_t kSpriteFieldCount = sizeof(kSpriteFields) / sizeof(kSpriteFields[0]);
+constexpr std::size_t kAdjectivesField = 10;
 
-bool ParseSprite(const std::vector<std::string>& w, int lineNo, SavedSprite& s, SceneFileError& error) {
-    // w[0] is "sprite".
-    if (w.size() < kSpriteFieldCount + 1) {
-        return Refuse(error, lineNo, std::string("a ") + kSpriteFields[w.size() - 1], "the end of the line");
+std::string AdjectiveWord(const std::vector<std::pair<int, int32_t>>& adjectives) {
+    std::string word;
+    for (const auto& [index, value] : adjectives)
+        word += (word.empty() ? "" : ",") + std::to_string(index) + "=" + std::to_string(value);
+    return word.empty() ? "-" : word;
+}
+
+bool ToAdjectives(const std::string& word, std::vector<std::pair<int, int32_t>>& out) {
+    out.clear();
+    if (word == "-") return true;
+    std::size_t at = 0;
+    while (at <= word.size()) {
+        const std::size_t comma = std::min(word.find(',', at), word.size());
+        const std::string pair = word.substr(at, comma - at);
+        const std::size_t equals = pair.find('=');
+        long index = 0, value = 0;
+        if (equals == std::string::npos || !ToInt(pair.substr(0, equals), 0, kAdjCount - 1, index) ||
+            !ToInt(pair.substr(equals + 1), INT32_MIN, INT32_MAX, value))
+            return false;
+        if (!out.empty() && out.back().first >= index) return false; // in rising order, once each
+        out.emplace_back(static_cast<int>(index), static_cast<int32_t>(value));
+        at = comma + 1;
     }
+    return true;
+}
+
+// `fields` names the line's fields in order: the version's list.
+bool ParseSprite(const std::vector<std::string>& w, const std::vector<std::size_t>& fields, int lineNo, SavedSprite& s,
+                 SceneFileError& error) {
+    // w[0] is "sprite"; w[k + 1] is field fields[k].
+    if (w.size() < fields.size() + 1)
+        return Refuse(error, lineNo, std::string("a ") + kSpriteFields[fields[w.size() - 1]], "the end of the line");
     long v = 0;
-    auto bad = [&](std::size_t field) {
-        return Refuse(error, lineNo, std::string("a ") + kSpriteFields[field], Quoted(w[field + 1]));
+    auto bad = [&](std::size_t k) {
+        return Refuse(error, lineNo, std::string("a ") + kSpriteFields[fields[k]], Quoted(w[k + 1]));
     };
     if (!ToInt(w[1], INT16_MIN, INT16_MAX, v)) return bad(0);
     s.instanceId = static_cast<int>(v);
@@ -104,9 +135,22 @@ bool ParseSprite(const std::vector<std::string>& w, int lineNo, SavedSprite& s, 
     if (!ToFlag(w[8], s.saveable)) return bad(7);
     if (!ToFlag(w[9], s.grabable)) return bad(8);
     if (!ToFlag(w[10], s.shelved)) return bad(9);
-    s.label = w[11] == "-" ? "" : w[11];
-    s.modulePath = w[12];
+    std::size_t k = 10;
+    if (fields[k] == kAdjectivesField) {
+        if (!ToAdjectives(w[k + 1], s.adjectives)) return bad(k);
+        ++k;
+    }
+    s.label = w[k + 1] == "-" ? "" : w[k + 1];
+    s.modulePath = w[k + 2];
     return true;
+}
+
+// The fields of a sprite line of each version.
+std::vector<std::size_t> SpriteFields(bool withAdjectives) {
+    std::vector<std::size_t> fields;
+    for (std::size_t f = 0; f < kSpriteFieldCount; ++f)
+        if (f != kAdjectivesField || withAdjectives) fields.push_back(f);
+    return fields;
 }
 
 // A one-word name: printable ASCII without blanks.
@@ -184,6 +228,12 @@ std::string SceneNameProblem(const SavedScene& scene) {
         std::string problem = WordProblem("the area name of " + which, s.area);
         if (problem.empty() && !s.label.empty()) problem = WordProblem("the label of " + which, s.label);
         if (!problem.empty()) return problem;
+        for (std::size_t i = 0; i < s.adjectives.size(); ++i) {
+            const int index = s.adjectives[i].first;
+            if (index < 0 || index >= kAdjCount || (i > 0 && s.adjectives[i - 1].first >= index))
+                return "the adjective values of " + which + " cannot be saved: index " + std::to_string(index) +
+                       " is out of order or not 0 to " + std::to_string(kAdjCount - 1);
+        }
         if (s.modulePath.empty() || s.modulePath[0] == ' ' || HasControlByte(s.modulePath))
             return "the module path of " + which + " " + Shown(s.modulePath) +
                    " cannot be saved: it must not be empty, begin with a blank or hold a control byte";
@@ -200,7 +250,8 @@ std::string FormatSceneFile(const SavedScene& scene) {
         text += "sprite " + std::to_string(s.instanceId) + " " + s.area + " " + std::to_string(s.drawPoint.x) +
                 " " + std::to_string(s.drawPoint.y) + " " + std::to_string(s.loadIndex) + " " + flags + " " +
                 YesNo(s.physical) + " " + YesNo(s.saveable) + " " + YesNo(s.grabable) + " " + YesNo(s.shelved) +
-                " " + (s.label.empty() ? std::string("-") : s.label) + " " + s.modulePath + "\n";
+                " " + AdjectiveWord(s.adjectives) + " " + (s.label.empty() ? std::string("-") : s.label) + " " +
+                s.modulePath + "\n";
     }
     const std::vector<uint8_t>& data = scene.instanceData;
     text += "data " + std::to_string(data.size()) + "\n";
@@ -230,6 +281,7 @@ bool ParseSceneFile(const std::string& text, SavedScene& scene, SceneFileError& 
     if (lines[0] != kMagicLine && lines[0] != kFirstMagicLine) return Refuse(error, 1, magics, Shown(lines[0]));
     const bool withData = lines[0] == kMagicLine;
     scene.hasInstanceData = withData;
+    const std::vector<std::size_t> spriteFields = SpriteFields(withData);
 
     std::size_t before = lines[0].size() + 1; // bytes before the current line
     bool dataSeen = false;
@@ -237,14 +289,14 @@ bool ParseSceneFile(const std::string& text, SavedScene& scene, SceneFileError& 
         const int lineNo = static_cast<int>(i) + 1;
         const std::string& line = lines[i];
         if (HasControlByte(line)) return Refuse(error, lineNo, "a line without control bytes", Shown(line));
-        const std::vector<std::string> w = Words(line, 12);
+        const std::vector<std::string> w = Words(line, spriteFields.size());
         if (w.empty()) return Refuse(error, lineNo, "\"shown\", \"sprite\" or \"end\"", "an empty line");
         if (w[0] == "shown" && i == 1) {
             if (w.size() != 2) return Refuse(error, lineNo, "\"shown AREA\"", Quoted(line));
             scene.shownArea = w[1] == "-" ? "" : w[1];
         } else if (w[0] == "sprite" && i > 1 && !dataSeen) {
             SavedSprite sprite;
-            if (!ParseSprite(w, lineNo, sprite, error)) return false;
+            if (!ParseSprite(w, spriteFields, lineNo, sprite, error)) return false;
             scene.sprites.push_back(sprite);
         } else if (w[0] == "data" && withData && i > 1 && !dataSeen) {
             long size = 0;

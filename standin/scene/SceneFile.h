@@ -3,16 +3,16 @@
 //
 //   yulewood-scene 2
 //   shown Play
-//   sprite 1 Play 40 20 0 0x00000000 yes yes yes no fir dist/Yulewood.toy
+//   sprite 1 Play 40 20 0 0x00000000 yes yes yes no 2=63,6=3 fir dist/Yulewood.toy
 //   data 40
 //   595744460100000001000000...
 //   end 1 9f3a0c12
 //
 // Line 1 names the format and its version. "shown" names the area shown when the scene was
 // saved ("-": none). Each "sprite" line holds, in order: instance id, area, draw point x and y,
-// load index, flags word (hex), physical, saveable, grabable, shelved (yes/no), the script
-// label ("-" for none) and the module path, which runs to the end of the line and may hold
-// blanks. "data N" is followed by the N bytes of the instance-data store as a data file holds
+// load index, flags word (hex), physical, saveable, grabable, shelved (yes/no), the adjective
+// values that are not 0 ("INDEX=VALUE" joined by commas, "-" for none), the script label ("-"
+// for none) and the module path, which runs to the end of the line and may hold blanks. "data N" is followed by the N bytes of the instance-data store as a data file holds
 // them (DataFileStore.h), in lower-case hex, 32 bytes a line. The last line counts the sprite
 // lines and carries the CRC-32 (as in zip) of every byte before it, so a file cut short or
 // altered is refused rather than half loaded. Lines end in LF; no line holds a control byte.
@@ -21,13 +21,14 @@
 // ASCII other than "-", a module path has no control bytes and does not begin with a blank.
 // The writer refuses anything else.
 //
-// Version 1 had no "data" block: its instance data is in a data file of its own beside it,
-// PATH.data. Such files are still read; they are never written.
+// Version 1 had no adjective values and no "data" block: its instance data is in a data file of
+// its own beside it, PATH.data. Such files are still read; they are never written.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HostTypes.h"
@@ -42,6 +43,9 @@ struct SavedSprite {
     bool saveable = false;
     bool grabable = false;
     bool shelved = false;
+    // Adjective index and value, for those that are not 0, by index; a file of version 1 has
+    // none, and its sprites keep the values they are made with.
+    std::vector<std::pair<int, int32_t>> adjectives;
     std::string label; // empty when the script gave it none
     std::string modulePath;
 };

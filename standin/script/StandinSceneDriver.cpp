@@ -80,9 +80,9 @@ void DiscardUnplaced(AlpoSprite* sprite) {
 }
 
 // Puts a sprite made by NewSprite at `at` in `area` with the id asked for (0: the next free
-// one) and lets the toy set itself up.
+// one), gives it saved adjective values, and lets the toy set itself up.
 AlpoSprite* PlaceSprite(AlpoSprite* sprite, const std::string& path, int loadIndex, Host* area, XPoint at,
-                        int16_t id, bool fresh) {
+                        int16_t id, bool fresh, const std::vector<std::pair<int, int32_t>>& adjectives = {}) {
     if (!scene::Add(sprite, area, at, id)) {
         DiscardUnplaced(sprite);
         Fail("a free instance id for " + Quoted(path), "#" + std::to_string(id) + " taken");
@@ -93,7 +93,9 @@ AlpoSprite* PlaceSprite(AlpoSprite* sprite, const std::string& path, int loadInd
         const LoadInfo info = module->InfoFor(loadIndex, kLoadFromScene);
         sprite->m_awayFilmstrip = GetAwayFilmstripFromDLL(info.m_className, module->Libraries());
     }
+    for (const auto& [index, value] : adjectives) sprite->SetAdjValue(static_cast<EAdj>(index), value);
     if (auto* toy = dynamic_cast<ToySprite*>(sprite)) {
+        std::string crash;
         if (!CallGuarded([&] { toy->InitToy(fresh, area); }, crash))
             Fail("object " + std::to_string(loadIndex) + " of " + Quoted(path) + " set up",
                  "the toy crashed in InitToy (" + crash + ")");
@@ -156,7 +158,7 @@ SpriteLabels PlaceSavedSprites(const SavedScene& saved, std::vector<AlpoSprite*>
         AlpoSprite* sprite = std::exchange(made[i], nullptr);
         try {
             PlaceSprite(sprite, s.modulePath, s.loadIndex, area, s.drawPoint, static_cast<int16_t>(s.instanceId),
-                        false);
+                        false, s.adjectives);
         } catch (...) {
             for (AlpoSprite* left : made)
                 if (left) DiscardUnplaced(left);
@@ -199,6 +201,10 @@ SavedScene CaptureScene(const SpriteLabels& labels) {
         entry.saveable = true;
         entry.grabable = s->GetGrabable();
         entry.shelved = s->m_shelved != 0;
+        for (int index = 0; index < kAdjCount; ++index) {
+            const int32_t value = s->GetAdjValue(static_cast<EAdj>(index));
+            if (value != 0) entry.adjectives.emplace_back(index, value);
+        }
         for (const auto& label : labels) {
             if (label.second == s->m_instanceId) entry.label = label.first;
         }

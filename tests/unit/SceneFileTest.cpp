@@ -26,6 +26,7 @@ SavedScene TwoSprites() {
     tree.physical = false;
     tree.saveable = true;
     tree.grabable = true;
+    tree.adjectives = {{2, 63}, {9, -7}};
     tree.label = "fir";
     tree.modulePath = "dist/Yulewood.toy";
     SavedSprite shelved;
@@ -69,6 +70,7 @@ TEST(SceneFile, ComesBackFieldForField) {
         EXPECT_EQ(a.saveable, b.saveable) << i;
         EXPECT_EQ(a.grabable, b.grabable) << i;
         EXPECT_EQ(a.shelved, b.shelved) << i;
+        EXPECT_EQ(a.adjectives, b.adjectives) << i;
         EXPECT_EQ(a.label, b.label) << i;
         EXPECT_EQ(a.modulePath, b.modulePath) << i;
     }
@@ -107,7 +109,7 @@ std::string Resealed(const std::string& text) {
 
 TEST(SceneFile, RefusesDamagedFilesSayingWhereAndWhat) {
     const std::string good = FormatSceneFile(TwoSprites());
-    const std::string firstSprite = "sprite 1 Play -40 20 0 0x00000200 no yes yes no fir dist/Yulewood.toy";
+    const std::string firstSprite = "sprite 1 Play -40 20 0 0x00000200 no yes yes no 2=63,9=-7 fir dist/Yulewood.toy";
     ASSERT_NE(good.find(firstSprite), std::string::npos) << good;
     struct Row {
         const char* name;
@@ -128,7 +130,7 @@ TEST(SceneFile, RefusesDamagedFilesSayingWhereAndWhat) {
          "a instance id (-32768 to 32767)", "\"32768\""},
         {"flags not hex", Resealed(Edited(good, "0x00000200", "0x0000020G")), 3,
          "a flags word (0x and 8 hex digits)", "\"0x0000020G\""},
-        {"flag not yes or no", Resealed(Edited(good, "no yes yes no fir", "no yes true no fir")), 3,
+        {"flag not yes or no", Resealed(Edited(good, "no yes yes no 2=63", "no yes true no 2=63")), 3,
          "a grabable (yes/no)", "\"true\""},
         {"negative load index", Resealed(Edited(good, "20 0 0x", "20 -1 0x")), 3, "a load index (0 or more)", "\"-1\""},
         {"no module path", Resealed(Edited(good, " fir dist/Yulewood.toy", " fir")), 3, "a module path",
@@ -147,7 +149,10 @@ TEST(SceneFile, RefusesDamagedFilesSayingWhereAndWhat) {
         {"a data block in the first layout", Resealed(Edited(good, "scene 2", "scene 1")), 5,
          "\"sprite ...\" or \"end COUNT CRC\"", "\"data 0\""},
         {"a control byte in a module path", Resealed(Edited(good, "dist/Yulewood", "dist/Yule\twood")), 3,
-         "a line without control bytes", "\"sprite 1 Play -40 20 0 0x00000200 no yes yes no fir dist/Yule\\x09wood"},
+         "a line without control bytes", "\"sprite 1 Play -40 20 0 0x00000200 no yes yes no 2=63,9=-7 fir dist/Yule\\x09wood"},
+        {"adjectives out of order", Resealed(Edited(good, "2=63,9=-7", "9=-7,2=63")), 3, "a adjective values", "\"9=-7,2=63\""},
+        {"adjective index past 31", Resealed(Edited(good, "2=63,9=-7", "2=63,32=1")), 3, "a adjective values", "\"2=63,32=1\""},
+        {"adjective without a value", Resealed(Edited(good, "2=63,9=-7", "2=63,9")), 3, "a adjective values", "\"2=63,9\""},
     };
     for (const Row& row : rows) {
         SavedScene read;

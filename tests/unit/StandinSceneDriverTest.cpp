@@ -227,6 +227,27 @@ TEST_F(StandinSceneDriverTest, ASceneSavedInTheFirstLayoutStillOpens) {
     UnregisterNativeModule("Yulewood.toy");
 }
 
+// The host keeps a sprite's adjective values with the scene; a tree opened again must still
+// report its kind code, or another tree takes its ornaments for loose ones.
+TEST_F(StandinSceneDriverTest, ASavedSpriteKeepsItsAdjectiveValues) {
+    RegisterNativeModule("Yulewood.toy", kTreeExports, nullptr);
+    const int tree = m_driver.CreateSprite("Yulewood.toy", 0, {10, 116});
+    const int bauble = m_driver.CreateSprite("Bauble.toy", 0, {500, 300});
+    auto values = [](int id) {
+        std::vector<int32_t> all;
+        for (int i = 0; i < kAdjCount; ++i) all.push_back(scene::FindById(static_cast<int16_t>(id))->GetAdjValue(EAdj(i)));
+        return all;
+    };
+    const std::vector<int32_t> treeBefore = values(tree), baubleBefore = values(bauble);
+    ASSERT_EQ(treeBefore[kAdjKindCode], 63);
+    m_driver.SaveScene(m_path, {});
+    m_driver.OpenScene(m_path);
+    EXPECT_EQ(values(tree), treeBefore);
+    EXPECT_EQ(values(bauble), baubleBefore);
+    m_driver.CloseScene();
+    UnregisterNativeModule("Yulewood.toy");
+}
+
 TEST_F(StandinSceneDriverTest, RefusesWhatItCannotDo) {
     const int bauble = m_driver.CreateSprite("toys/Bauble.toy", 0, {40, 100});
     struct Row {
