@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #endif
 
+#include "FileFaults.h"
 #include "FileReplace.h"
 #include "ScratchPath.h"
 
@@ -71,16 +72,7 @@ TEST_F(FileReplaceTest, AFaultAtAnyStepLeavesTheOldFileOrTheNewOneAndSaysWhy) {
     const std::string oldBytes = "the old scene\n";
     const std::string newBytes(3u * 1024u * 1024u, 'n'); // three writes
     const std::vector<FileStep> steps = StepsOfASave(m_path, newBytes);
-    struct Fault {
-        FileFault fault;
-        const char* words;
-    } faults[] = {
-        {FileFault::kDiskFull, "the disk is full"},
-        {FileFault::kNoPermission, "no permission to write there"},
-        {FileFault::kFileTooLarge, "the file is larger than the file-size limit allows"},
-        {FileFault::kKilled, "the program was stopped"},
-    };
-    for (const Fault& f : faults) {
+    for (const FileFaultCase& f : kFileFaultCases) {
         for (std::size_t at = 0; at < steps.size(); ++at) {
             const std::string row = std::string(FileStepName(steps[at])) + " #" + std::to_string(at) + ", " + f.words;
             std::ofstream(m_path, std::ios::binary | std::ios::trunc) << oldBytes;

@@ -10,6 +10,7 @@
 
 #include "DataFile.h"
 #include "DataFileStore.h"
+#include "FileFaults.h"
 #include "FileReplace.h"
 #include "Scene.h"
 #include "ScratchPath.h"
@@ -96,17 +97,8 @@ TEST_F(SceneSaveFaultTest, AFaultAtAnyStepOpensAsTheOldSceneOrTheNewOneNeverAMix
     std::remove(spare.c_str());
     ASSERT_GE(steps.size(), 6u);
 
-    struct Fault {
-        FileFault fault;
-        const char* words;
-    } faults[] = {
-        {FileFault::kDiskFull, "the disk is full"},
-        {FileFault::kNoPermission, "no permission to write there"},
-        {FileFault::kFileTooLarge, "the file is larger than the file-size limit allows"},
-        {FileFault::kKilled, "the program was stopped"},
-    };
     int oldSeen = 0, newSeen = 0;
-    for (const Fault& f : faults) {
+    for (const FileFaultCase& f : kFileFaultCases) {
         for (std::size_t at = 0; at < steps.size(); ++at) {
             const std::string row = std::string(FileStepName(steps[at])) + " #" + std::to_string(at) + ", " + f.words;
             MakeOldScene();

@@ -25,7 +25,6 @@
 #include "DataFile.h"
 #include "DataFileStore.h"
 #include "FileReplace.h"
-#include "ModuleExports.h"
 #include "ModuleLibrary.h"
 #include "Oberon.h"
 #include "OrnamentToy.h"
@@ -36,6 +35,7 @@
 #include "StandinSceneDriver.h"
 #include "StandinTest.h"
 #include "TestHooks.h"
+#include "TreeModule.h"
 #include "ToyResourcesNative.h"
 
 namespace {
@@ -46,14 +46,6 @@ constexpr int kTreeWidth = 321, kTreeHeight = 464;
 constexpr int kTreeTop = scene::kSceneFloorY - kTreeHeight;
 constexpr int kMaxOrnaments = 14;
 constexpr uint32_t kMillisecondsPerFrame = 33;
-
-const NativeExport kTreeExports[] = {
-    {"GetDLLVersion", reinterpret_cast<ExportAddress>(&GetDLLVersion)},
-    {"GetFilmstrip", reinterpret_cast<ExportAddress>(&GetFilmstrip)},
-    {"GetLoadInfo", reinterpret_cast<ExportAddress>(&GetLoadInfo)},
-    {"GetSprite", reinterpret_cast<ExportAddress>(&GetSprite)},
-    {nullptr, nullptr},
-};
 
 long EnvNumber(const char* name, long fallback) {
     const char* text = std::getenv(name);
@@ -89,7 +81,7 @@ protected:
         ASSERT_TRUE(LoadResourceScript(YW_SOURCE_DIR "/module/Yulewood.rc", {YW_GENERATED_DIR, YW_GENERATED_DIR "/clips"},
                                        m_treeResources, error))
             << error;
-        RegisterNativeModule(kTreePath, kTreeExports, &m_treeResources);
+        RegisterTreeModule(kTreePath, &m_treeResources);
         m_path = ScratchPath(".saved");
     }
     void TearDown() override {
@@ -200,6 +192,14 @@ protected:
 
     // --- the actions --------------------------------------------------------------------------
 
+    // The cursor from `from` to `to` in even steps, a frame each; what the user holds follows.
+    void DragCursor(XPoint from, XPoint to, int frames) {
+        for (int i = 1; i <= frames; ++i) {
+            m_driver.MoveCursor(XPoint{from.x + (to.x - from.x) * i / frames, from.y + (to.y - from.y) * i / frames});
+            Frames(1);
+        }
+    }
+
     void GrabAndDropOrnament() {
         OrnamentToy* ornament = Pick(Ornaments());
         if (!ornament || ornament->m_shelved || ornament->m_host != g_Oberon.m_curHost) return;
@@ -211,14 +211,7 @@ protected:
             m_driver.MoveCursor(Middle(ornament));
             OneFrame([&] { m_driver.Press(); });
         });
-        Step("drag", [&] {
-            const XPoint from = Middle(ornament);
-            const int frames = m_random.Between(1, 6);
-            for (int i = 1; i <= frames; ++i) {
-                m_driver.MoveCursor(XPoint{from.x + (to.x - from.x) * i / frames, from.y + (to.y - from.y) * i / frames});
-                Frames(1);
-            }
-        });
+        Step("drag", [&] { DragCursor(Middle(ornament), to, m_random.Between(1, 6)); });
         Step("drop", [&] { OneFrame([&] { m_driver.Release(); }); });
     }
 
@@ -231,13 +224,7 @@ protected:
             m_driver.MoveCursor(grip);
             OneFrame([&] { m_driver.Press(); });
         });
-        Step("carry tree", [&] {
-            const int frames = m_random.Between(2, 10);
-            for (int i = 1; i <= frames; ++i) {
-                m_driver.MoveCursor(XPoint{grip.x + (to.x - grip.x) * i / frames, grip.y + (to.y - grip.y) * i / frames});
-                Frames(1);
-            }
-        });
+        Step("carry tree", [&] { DragCursor(grip, to, m_random.Between(2, 10)); });
         Step("drop tree", [&] { OneFrame([&] { m_driver.Release(); }); });
     }
 

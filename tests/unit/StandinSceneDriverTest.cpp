@@ -11,9 +11,9 @@
 #include "AlpoSprite.h"
 #include "DataFile.h"
 #include "DataFileStore.h"
-#include "ModuleExports.h"
 #include "ModuleLibrary.h"
 #include "TestHooks.h"
+#include "TreeModule.h"
 #include "Oberon.h"
 #include "Scene.h"
 #include "SceneFile.h"
@@ -22,14 +22,6 @@
 #include "StandinTest.h"
 
 namespace {
-
-const NativeExport kTreeExports[] = {
-    {"GetDLLVersion", reinterpret_cast<ExportAddress>(&GetDLLVersion)},
-    {"GetFilmstrip", reinterpret_cast<ExportAddress>(&GetFilmstrip)},
-    {"GetLoadInfo", reinterpret_cast<ExportAddress>(&GetLoadInfo)},
-    {"GetSprite", reinterpret_cast<ExportAddress>(&GetSprite)},
-    {nullptr, nullptr},
-};
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -206,7 +198,7 @@ TEST_F(StandinSceneDriverTest, ASceneSavedInTheFirstLayoutStillOpens) {
     const std::string fixtures = std::string(YW_SOURCE_DIR) + "/tests/unit/fixtures/";
     WriteAll(m_path, ReadAll(fixtures + "first-layout.saved"));
     WriteAll(InstanceDataPath(m_path), ReadAll(fixtures + "first-layout.saved.data"));
-    RegisterNativeModule("Yulewood.toy", kTreeExports, nullptr);
+    RegisterTreeModule("Yulewood.toy");
 
     const SpriteLabels labels = m_driver.OpenScene(m_path);
     EXPECT_EQ(labels.at("fir"), 1);
@@ -230,7 +222,7 @@ TEST_F(StandinSceneDriverTest, ASceneSavedInTheFirstLayoutStillOpens) {
 // The host keeps a sprite's adjective values with the scene; a tree opened again must still
 // report its kind code, or another tree takes its ornaments for loose ones.
 TEST_F(StandinSceneDriverTest, ASavedSpriteKeepsItsAdjectiveValues) {
-    RegisterNativeModule("Yulewood.toy", kTreeExports, nullptr);
+    RegisterTreeModule("Yulewood.toy");
     const int tree = m_driver.CreateSprite("Yulewood.toy", 0, {10, 116});
     const int bauble = m_driver.CreateSprite("Bauble.toy", 0, {500, 300});
     auto values = [](int id) {
