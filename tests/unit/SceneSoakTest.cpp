@@ -94,9 +94,7 @@ protected:
 
     // --- what is in the scene --------------------------------------------------------------
 
-    static std::vector<AlpoSprite*> Live() {
-        return std::vector<AlpoSprite*>(g_Oberon.GetFastList().begin(), g_Oberon.GetFastList().end());
-    }
+    static const pfvector<AlpoSprite*>& Live() { return g_Oberon.GetFastList(); }
     static std::vector<Sprite_Yulewood_X1*> Trees() {
         std::vector<Sprite_Yulewood_X1*> trees;
         for (AlpoSprite* s : Live())
@@ -207,11 +205,13 @@ protected:
         Sprite_Yulewood_X1* target = Pick(trees);
         XPoint to{m_random.Between(0, scene::kSceneWidth - 1), m_random.Between(0, scene::kSceneFloorY - 1)};
         if (target && m_random.Chance(75)) to = OnTree(target, 400);
+        // Taken here: the ornament may be gone once a frame has run.
+        const XPoint grip = Middle(ornament);
         Step("grab ornament", [&] {
-            m_driver.MoveCursor(Middle(ornament));
+            m_driver.MoveCursor(grip);
             OneFrame([&] { m_driver.Press(); });
         });
-        Step("drag", [&] { DragCursor(Middle(ornament), to, m_random.Between(1, 6)); });
+        Step("drag", [&] { DragCursor(grip, to, m_random.Between(1, 6)); });
         Step("drop", [&] { OneFrame([&] { m_driver.Release(); }); });
     }
 
