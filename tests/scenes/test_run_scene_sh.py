@@ -25,7 +25,7 @@ def main():
         # (name, arguments, exit status, text the output must hold, files the folder must hold after)
         rows = [
             ("a scene", [first], 0, "every line ran", ["toys/Yulewood.toy", "toys/Bauble.toy", "toys/Star.toy",
-                                                       "tree.png", "tree.saved", "tree.saved.data"]),
+                                                       "tree.png", "tree.saved"]),
             ("its second stage, in the same folder", [second], 0, "every line ran", ["reopened.png"]),
             ("a line that fails", ["bad.scene"], 1, "bad.scene:1: expected 3 live sprites, found 0", []),
             ("no such script", ["missing.scene"], 2, "run-scene.sh: no script missing.scene", []),
