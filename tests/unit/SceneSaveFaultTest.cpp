@@ -51,16 +51,16 @@ protected:
     // The old scene: one bauble and a shelved star; its store says "old".
     void MakeOldScene() {
         ClearDataFile(g_DataFile);
-        m_driver.CreateSprite("Bauble.toy", 0, {40, 100});
-        m_driver.Shelve(m_driver.CreateSprite("Star.toy", 0, {200, 300}));
+        m_driver.CreateSprite("toys/Bauble.toy", 0, {40, 100});
+        m_driver.Shelve(m_driver.CreateSprite("toys/Star.toy", 0, {200, 300}));
         g_DataFile.SetInstData("Notes", "old", 3, 3);
     }
     // The new one: two baubles and a star elsewhere, and other entries.
     void MakeNewScene() {
         ClearDataFile(g_DataFile);
-        m_driver.CreateSprite("Bauble.toy", 0, {500, 60});
-        m_driver.CreateSprite("Bauble.toy", 0, {520, 80});
-        m_driver.CreateSprite("Star.toy", 0, {700, 400});
+        m_driver.CreateSprite("toys/Bauble.toy", 0, {500, 60});
+        m_driver.CreateSprite("toys/Bauble.toy", 0, {520, 80});
+        m_driver.CreateSprite("toys/Star.toy", 0, {700, 400});
         g_DataFile.SetInstData("Notes", "new!", 4, 3);
         g_DataFile.SetInstData("More notes", "x", 1, 3);
     }

@@ -25,7 +25,6 @@
 #include "DataFile.h"
 #include "DataFileStore.h"
 #include "FileReplace.h"
-#include "ModuleLibrary.h"
 #include "Oberon.h"
 #include "OrnamentToy.h"
 #include "Scene.h"
@@ -35,13 +34,11 @@
 #include "StandinSceneDriver.h"
 #include "StandinTest.h"
 #include "TestHooks.h"
-#include "TreeModule.h"
-#include "ToyResourcesNative.h"
 
 namespace {
 
-constexpr const char* kTreePath = "soak/Yulewood.toy";
-constexpr const char* kOrnamentPaths[] = {"Bauble.toy", "Star.toy"};
+constexpr const char* kTreePath = "toys/Yulewood.toy";
+constexpr const char* kOrnamentPaths[] = {"toys/Bauble.toy", "toys/Star.toy"};
 constexpr int kTreeWidth = 321, kTreeHeight = 464;
 constexpr int kTreeTop = scene::kSceneFloorY - kTreeHeight;
 constexpr int kMaxOrnaments = 14;
@@ -77,17 +74,11 @@ class SceneSoakTest : public StandinTest {
 protected:
     void SetUp() override {
         StandinTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(LoadResourceScript(YW_SOURCE_DIR "/module/Yulewood.rc", {YW_GENERATED_DIR, YW_GENERATED_DIR "/clips"},
-                                       m_treeResources, error))
-            << error;
-        RegisterTreeModule(kTreePath, &m_treeResources);
         m_path = ScratchPath(".saved");
     }
     void TearDown() override {
         m_driver.CloseScene();
         VornReuseFreedBlocks(false);
-        UnregisterNativeModule(kTreePath);
         std::remove(m_path.c_str());
         StandinTest::TearDown();
     }
@@ -349,7 +340,6 @@ protected:
         VornReuseFreedBlocks(false);
     }
 
-    ModuleResources m_treeResources;
     StandinSceneDriver m_driver;
     std::string m_path;
     Random m_random{1};

@@ -11,9 +11,7 @@
 #include "AlpoSprite.h"
 #include "DataFile.h"
 #include "DataFileStore.h"
-#include "ModuleLibrary.h"
 #include "TestHooks.h"
-#include "TreeModule.h"
 #include "Oberon.h"
 #include "Scene.h"
 #include "SceneFile.h"
@@ -161,7 +159,7 @@ TEST_F(StandinSceneDriverTest, ADamagedOrUnbuildableSavedSceneChangesNothing) {
     };
     for (const Row& row : rows) {
         // The scene now open: one bauble, somewhere else, and what its store holds.
-        const int id = m_driver.CreateSprite("Bauble.toy", 0, {600, 50});
+        const int id = m_driver.CreateSprite("toys/Bauble.toy", 0, {600, 50});
         g_DataFile.SetInstData("kept", "abc", 3, 3);
         const std::vector<uint8_t> storeBefore = EncodeDataFile(g_DataFile);
         WriteAll(m_path, row.scene);
@@ -198,7 +196,6 @@ TEST_F(StandinSceneDriverTest, ASceneSavedInTheFirstLayoutStillOpens) {
     const std::string fixtures = std::string(YW_SOURCE_DIR) + "/tests/unit/fixtures/";
     WriteAll(m_path, ReadAll(fixtures + "first-layout.saved"));
     WriteAll(InstanceDataPath(m_path), ReadAll(fixtures + "first-layout.saved.data"));
-    RegisterTreeModule("Yulewood.toy");
 
     const SpriteLabels labels = m_driver.OpenScene(m_path);
     EXPECT_EQ(labels.at("fir"), 1);
@@ -207,7 +204,7 @@ TEST_F(StandinSceneDriverTest, ASceneSavedInTheFirstLayoutStillOpens) {
     std::vector<uint8_t> record;
     ASSERT_TRUE(ReadDataFileEntry(g_DataFile, "Yulewood 1 Ornament 1", record));
     ASSERT_EQ(record.size(), 288u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data()) + 24), "Star.toy");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data()) + 24), "toys/Star.toy");
 
     // Saved again, it is one file, and the data file of the old layout is gone.
     m_driver.SaveScene(m_path, labels);
@@ -216,15 +213,13 @@ TEST_F(StandinSceneDriverTest, ASceneSavedInTheFirstLayoutStillOpens) {
     m_driver.OpenScene(m_path);
     EXPECT_EQ(m_driver.StoredRecordCount(1), 2);
     m_driver.CloseScene();
-    UnregisterNativeModule("Yulewood.toy");
 }
 
 // The host keeps a sprite's adjective values with the scene; a tree opened again must still
 // report its kind code, or another tree takes its ornaments for loose ones.
 TEST_F(StandinSceneDriverTest, ASavedSpriteKeepsItsAdjectiveValues) {
-    RegisterTreeModule("Yulewood.toy");
-    const int tree = m_driver.CreateSprite("Yulewood.toy", 0, {10, 116});
-    const int bauble = m_driver.CreateSprite("Bauble.toy", 0, {500, 300});
+    const int tree = m_driver.CreateSprite("toys/Yulewood.toy", 0, {10, 116});
+    const int bauble = m_driver.CreateSprite("toys/Bauble.toy", 0, {500, 300});
     auto values = [](int id) {
         std::vector<int32_t> all;
         for (int i = 0; i < kAdjCount; ++i) all.push_back(scene::FindById(static_cast<int16_t>(id))->GetAdjValue(EAdj(i)));
@@ -237,7 +232,6 @@ TEST_F(StandinSceneDriverTest, ASavedSpriteKeepsItsAdjectiveValues) {
     EXPECT_EQ(values(tree), treeBefore);
     EXPECT_EQ(values(bauble), baubleBefore);
     m_driver.CloseScene();
-    UnregisterNativeModule("Yulewood.toy");
 }
 
 TEST_F(StandinSceneDriverTest, RefusesWhatItCannotDo) {
