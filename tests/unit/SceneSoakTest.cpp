@@ -1,6 +1,6 @@
 // A soak of the stand-in with two trees: seeded random user and host actions, frame after frame
 // (grabs and drops of ornaments on and off the trees, carrying a tree, anchoring, shelving and
-// taking out, area switches, the host deleting ornaments, new ornaments taking a dead one's
+// taking out, switches between two areas, the host deleting ornaments, new ornaments taking a dead one's
 // storage, saves and opens), with the invariants checked after every step:
 //   - no ornament has two live records, on one tree or on two;
 //   - every bound record's sprite is alive, unless it died in the step just run (the tree's
@@ -42,6 +42,10 @@ constexpr const char* kOrnamentPaths[] = {"toys/Bauble.toy", "toys/Star.toy"};
 constexpr int kTreeWidth = 321, kTreeHeight = 464;
 constexpr int kTreeTop = scene::kSceneFloorY - kTreeHeight;
 constexpr int kMaxOrnaments = 14;
+// The area the user switches to and back. Not "Limbo": the host parks the ornaments of a tree
+// that is not shown there and never shows it, so a user who could reach them there would take
+// another tree's ornaments.
+constexpr const char* kOtherArea = "Garden";
 constexpr uint32_t kMillisecondsPerFrame = 33;
 
 long EnvNumber(const char* name, long fallback) {
@@ -248,8 +252,8 @@ protected:
     }
 
     void SwitchArea() {
-        const bool toLimbo = scene::AreaName(g_Oberon.m_curHost) == "Play";
-        Step(toLimbo ? "show Limbo" : "show Play", [&] { m_driver.ShowArea(toLimbo ? "Limbo" : "Play"); });
+        const bool away = scene::AreaName(g_Oberon.m_curHost) == "Play";
+        Step(away ? "show Garden" : "show Play", [&] { m_driver.ShowArea(away ? kOtherArea : "Play"); });
     }
 
     // The host takes an ornament away, now or at the end of the next frame; a new ornament is
@@ -314,6 +318,7 @@ protected:
     void Run(int frames, uint64_t seed) {
         m_random = Random(seed);
         VornReuseFreedBlocks(true);
+        scene::AddArea(kOtherArea);
         scene::ShowArea(scene::PlayArea());
         m_driver.CreateSprite(kTreePath, 0, {10, kTreeTop});
         m_driver.CreateSprite(kTreePath, 0, {460, kTreeTop});
@@ -330,7 +335,7 @@ protected:
             else if (roll < 82 && static_cast<int>(Ornaments().size()) < kMaxOrnaments) Step("new ornament", [&] { NewOrnament(); });
             else if (roll < 83) SaveAndOpen();
             else Step("wait", [&] { Frames(m_random.Between(1, 12)); });
-            if (scene::AreaName(g_Oberon.m_curHost) == "Limbo" && m_random.Chance(30)) SwitchArea();
+            if (scene::AreaName(g_Oberon.m_curHost) == kOtherArea && m_random.Chance(30)) SwitchArea();
             if (Trees().empty()) {
                 Step("new tree", [&] { m_driver.CreateSprite(kTreePath, 0, {m_random.Between(0, 470), kTreeTop}); });
             }
