@@ -53,7 +53,7 @@ def main():
         if done.returncode != 0 or "every line ran" not in done.stdout:
             failures.append("--native: expected exit status 0 and every line run, found %d\n%s%s"
                             % (done.returncode, done.stdout, done.stderr))
-        if sorted(os.listdir(native)) != ["tree.png", "tree.saved", "tree.saved.data"]:
+        if sorted(os.listdir(native)) != ["tree.png", "tree.saved"]:
             failures.append("--native: expected only what the script wrote in the folder, found %s"
                             % sorted(os.listdir(native)))
     finally:
