@@ -42,7 +42,7 @@ test: native sanitize cross fuzz-build
 	ASAN_OPTIONS=detect_leaks=1 ctest --preset sanitize
 	ctest --preset cross
 
-bench: native
+bench: cross
 	bash bench/run.sh
 
 # make new-ornament NAME=Cane KIND=62: a new ornament folder ornaments/NAME from the template.
