@@ -49,7 +49,7 @@ SEED ?= 1
 soak: native
 	YW_SOAK_FRAMES=$(FRAMES) YW_SOAK_SEED=$(SEED) build/native/tests/yw_unit_tests --gtest_filter='SceneSoakTest.*'
 
-bench: native
+bench: cross
 	bash bench/run.sh
 
 # make new-ornament NAME=Cane KIND=62: a new ornament folder ornaments/NAME from the template.

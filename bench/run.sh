@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
-# `make bench`: the Google Benchmark suites, then the side-by-side comparisons.
-# Expects the native preset built (the Makefile builds it first).
+# `make bench`: every speed measurement, then one table of the targets (bench/report.py).
+#   yw_bench         the Google Benchmark suites, five repetitions each (build/native)
+#   load_time.py     the shipped toy against an empty one under Wine (build/cross, dist/)
+#   compare_ima.py   the IMA ADPCM encoder against ffmpeg and sox
+# Each writes JSON and a log into build/bench/; the table is written there too, as
+# report.json. Expects both presets built (the Makefile builds them first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build/native
+native=build/native
+out=build/bench
+mkdir -p "$out"
+rm -f "$out"/*.json # a step that fails this time must not report an old run
 
-echo "== Google Benchmark suites (${build}/bench/yw_bench)"
-"${build}/bench/yw_bench" --benchmark_counters_tabular=true
+echo "== yw_bench: the benchmark suites, 5 repetitions each (a few minutes; log: $out/yw_bench.log)"
+"$native/bench/yw_bench" --benchmark_repetitions=5 --benchmark_out="$out/yw_bench.json" \
+  --benchmark_out_format=json >"$out/yw_bench.log" 2>&1 ||
+  { tail -20 "$out/yw_bench.log" >&2; echo "yw_bench failed (log: $out/yw_bench.log)" >&2; exit 1; }
+
+echo "== load time under Wine: Yulewood.toy against an empty toy (log: $out/load_time.log)"
+/usr/bin/python3 bench/load_time.py dist build/cross/bench/EmptyToy/EmptyToy.toy "$out/load_time.json" \
+  >"$out/load_time.log" 2>&1 || echo "   failed: see $out/load_time.log"
+
+echo "== IMA ADPCM side by side: ours, ffmpeg, sox (log: $out/ima_compare.log)"
+/usr/bin/python3 bench/compare_ima.py "$native/tools" "$native/generated/clips/masters" "$out/ima_compare.json" \
+  >"$out/ima_compare.log" 2>&1 || echo "   failed: see $out/ima_compare.log"
 
 echo
-echo "== IMA ADPCM side by side: ours, ffmpeg (default, -trellis 8, -trellis 12), sox"
-/usr/bin/python3 bench/compare_ima.py "${build}/tools" "${build}/generated/clips/masters"
+/usr/bin/python3 bench/report.py "$out/yw_bench.json" --ima "$out/ima_compare.json" \
+  --load "$out/load_time.json" --out "$out/report.json"

@@ -11,7 +11,8 @@
 #
 # Cross: the PE32 DLL dist/NAME.toy: no "lib" prefix, the .toy suffix, its .def and .rc, the
 # entry file every toy carries (toydll/: the four exports by name through EXPORT_TABLE, and
-# DllMain), the C and C++ runtimes linked in statically, the host imported from Wumple.exe.
+# DllMain), linked as every shipped file is (cmake/ShippedLink.cmake), the host imported from
+# Wumple.exe.
 # Native and unit32: the static library NAME, linked by the programs and tests, which register
 # its EXPORT_TABLE under its path (standin/app/LinkedToys_native.cpp); the resources are made
 # before it, since the native programs read them when they start (the unit32 build reads the
@@ -35,11 +36,8 @@ function(yw_add_toy name)
                 ${PROJECT_SOURCE_DIR}/toydll/ToyDll_win32.cpp)
     target_compile_definitions(${name} PRIVATE YW_TOY_EXPORT_TABLE=${arg_EXPORT_TABLE})
     target_link_libraries(${name} PRIVATE yw_host_api Wumple ${arg_LINK})
-    target_link_options(${name} PRIVATE -static-libgcc -static-libstdc++)
-    set_target_properties(${name} PROPERTIES
-      PREFIX "" SUFFIX ".toy"
-      RUNTIME_OUTPUT_DIRECTORY "${YW_DIST_DIR}"
-      LIBRARY_OUTPUT_DIRECTORY "${YW_DIST_DIR}")
+    yw_shipped_link(${name})
+    set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".toy")
     if(arg_RESOURCE_DIR)
       set_property(SOURCE ${rc} APPEND PROPERTY INCLUDE_DIRECTORIES ${arg_RESOURCE_DIR})
     endif()

@@ -2,6 +2,8 @@
 //   Wumple.exe --check TOY...   load each toy module as the host does and report what it
 //                               offers and every problem (ToyCheck.h); exit status 1 on a
 //                               problem
+//   Wumple.exe --load-time TOY REFERENCE
+//                               time both from LoadLibrary to the first GetSprite (LoadTime.h)
 //   Wumple.exe --script FILE    run the scene script FILE (SceneScript.h); exit status 1 and
 //                               "FILE:LINE: expected ..., found ..." when a line fails
 //   Wumple.exe --script-help    list the commands of scene scripts
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "LinkedToys.h"
+#include "LoadTime.h"
 #include "SceneScript.h"
 #include "StandinSceneDriver.h"
 #include "ToyCheck.h"
@@ -30,6 +33,8 @@ struct Command {
 int Check(int count, char** arguments) {
     return RunToyCheck(std::vector<std::string>(arguments, arguments + count), std::cout);
 }
+
+int LoadTime(int, char** arguments) { return RunLoadTime(arguments[0], arguments[1], std::cout); }
 
 int Script(int, char** arguments) {
     StandinSceneDriver driver;
@@ -60,6 +65,8 @@ int ScriptHelpText(int, char**) {
 
 const Command kCommands[] = {
     {"--check", 1, kAny, Check, "--check TOY...   load toys as the host does and report their problems"},
+    {"--load-time", 2, 2, LoadTime, "--load-time TOY REFERENCE\n"
+                                    "                   time both from loading to the first GetSprite"},
     {"--script", 1, 1, Script, "--script FILE    run the scene script FILE"},
     {"--script-help", 0, 0, ScriptHelpText, "--script-help    list the commands of scene scripts"},
     {"--help", 0, 0, Help, "--help           this text"},

@@ -14,6 +14,16 @@ DIST_DIR = os.environ.get(
     "YW_DIST_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "dist"))
 
 
+# The same files as linked, before they were stripped: their symbols name what is where.
+SYMBOLS_DIR = os.environ.get(
+    "YW_SYMBOLS_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build", "cross", "with-symbols"))
+
+
+def with_symbols(name):
+    """The path of a shipped file's copy with its symbols."""
+    return os.path.join(SYMBOLS_DIR, name)
+
+
 def shipped(name):
     """The path of a shipped file in dist/."""
     return os.path.join(DIST_DIR, name)

@@ -1,7 +1,8 @@
 """Reading C++ virtual tables out of the built PE files, for the tests of slot orders.
 
 The bytes come from pefile; the addresses of tables, type infos and functions come from the
-COFF symbol table as the cross toolchain's nm lists it (the files are not stripped). Symbol
+COFF symbol table as the cross toolchain's nm lists it, both read from the copies the build
+keeps with their symbols (the shipped files are stripped; their code is the same). Symbol
 names are the Itanium-mangled ones (nm's extra leading underscore of i386 COFF removed).
 
 A table group (the symbol _ZTV<class>) holds the primary table and then one secondary table
@@ -13,6 +14,8 @@ names, e.g. a defaulted destructor of a class and of its base).
 import os
 import subprocess
 
+import pefile
+
 import peinfo
 
 NM = os.environ.get("YW_NM", "i686-w64-mingw32-nm")
@@ -21,9 +24,9 @@ CXXFILT = os.environ.get("YW_CXXFILT", "i686-w64-mingw32-c++filt")
 
 class Binary:
     def __init__(self, name):
-        self.pe = peinfo.load(name)
+        self.pe = pefile.PE(peinfo.with_symbols(name))
         self.base = self.pe.OPTIONAL_HEADER.ImageBase
-        listing = subprocess.run([NM, peinfo.shipped(name)], check=True, capture_output=True,
+        listing = subprocess.run([NM, peinfo.with_symbols(name)], check=True, capture_output=True,
                                  text=True).stdout
         self.address = {}   # symbol -> address
         self.functions = {}  # code address -> [symbol]

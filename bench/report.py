@@ -1,0 +1,207 @@
+"""The one table of `make bench`: every speed target with what was measured against it.
+
+usage: report.py BENCH_JSON [--ima IMA_JSON] [--load LOAD_JSON] [--out REPORT_JSON]
+
+BENCH_JSON is yw_bench's --benchmark_out (every repetition). For each benchmark the median over
+its repetitions is used, of CPU time (this machine's other load, and the time the virtual
+machine is not given the processor, would otherwise land in the figures); a benchmark and its
+baseline ran next to each other in the same run. IMA_JSON is compare_ima.py's output and
+LOAD_JSON load_time.py's; either may be missing, and its rows then say so.
+
+Prints the table and writes the same rows to REPORT_JSON. Exit status 0 when every target
+that could be measured is met, 1 when one is missed.
+"""
+import json
+import os
+import statistics
+import sys
+
+UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def load_runs(path):
+    """{benchmark name: {"cpu_ns": [...], "counters": {name: [...]}}} over the repetitions."""
+    with open(path) as f:
+        data = json.load(f)
+    runs = {}
+    fixed = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
+             "real_time", "cpu_time", "time_unit", "family_index", "per_family_instance_index",
+             "aggregate_name", "aggregate_unit", "items_per_second", "error_occurred", "error_message"}
+    for b in data.get("benchmarks", []):
+        if b.get("run_type") != "iteration":
+            continue
+        run = runs.setdefault(b["run_name"], {"cpu_ns": [], "counters": {}, "errors": []})
+        if b.get("error_occurred"):
+            run["errors"].append(b.get("error_message", "error"))
+            continue
+        run["cpu_ns"].append(b["cpu_time"] * UNIT_NS[b["time_unit"]])
+        for key, value in b.items():
+            if key not in fixed and isinstance(value, (int, float)):
+                run["counters"].setdefault(key, []).append(value)
+    return runs
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, target, case, measured, baseline=None, ratio=None, limit="", met=None, unit=""):
+        self.rows.append({"target": target, "case": case, "measured": measured, "baseline": baseline,
+                          "ratio": ratio, "limit": limit, "met": met, "unit": unit})
+
+    def print(self):
+        head = ("target", "case", "measured", "baseline", "ratio", "limit", "met")
+        cells = [head]
+        for r in self.rows:
+            cells.append((r["target"], r["case"], fmt(r["measured"], r["unit"]), fmt(r["baseline"], r["unit"]),
+                          "" if r["ratio"] is None else "%.3f" % r["ratio"], r["limit"],
+                          {True: "yes", False: "NO", None: "-"}[r["met"]]))
+        widths = [max(len(c[i]) for c in cells) for i in range(len(head))]
+        for k, c in enumerate(cells):
+            print("  ".join(c[i].ljust(widths[i]) if i < 2 else c[i].rjust(widths[i]) for i in range(len(head))))
+            if k == 0:
+                print("  ".join("-" * w for w in widths))
+
+
+def fmt(value, unit):
+    if value is None:
+        return ""
+    if isinstance(value, str):
+        return value
+    if unit == "ns":
+        return "%.2f ns" % value if value < 1000 else "%.1f us" % (value / 1e3)
+    if unit == "us":
+        return "%.1f us" % value if value < 10000 else "%.2f ms" % (value / 1e3)
+    if unit == "count":
+        return "%g" % value
+    return "%g %s" % (value, unit)
+
+
+def median_ns(runs, name):
+    run = runs.get(name)
+    if not run or not run["cpu_ns"]:
+        return None
+    return statistics.median(run["cpu_ns"])
+
+
+def hit_test(table, runs):
+    drawings = ["natural", "moved", "scaled"]
+    for pair in ("6/420", "2/464"):
+        margin, rows = pair.split("/")
+        for d, drawing in enumerate(drawings):
+            test = median_ns(runs, "BM_HitTest/margin:%s/rows:%s/drawing:%d" % (margin, rows, d))
+            bare = median_ns(runs, "BM_BareRowRead/drawing:%d" % d)
+            ratio = test / bare if test and bare else None
+            table.add("1 hit test", "margin %s, rows %s, %s" % (margin, rows, drawing), test, bare, ratio,
+                      "<= 1.25x", None if ratio is None else ratio <= 1.25, "ns")
+
+
+def frames(table, runs):
+    for n, m in ((10, 100), (10, 1000), (10, 10000), (100, 1000), (100, 10000), (1000, 10000)):
+        for place in ("front", "middle", "back"):
+            shape = "/ornaments:%d/live:%d/%s" % (n, m, place)
+            frame = median_ns(runs, "Frame" + shape)
+            base = median_ns(runs, "FrameBaseline" + shape)
+            ratio = frame / base if frame and base else None
+            limit, met = "", None
+            if (n, m) == (100, 1000):
+                limit, met = "<= 40 us", None if frame is None else frame <= 40e3
+            elif (n, m) == (1000, 10000):
+                limit, met = "<= 1.15x", None if ratio is None else ratio <= 1.15
+            table.add("2 frame", "N %d, M %d, tree %s" % (n, m, place), None if frame is None else frame / 1e3,
+                      None if base is None else base / 1e3, ratio, limit, met, "us")
+
+
+def allocations(table, runs):
+    families = [("Frame/", "tree still, every grid shape"), ("FrameMoving/", "tree carried, strips stepping"),
+                ("FrameDropped/", "tree dropped, strips stepping"), ("SceneStep/still", "whole scene step, still"),
+                ("SceneStep/carried", "whole scene step, carried"),
+                ("SceneStep/dropped", "whole scene step, dropped")]
+    for prefix, case in families:
+        values = [v for name, run in runs.items() if name.startswith(prefix)
+                  for v in run["counters"].get("allocs/frame", [])]
+        worst = max(values) if values else None
+        table.add("3 allocations", case + " (most per frame)", worst, None, None, "0",
+                  None if worst is None else worst == 0, "count")
+
+
+def store(table, runs):
+    for name, case in (("StoreSave/records:1000", "save 1000 records"), ("StoreLoad/records:1000", "load 1000 records")):
+        t = median_ns(runs, name)
+        table.add("4 store", case, None if t is None else t / 1e3, None, None, "<= 1 ms",
+                  None if t is None else t <= 1e6, "us")
+
+
+def read_json(table, target, path, producer):
+    """The figures a script wrote, or None with a row saying that there are none."""
+    if not path or not os.path.exists(path):
+        table.add(target, "%s gave no figures" % producer, "not run")
+        return None
+    with open(path) as f:
+        return json.load(f)
+
+
+def encoder(table, path):
+    ima = read_json(table, "5 encoder", path, "compare_ima.py")
+    if ima is None:
+        return
+    signals = ima.get("signals", [])
+    ahead, ties = ima.get("ahead_on", []), ima.get("ties", [])
+    others = len(signals) - len(ties)
+    table.add("5 encoder", "ahead of %s" % ima.get("reference", "the reference"),
+              "%d of %d signals" % (len(ahead), others), None, None, "all", len(ahead) == others)
+    ratio, target = ima.get("time_ratio"), ima.get("time_target", 0.10)
+    if ratio is not None:
+        table.add("5 encoder", "one-core time against it", None, None, ratio, "<= %.2fx" % target, ratio <= target)
+
+
+def load_time(table, path):
+    load = read_json(table, "6 shipped", path, "load_time.py")
+    if load is None:
+        return
+    toy, empty = load.get("toy_ms"), load.get("empty_ms")
+    ratio = toy / empty if toy and empty else None
+    table.add("6 shipped", "LoadLibrary to first GetSprite under Wine", None if toy is None else toy * 1e3,
+              None if empty is None else empty * 1e3, ratio, "<= 1.2x", None if ratio is None else ratio <= 1.2, "us")
+    for name, size in sorted(load.get("sizes", {}).items()):
+        table.add("6 shipped", "%s size (stripped)" % name, "%d bytes" % size)
+
+
+def main():
+    args = sys.argv[1:]
+    if not args or args[0].startswith("-"):
+        sys.exit(__doc__)
+    options = {"--ima": None, "--load": None, "--out": None}
+    rest = args[1:]
+    while rest:
+        if rest[0] not in options or len(rest) < 2:
+            sys.exit(__doc__)
+        options[rest[0]] = rest[1]
+        rest = rest[2:]
+    runs = load_runs(args[0])
+    table = Table()
+    hit_test(table, runs)
+    frames(table, runs)
+    allocations(table, runs)
+    store(table, runs)
+    encoder(table, options["--ima"])
+    load_time(table, options["--load"])
+    for name, run in sorted(runs.items()):
+        if run["errors"]:
+            table.add("!", name, run["errors"][0])
+    table.print()
+    if options["--out"]:
+        with open(options["--out"] + ".part", "w") as f:
+            json.dump({"time": "median CPU time over repetitions", "rows": table.rows}, f, indent=1)
+            f.flush()
+            os.fsync(f.fileno())
+        os.replace(options["--out"] + ".part", options["--out"])
+    missed = [r for r in table.rows if r["met"] is False]
+    print("\n%d targets met, %d missed, %d not measured" %
+          (sum(r["met"] is True for r in table.rows), len(missed),
+           sum(r["met"] is None and r["limit"] != "" for r in table.rows)))
+    return 1 if missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

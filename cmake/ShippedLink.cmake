@@ -1,0 +1,36 @@
+# yw_shipped_link(TARGET [DESTINATION DIR]): how every shipped file of the cross build is made.
+# The runtime goes in statically and the link time is left out of the headers (0). The file is
+# linked with its symbols into ${YW_SYMBOLS_DIR}, for the tests that read them and for
+# debugging; the copy in DIR (default ${YW_DIST_DIR}) is stripped of symbols and debug
+# sections, with SOURCE_DATE_EPOCH 0 so that strip too writes no time. The same sources thus
+# give the same bytes, and the PE checksum over them is the same too.
+#
+# A DLL's preferred load address comes from its name, as ld's automatic one does, but from the
+# name alone: ld hashes the output path, which differs between build folders. Different toys
+# thus still ask for different places and load without relocation side by side.
+set(YW_SYMBOLS_DIR "${CMAKE_BINARY_DIR}/with-symbols")
+
+function(yw_shipped_link target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESTINATION" "")
+  if(NOT arg_DESTINATION)
+    set(arg_DESTINATION "${YW_DIST_DIR}")
+  endif()
+  target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    string(MD5 hash "${target}")
+    string(SUBSTRING "${hash}" 0 3 slot) # 4096 slots of 64 KiB from 0x61000000
+    math(EXPR base "0x61000000 + 0x${slot} * 0x10000" OUTPUT_FORMAT HEXADECIMAL)
+    target_link_options(${target} PRIVATE -Wl,--image-base,${base})
+  endif()
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${YW_SYMBOLS_DIR}"
+    LIBRARY_OUTPUT_DIRECTORY "${YW_SYMBOLS_DIR}")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${arg_DESTINATION}
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+            ${CMAKE_STRIP} --strip-all -o ${arg_DESTINATION}/$<TARGET_FILE_NAME:${target}>
+            $<TARGET_FILE:${target}>
+    COMMENT "Stripped copy of $<TARGET_FILE_NAME:${target}> in ${arg_DESTINATION}"
+    VERBATIM)
+endfunction()
