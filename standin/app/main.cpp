@@ -2,6 +2,9 @@
 //   Wumple.exe --check TOY...   load each toy module as the host does and report what it
 //                               offers and every problem (ToyCheck.h); exit status 1 on a
 //                               problem
+//   Wumple.exe --preview TOY OUT hang an ornament toy on the tree (the Yulewood.toy beside it) in
+//                               every look: OUT.png, a contact sheet, and OUT-swing.png, its
+//                               swing as an animated PNG (Preview.h)
 //   Wumple.exe --script FILE    run the scene script FILE (SceneScript.h); exit status 1 and
 //                               "FILE:LINE: expected ..., found ..." when a line fails
 //   Wumple.exe --script-help    list the commands of scene scripts
@@ -14,6 +17,7 @@
 #include "LinkedToys.h"
 #include "SceneScript.h"
 #include "StandinSceneDriver.h"
+#include "Preview.h"
 #include "ToyCheck.h"
 
 namespace {
@@ -30,6 +34,8 @@ struct Command {
 int Check(int count, char** arguments) {
     return RunToyCheck(std::vector<std::string>(arguments, arguments + count), std::cout);
 }
+
+int PreviewToy(int, char** arguments) { return RunPreview(arguments[0], arguments[1], std::cout); }
 
 int Script(int, char** arguments) {
     StandinSceneDriver driver;
@@ -60,6 +66,7 @@ int ScriptHelpText(int, char**) {
 
 const Command kCommands[] = {
     {"--check", 1, kAny, Check, "--check TOY...   load toys as the host does and report their problems"},
+    {"--preview", 2, 2, PreviewToy, "--preview TOY OUT hang an ornament on the tree in every look: OUT.png, OUT-swing.png"},
     {"--script", 1, 1, Script, "--script FILE    run the scene script FILE"},
     {"--script-help", 0, 0, ScriptHelpText, "--script-help    list the commands of scene scripts"},
     {"--help", 0, 0, Help, "--help           this text"},
