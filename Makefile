@@ -8,7 +8,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 SECONDS ?= 300
 
-.PHONY: all setup native sanitize cross fuzz-build fuzz demo test bench soak clean new-ornament
+.PHONY: all setup native sanitize cross fuzz-build fuzz demo test bench soak clean new-ornament preview
 
 all: demo
 
@@ -55,6 +55,13 @@ bench: cross
 # make new-ornament NAME=Cane KIND=62: a new ornament folder ornaments/NAME from the template.
 new-ornament:
 	@/usr/bin/python3 scripts/new-ornament.py "$(NAME)" "$(KIND)"
+
+# make preview TOY=dist/Cane.toy: the toy hung on the tree in every look (build/preview/NAME.png)
+# and its swing (build/preview/NAME-swing.png, an animated PNG).
+preview: cross
+	@test -n "$(TOY)" || { echo "usage: make preview TOY=dist/NAME.toy" >&2; exit 2; }
+	@mkdir -p build/preview
+	@bash scripts/wumple.sh --preview "$(TOY)" "build/preview/$(basename $(notdir $(TOY)))"
 
 clean:
 	rm -rf build dist

@@ -23,6 +23,7 @@ set(unit_sources
   unit/OrnamentPersistenceTest.cpp
   unit/OrnamentToysTest.cpp
   unit/OrnamentVariantStoreTest.cpp
+  unit/PreviewTest.cpp
   unit/ResourceToolsTest.cpp
   unit/SceneFileTest.cpp
   unit/SceneRendererTest.cpp

@@ -4,6 +4,9 @@
 //                               problem
 //   Wumple.exe --load-time TOY REFERENCE
 //                               time both from LoadLibrary to the first GetSprite (LoadTime.h)
+//   Wumple.exe --preview TOY OUT hang an ornament toy on the tree (the Yulewood.toy beside it) in
+//                               every look: OUT.png, a contact sheet, and OUT-swing.png, its
+//                               swing as an animated PNG (Preview.h)
 //   Wumple.exe --script FILE    run the scene script FILE (SceneScript.h); exit status 1 and
 //                               "FILE:LINE: expected ..., found ..." when a line fails
 //   Wumple.exe --script-help    list the commands of scene scripts
@@ -17,6 +20,7 @@
 #include "LoadTime.h"
 #include "SceneScript.h"
 #include "StandinSceneDriver.h"
+#include "Preview.h"
 #include "ToyCheck.h"
 
 namespace {
@@ -35,6 +39,7 @@ int Check(int count, char** arguments) {
 }
 
 int LoadTime(int, char** arguments) { return RunLoadTime(arguments[0], arguments[1], std::cout); }
+int PreviewToy(int, char** arguments) { return RunPreview(arguments[0], arguments[1], std::cout); }
 
 int Script(int, char** arguments) {
     StandinSceneDriver driver;
@@ -67,6 +72,7 @@ const Command kCommands[] = {
     {"--check", 1, kAny, Check, "--check TOY...   load toys as the host does and report their problems"},
     {"--load-time", 2, 2, LoadTime, "--load-time TOY REFERENCE\n"
                                     "                   time both from loading to the first GetSprite"},
+    {"--preview", 2, 2, PreviewToy, "--preview TOY OUT hang an ornament on the tree in every look: OUT.png, OUT-swing.png"},
     {"--script", 1, 1, Script, "--script FILE    run the scene script FILE"},
     {"--script-help", 0, 0, ScriptHelpText, "--script-help    list the commands of scene scripts"},
     {"--help", 0, 0, Help, "--help           this text"},

@@ -291,7 +291,7 @@ SpriteLabels StandinSceneDriver::OpenScene(const std::string& path) {
     return PlaceSavedSprites(saved, std::move(made));
 }
 
-void StandinSceneDriver::Render(const std::string& pngPath) {
+Canvas RenderShownArea(RenderCount& count) {
     std::vector<RenderSprite> list;
     Host* shelf = scene::ShelfArea();
     for (AlpoSprite* s : g_Oberon.GetFastList()) {
@@ -317,8 +317,12 @@ void StandinSceneDriver::Render(const std::string& pngPath) {
     layout.areaWidth = scene::kSceneWidth;
     layout.areaHeight = scene::kSceneHeight;
     layout.shelfHeight = kShelfBandHeight;
+    return RenderScene(list, layout, count);
+}
+
+void StandinSceneDriver::Render(const std::string& pngPath) {
     RenderCount count;
-    const Canvas canvas = RenderScene(list, layout, count);
+    const Canvas canvas = RenderShownArea(count);
     const std::string error = WritePng(pngPath, canvas);
     if (!error.empty()) Fail("a picture written to " + Quoted(pngPath), error);
     std::printf("rendered %s: %d sprites drawn, %d on the shelf, %d without a picture\n", pngPath.c_str(),

@@ -11,6 +11,7 @@
 
 #include "SceneDriver.h"
 #include "SceneFile.h"
+#include "SceneRenderer.h"
 
 class AlpoSprite;
 
@@ -34,6 +35,9 @@ public:
     std::vector<SpriteFacts> LiveSprites() override;
     int StoredRecordCount(int treeId) override;
 };
+
+// The shown area and the shelf below it, drawn as "render" writes them.
+Canvas RenderShownArea(RenderCount& count);
 
 // The instance-data file that goes with the scene file at `scenePath`.
 std::string InstanceDataPath(const std::string& scenePath);
