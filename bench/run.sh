@@ -9,5 +9,5 @@ echo "== Google Benchmark suites (${build}/bench/yw_bench)"
 "${build}/bench/yw_bench" --benchmark_counters_tabular=true
 
 echo
-echo "== IMA ADPCM side by side: ours, ffmpeg (default, -trellis 8, -trellis 12), sox"
-/usr/bin/python3 bench/compare_ima.py "${build}/tools" "${build}/generated/clips/masters"
+echo "== IMA ADPCM side by side on the encoder corpus: ours, ffmpeg (default, -trellis 8, -trellis 12), sox"
+/usr/bin/python3 bench/compare_ima.py "${build}/tools" "${build}/generated/clips/masters" "${build}/bench/ima_compare.json"

@@ -55,19 +55,16 @@ const StepTables& Tables() {
     return tables;
 }
 
-// Paths whose predictors differ by less than a fraction of the error made so far are merged:
-// their futures are alike, and the beam's room is better spent on different step indices.
-// With the default width, 0.6 did best on the toy's clips taken together: more merging helps
-// clips with long quiet tails, less helps dense ones.
-constexpr double kMergeFraction = 0.6;
+// The coarsest comparison of predictors when merging: paths 16384 apart are never alike.
 constexpr int kMaxMergeShift = 14;
 
 // The search's working memory, kept between blocks of one clip. Paths live in parallel
 // arrays (cost, predictor, step index) so one layer's loop touches only what it needs.
 class BlockSearch {
 public:
-    explicit BlockSearch(int beamWidth)
-        : width_(beamWidth < 1 ? 1 : static_cast<size_t>(beamWidth)) {
+    explicit BlockSearch(const EncoderOptions& options)
+        : width_(options.beamWidth < 1 ? 1 : static_cast<size_t>(options.beamWidth)),
+          mergeFraction_(options.mergeFraction) {
         const size_t most = kMaxSuccessors * std::max<size_t>(width_, kStepCount);
         // Keep the merge table under a quarter full so a probe rarely goes past its slot.
         size_t slots = 64;
@@ -152,11 +149,11 @@ private:
     static constexpr uint32_t kGenerations = 1u << (32 - kStateBits);
 
     // How coarsely predictors are compared when merging after sample `t`: a power of two near
-    // kMergeFraction of the best path's root mean square error so far.
-    static int MergeShift(int64_t best, size_t t) {
+    // the merge fraction of the best path's root mean square error so far.
+    int MergeShift(int64_t best, size_t t) const {
         const double rms = std::sqrt(static_cast<double>(best) / static_cast<double>(t + 1));
         int shift = 0;
-        while (shift < kMaxMergeShift && static_cast<double>(2 << shift) <= rms * kMergeFraction) ++shift;
+        while (shift < kMaxMergeShift && static_cast<double>(2 << shift) <= rms * mergeFraction_) ++shift;
         return shift;
     }
 
@@ -320,6 +317,7 @@ private:
     static constexpr size_t kBuckets = 64;
 
     size_t width_;
+    double mergeFraction_;
     Layer beam_, next_, offered_;
     std::vector<uint64_t> keys_;
     std::vector<uint32_t> trail_;
@@ -348,7 +346,7 @@ void CheckBlockArguments(size_t count, size_t codeSlots) {
 void EncodeBlock(const int16_t* samples, size_t count, size_t codeSlots,
                  const EncoderOptions& options, uint8_t* out) {
     CheckBlockArguments(count, codeSlots);
-    BlockSearch search(options.beamWidth);
+    BlockSearch search(options);
     search.Encode(samples, count, codeSlots, out);
 }
 
@@ -356,7 +354,7 @@ std::vector<uint8_t> EncodeClip(const std::vector<int16_t>& samples, const Encod
     std::vector<uint8_t> data(DataBytesFor(samples.size()));
     const size_t blocks = (samples.size() + kSamplesPerBlock - 1) / kSamplesPerBlock;
     std::vector<BlockSearch> searches(std::min(parallel::WorkerCount(), std::max<size_t>(blocks, 1)),
-                                      BlockSearch(options.beamWidth));
+                                      BlockSearch(options));
     parallel::RunTasks(blocks, [&](size_t worker, size_t block) {
         const size_t at = block * kSamplesPerBlock;
         const size_t count = std::min(kSamplesPerBlock, samples.size() - at);
