@@ -119,7 +119,7 @@ def main():
     names = [name for name, _ in ENCODERS]
     print("IMA ADPCM on %d signals: SNR in dB through the classic decoder (higher is better), and the"
           " one-core CPU time of ours and of %s" % (len(signals), REFERENCE))
-    header = "%-14s" % "signal" + "".join("%10s" % n.replace("ffmpeg ", "ff ").replace("-trellis ", "-t")
+    header = "%-14s" % "signal" + "".join("%11s" % n.replace("ffmpeg ", "ff ").replace("-trellis ", "-t")
                                           for n in names)
     print(header + "%9s%9s%9s%8s" % ("ahead", "ours s", "t12 s", "ratio"))
     table, ahead, ties = [], [], []
@@ -146,11 +146,11 @@ def main():
         row["ahead_db"] = margin
         ours_s, ref_s = results[(s, OURS)][2], results[(s, REFERENCE)][2]
         table.append(row)
-        print("%-14s" % s + "".join("%10s" % snr_text(*results[(s, n)][:2]) for n in names) +
+        print("%-14s" % s + "".join("%11s" % snr_text(*results[(s, n)][:2]) for n in names) +
               "%9s%9.2f%9.2f%8.3f" % (margin, ours_s, ref_s, ours_s / ref_s if ref_s else 0))
     overall = {n: 10 * math.log10(totals[n][0] / totals[n][1]) for n in names}
     ratio = totals[OURS][2] / totals[REFERENCE][2]
-    print("%-14s" % "all" + "".join("%10.2f" % overall[n] for n in names) +
+    print("%-14s" % "all" + "".join("%11.2f" % overall[n] for n in names) +
           "%9s%9.2f%9.2f%8.3f" % ("%+.2f" % (overall[OURS] - overall[REFERENCE]), totals[OURS][2],
                                   totals[REFERENCE][2], ratio))
     others = len(signals) - len(ties)

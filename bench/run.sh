@@ -11,3 +11,8 @@ echo "== Google Benchmark suites (${build}/bench/yw_bench)"
 echo
 echo "== IMA ADPCM side by side on the encoder corpus: ours, ffmpeg (default, -trellis 8, -trellis 12), sox"
 /usr/bin/python3 bench/compare_ima.py "${build}/tools" "${build}/generated/clips/masters" "${build}/bench/ima_compare.json"
+if [ "${YW_BENCH_CLIP_LIMIT:-0}" = 1 ]; then
+  echo
+  echo "== The toy's IMA ADPCM clips against the widest search (minutes)"
+  /usr/bin/python3 bench/ima_clip_limit.py "${build}/tools" "${build}/generated/clips/masters" "${build}/generated/clips"
+fi
