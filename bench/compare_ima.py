@@ -21,7 +21,6 @@ import json
 import math
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -47,16 +46,6 @@ ENCODERS = [
 TIME_TARGET = 0.10  # ours at most a tenth of the reference's one-core time
 
 
-def pcm16(path):
-    """Samples of a 16-bit PCM WAV file as written by our tools (44-byte header)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:4] != b"RIFF" or data[36:40] != b"data":
-        sys.exit("%s: expected a 44-byte 16-bit PCM header" % path)
-    n = struct.unpack("<I", data[40:44])[0] // 2
-    return struct.unpack("<%dh" % n, data[44:44 + 2 * n])
-
-
 def run_on_core(args, core):
     """Runs `args` pinned to `core`; returns its CPU seconds (user + system)."""
     p = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
@@ -74,7 +63,7 @@ def measure(tools, folder, signal, encoder, command, core):
     stem = os.path.join(folder, "out", "%s-%s" % (signal, encoder.replace(" ", "_")))
     seconds = run_on_core(command(tools, src, stem + ".wav"), core)
     subprocess.run([os.path.join(tools, "imadec"), "--all", stem + ".wav", stem + ".pcm.wav"], check=True)
-    ref, got = pcm16(src), pcm16(stem + ".pcm.wav")
+    ref, got = ima_corpus.read_pcm(src), ima_corpus.read_pcm(stem + ".pcm.wav")
     if len(got) < len(ref):
         sys.exit("%s on %s: decoded %d samples of %d" % (encoder, signal, len(got), len(ref)))
     signal_energy = sum(x * x for x in ref)

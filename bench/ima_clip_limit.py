@@ -9,30 +9,23 @@ minutes on all cores: run it by hand (or `YW_BENCH_CLIP_LIMIT=1 make bench`).
 """
 import math
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ima_corpus  # noqa: E402
 
 WIDEST = ["--beam", "16384"]
 MERGE_FRACTIONS = ["0.1", "0.2"]
 TOLERANCE_DB = 0.2
 
 
-def pcm16(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:4] != b"RIFF" or data[36:40] != b"data":
-        sys.exit("%s: expected a 44-byte 16-bit PCM header" % path)
-    n = struct.unpack("<I", data[40:44])[0] // 2
-    return struct.unpack("<%dh" % n, data[44:44 + 2 * n])
-
-
 def snr_of(tools, reference, encoded, folder):
     decoded = os.path.join(folder, "decoded.wav")
     subprocess.run([os.path.join(tools, "imadec"), "--all", encoded, decoded], check=True)
-    got = pcm16(decoded)
+    got = ima_corpus.read_pcm(decoded)
     signal = sum(x * x for x in reference)
     error = sum((x - y) * (x - y) for x, y in zip(reference, got))
     return 10 * math.log10(signal / error)
@@ -49,7 +42,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         for name in names:
             master = os.path.join(masters, name + ".wav")
-            reference = pcm16(master)
+            reference = ima_corpus.read_pcm(master)
             built = snr_of(tools, reference, os.path.join(clips, name + ".wav"), folder)
             best, best_merge = -math.inf, None
             for merge in MERGE_FRACTIONS:

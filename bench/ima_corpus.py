@@ -30,6 +30,16 @@ def write_pcm(path, samples):
     os.replace(part, path)
 
 
+def read_pcm(path):
+    """Samples of a 16-bit PCM WAV file as our tools write it (44-byte header)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:4] != b"RIFF" or data[36:40] != b"data":
+        sys.exit("%s: expected a 44-byte 16-bit PCM header" % path)
+    n = struct.unpack("<I", data[40:44])[0] // 2
+    return struct.unpack("<%dh" % n, data[44:44 + 2 * n])
+
+
 def to_pcm(signal, peak_dbfs=-3.0, clip=False):
     """Scales a float signal so its loudest sample sits at `peak_dbfs` (or, with `clip`, takes
     the values as they are in full-scale units and saturates them), rounded to 16 bits."""
