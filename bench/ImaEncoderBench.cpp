@@ -1,6 +1,7 @@
 // Speed of the IMA ADPCM encoder on the toy's five ADPCM clips, rendered from their recipes.
 //
-//   EncodeFiveClips            all five clips, the way the build encodes them (target: < 1 s)
+//   EncodeFiveClips            all five clips at the default width, blocks on all cores (the
+//                              build encodes the clips far wider; see resources/clips)
 //   EncodeFiveClipsOnOneCore   the same, one block after another on one thread
 //   EncodeBellJingle/<beam>    XMAS3 alone at several beam widths (64 is the default), with
 //                              the SNR each reaches through the classic decoder as a counter

@@ -129,7 +129,7 @@ def main():
             margin = "behind"
         else:
             gain = math.inf if ours_e == 0 else 10 * math.log10(ref_e / ours_e)
-            margin = "%+.2f" % gain
+            margin = "%+.3f" % gain
             if ours_e < ref_e:
                 ahead.append(s)
         row["ahead_db"] = margin

@@ -81,6 +81,14 @@ public:
 
     void Encode(const int16_t* samples, size_t count, size_t codeSlots, uint8_t* out) {
         const int first = samples[0];
+        if (std::all_of(samples, samples + count, [first](int16_t s) { return s == first; })) {
+            // One value throughout (digital silence, most often): step index 0 and codes 0 hold
+            // it exactly, the smallest step adding nothing. The search finds the same codes,
+            // the first of its exact paths, only far more slowly.
+            WriteHeader(first, 0, out);
+            std::fill(out + kBlockHeaderBytes, out + kBlockHeaderBytes + codeSlots / 2, uint8_t{0});
+            return;
+        }
         beam_.Clear();
         slack_ = -1;
         cheapestKept_ = 0;
@@ -104,16 +112,21 @@ public:
         }
         const int startIndex = codeSlots ? static_cast<int>(at) : 0;
 
-        // Header: first sample, step index, a 0 byte; then the codes, low nibble first.
-        out[0] = static_cast<uint8_t>(first & 0xFF);
-        out[1] = static_cast<uint8_t>((first >> 8) & 0xFF);
-        out[2] = static_cast<uint8_t>(startIndex);
-        out[3] = 0;
+        // The header, then the codes, low nibble first.
+        WriteHeader(first, startIndex, out);
         for (size_t t = 0; t < codeSlots; t += 2)
             out[kBlockHeaderBytes + t / 2] = static_cast<uint8_t>(codes_[t] | (codes_[t + 1] << 4));
     }
 
 private:
+    // A block header: the first sample, the step index, a 0 byte.
+    static void WriteHeader(int first, int stepIndex, uint8_t* out) {
+        out[0] = static_cast<uint8_t>(first & 0xFF);
+        out[1] = static_cast<uint8_t>((first >> 8) & 0xFF);
+        out[2] = static_cast<uint8_t>(stepIndex);
+        out[3] = 0;
+    }
+
     // The paths standing after one sample: summed squared error so far, decoder state, and
     // the parent's position in the previous layer << 4 | the code taken.
     struct Layer {
