@@ -19,7 +19,7 @@ native: setup
 	cmake --preset native
 	cmake --build --preset native -j $(JOBS)
 
-sanitize: setup
+sanitize: native
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 

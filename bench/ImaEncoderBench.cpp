@@ -1,9 +1,11 @@
 // Speed of the IMA ADPCM encoder on the toy's five ADPCM clips, rendered from their recipes.
 //
-//   EncodeFiveClips            all five clips, the way the build encodes them (target: < 1 s)
+//   EncodeFiveClips            all five clips at the default width, blocks on all cores (the
+//                              build encodes the clips far wider; see resources/clips)
 //   EncodeFiveClipsOnOneCore   the same, one block after another on one thread
-//   EncodeBellJingle/<beam>    XMAS3 alone at several beam widths (40 is the default), with
+//   EncodeBellJingle/<beam>    XMAS3 alone at several beam widths (64 is the default), with
 //                              the SNR each reaches through the classic decoder as a counter
+// The comparison with other encoders on the whole corpus is bench/compare_ima.py.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -86,6 +88,6 @@ void EncodeBellJingle(benchmark::State& state) {
     }
     state.counters["SNR_dB"] = SnrDb(clip, encoded);
 }
-BENCHMARK(EncodeBellJingle)->Arg(1)->Arg(16)->Arg(40)->Arg(96)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EncodeBellJingle)->Arg(1)->Arg(16)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,92 +1,160 @@
-"""Side-by-side IMA ADPCM comparison on the same inputs, in one run.
+"""Side-by-side IMA ADPCM comparison on the encoder corpus (ima_corpus.py), in one run.
 
-usage: compare_ima.py TOOLS_DIR MASTERS_DIR
+usage: compare_ima.py TOOLS_DIR MASTERS_DIR [JSON_OUT]
 
-For each 16-bit master in MASTERS_DIR (the five ADPCM clips before encoding), encodes it with
-  ours            imaenc (beam search per block, start step index chosen per block)
-  ffmpeg default  ffmpeg -c:a adpcm_ima_wav -block_size 512
-  ffmpeg -trellis 8 / -trellis 12 (the same, with its trellis search)
-  sox             sox -D IN -e ima-adpcm OUT (no dither; sox picks 256-byte blocks at 22050 Hz)
-decodes every result with our classic shift-and-add decoder (imadec, as sox and libsndfile
-decode), and prints each encoder's SNR per clip, over all five clips, and the time it took
-(wall clock of the encoder process, all five clips).
+Makes the corpus (the signals of ima_corpus.py and the masters of the toy's five IMA ADPCM
+clips from MASTERS_DIR) in a temporary folder and encodes every signal with
+  ours                imaenc at its default width
+  ffmpeg default      ffmpeg -c:a adpcm_ima_wav -block_size 512
+  ffmpeg -trellis 8   the same with its trellis search, 256 nodes
+  ffmpeg -trellis 12  the same with 4096 nodes
+  sox                 sox -D IN -e ima-adpcm OUT (no dither; sox picks 256-byte blocks here)
+then decodes every result with our classic shift-and-add decoder (imadec, as sox and
+libsndfile decode) and prints each encoder's SNR per signal. Each encoder process runs pinned
+to one core, so its time is the CPU time (user + system) of that process on one core, start-up
+included; ours runs one worker when pinned. Several signals are encoded at once on different
+cores to keep the run short; that does not change anyone's CPU time much.
+
+JSON_OUT, when given, receives the same figures as the table.
 """
+import json
 import math
 import os
-import struct
+import shutil
 import subprocess
 import sys
 import tempfile
-import time
+from concurrent.futures import ThreadPoolExecutor
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ima_corpus  # noqa: E402
+
+
+def ffmpeg(*extra):
+    return lambda tools, i, o: (["ffmpeg", "-v", "error", "-nostdin", "-y", "-threads", "1", "-i", i,
+                                 "-c:a", "adpcm_ima_wav", "-block_size", "512"] + list(extra) + [o])
+
+
+OURS, REFERENCE = "ours", "ffmpeg -trellis 12"
 ENCODERS = [
-    ("ours", lambda tools, i, o: [os.path.join(tools, "imaenc"), i, o]),
-    ("ffmpeg default", lambda tools, i, o: ["ffmpeg", "-v", "error", "-y", "-i", i, "-c:a", "adpcm_ima_wav",
-                                            "-block_size", "512", o]),
-    ("ffmpeg -trellis 8", lambda tools, i, o: ["ffmpeg", "-v", "error", "-y", "-i", i, "-c:a", "adpcm_ima_wav",
-                                               "-block_size", "512", "-trellis", "8", o]),
-    ("ffmpeg -trellis 12", lambda tools, i, o: ["ffmpeg", "-v", "error", "-y", "-i", i, "-c:a", "adpcm_ima_wav",
-                                                "-block_size", "512", "-trellis", "12", o]),
+    (OURS, lambda tools, i, o: [os.path.join(tools, "imaenc"), i, o]),
+    ("ffmpeg default", ffmpeg()),
+    ("ffmpeg -trellis 8", ffmpeg("-trellis", "8")),
+    (REFERENCE, ffmpeg("-trellis", "12")),
     ("sox", lambda tools, i, o: ["sox", "-D", i, "-e", "ima-adpcm", o]),
 ]
+TIME_TARGET = 0.10  # ours at most a tenth of the reference's one-core time
 
 
-def pcm16(path):
-    """Samples of a 16-bit PCM WAV file as written by our tools (44-byte header)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:4] != b"RIFF" or data[36:40] != b"data":
-        sys.exit("%s: expected a 44-byte 16-bit PCM header" % path)
-    n = struct.unpack("<I", data[40:44])[0] // 2
-    return struct.unpack("<%dh" % n, data[44:44 + 2 * n])
+def run_on_core(args, core):
+    """Runs `args` pinned to `core`; returns its CPU seconds (user + system)."""
+    p = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                         preexec_fn=lambda: os.sched_setaffinity(0, {core}))
+    err = p.stderr.read()
+    _, status, usage = os.wait4(p.pid, 0)
+    if status != 0:
+        sys.exit("%s failed: %s" % (args[0], err.decode(errors="replace")))
+    return usage.ru_utime + usage.ru_stime
 
 
-def run(args):
-    p = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    if p.returncode != 0:
-        sys.exit("%s failed: %s" % (args[0], p.stderr.decode(errors="replace")))
+def measure(tools, folder, signal, encoder, command, core):
+    """Encodes one signal with one encoder: (signal energy, error energy, CPU seconds)."""
+    src = os.path.join(folder, signal + ".wav")
+    stem = os.path.join(folder, "out", "%s-%s" % (signal, encoder.replace(" ", "_")))
+    seconds = run_on_core(command(tools, src, stem + ".wav"), core)
+    subprocess.run([os.path.join(tools, "imadec"), "--all", stem + ".wav", stem + ".pcm.wav"], check=True)
+    ref, got = ima_corpus.read_pcm(src), ima_corpus.read_pcm(stem + ".pcm.wav")
+    if len(got) < len(ref):
+        sys.exit("%s on %s: decoded %d samples of %d" % (encoder, signal, len(got), len(ref)))
+    signal_energy = sum(x * x for x in ref)
+    error_energy = sum((x - y) * (x - y) for x, y in zip(ref, got))
+    return signal_energy, error_energy, seconds
+
+
+def snr_text(signal_energy, error_energy):
+    if error_energy == 0:
+        return "exact"
+    if signal_energy == 0:
+        return "-inf"
+    return "%.2f" % (10 * math.log10(signal_energy / error_energy))
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     tools, masters = sys.argv[1], sys.argv[2]
-    clips = sorted(f[:-4] for f in os.listdir(masters) if f.endswith(".wav"))
-    if not clips:
-        sys.exit("%s: no masters (build the native preset first)" % masters)
-    refs = {c: pcm16(os.path.join(masters, c + ".wav")) for c in clips}
-    results = {}
-    with tempfile.TemporaryDirectory() as tmp:
-        for name, command in ENCODERS:
-            snrs, signal, noise, seconds = {}, 0.0, 0.0, 0.0
-            for c in clips:
-                enc, dec = os.path.join(tmp, "enc.wav"), os.path.join(tmp, "dec.wav")
-                start = time.perf_counter()
-                run(command(tools, os.path.join(masters, c + ".wav"), enc))
-                seconds += time.perf_counter() - start
-                run([os.path.join(tools, "imadec"), "--all", enc, dec])
-                ref, got = refs[c], pcm16(dec)
-                if len(got) < len(ref):
-                    sys.exit("%s on %s: decoded %d samples of %d" % (name, c, len(got), len(ref)))
-                s = sum(x * x for x in ref)
-                e = sum((x - y) * (x - y) for x, y in zip(ref, got))
-                snrs[c] = 10 * math.log10(s / e)
-                signal, noise = signal + s, noise + e
-            results[name] = (snrs, 10 * math.log10(signal / noise), seconds)
-            print("  %-20s done in %.2f s" % (name, seconds), file=sys.stderr)
+    json_out = sys.argv[3] if len(sys.argv) == 4 else None
+    for tool in ("ffmpeg", "sox"):
+        if not shutil.which(tool):
+            sys.exit("%s not found (scripts/setup.sh installs it)" % tool)
+    cores = sorted(os.sched_getaffinity(0))
+    with tempfile.TemporaryDirectory() as folder:
+        os.makedirs(os.path.join(folder, "out"))
+        print("  making the corpus", file=sys.stderr)
+        signals = ima_corpus.write_corpus(folder, masters)
+        jobs = [(s, name, command) for s in signals for name, command in ENCODERS]
+        # The slowest first, so the run does not wait on one long job at the end.
+        jobs.sort(key=lambda job: job[1] != REFERENCE)
+        workers = max(1, min(len(cores) // 2, 8))
+        results = {}
+        with ThreadPoolExecutor(workers) as pool:
+            futures = {(s, name): pool.submit(measure, tools, folder, s, name, command, cores[k % workers])
+                       for k, (s, name, command) in enumerate(jobs)}
+            for k, (key, future) in enumerate(futures.items()):
+                results[key] = future.result()
+                if (k + 1) % len(ENCODERS) == 0:
+                    print("  %d of %d encodings done" % (k + 1, len(jobs)), file=sys.stderr)
 
-    width = 9
-    print("IMA ADPCM, SNR in dB through the classic decoder (higher is better); time for all %d clips" % len(clips))
-    print("%-20s" % "encoder" + "".join("%*s" % (width, c) for c in clips) + "%*s%*s" % (width, "all", 10, "time s"))
-    for name, _ in ENCODERS:
-        snrs, overall, seconds = results[name]
-        print("%-20s" % name + "".join("%*.2f" % (width, snrs[c]) for c in clips) +
-              "%*.2f%*.2f" % (width, overall, 10, seconds))
-    ours = results["ours"]
-    best = results["ffmpeg -trellis 12"]
-    ahead = [c for c in clips if ours[0][c] > best[0][c]]
-    print("ours ahead of ffmpeg -trellis 12 on %d of %d clips (%+.2f dB over all); ours took %.2f s (target: under 1 s)"
-          % (len(ahead), len(clips), ours[1] - best[1], ours[2]))
+    names = [name for name, _ in ENCODERS]
+    print("IMA ADPCM on %d signals: SNR in dB through the classic decoder (higher is better), and the"
+          " one-core CPU time of ours and of %s" % (len(signals), REFERENCE))
+    header = "%-14s" % "signal" + "".join("%11s" % n.replace("ffmpeg ", "ff ").replace("-trellis ", "-t")
+                                          for n in names)
+    print(header + "%9s%9s%9s%8s" % ("ahead", "ours s", "t12 s", "ratio"))
+    table, ahead, ties = [], [], []
+    totals = {n: [0.0, 0.0, 0.0] for n in names}
+    for s in signals:
+        row = {"signal": s}
+        for n in names:
+            se, ee, sec = results[(s, n)]
+            row[n] = {"snr_db": None if ee == 0 or se == 0 else 10 * math.log10(se / ee),
+                      "error_energy": ee, "cpu_seconds": sec}
+            for i, v in enumerate((se, ee, sec)):
+                totals[n][i] += v
+        ours_e, ref_e = results[(s, OURS)][1], results[(s, REFERENCE)][1]
+        if ours_e == ref_e == 0:
+            margin = "tie"
+            ties.append(s)
+        elif ref_e == 0:
+            margin = "behind"
+        else:
+            gain = math.inf if ours_e == 0 else 10 * math.log10(ref_e / ours_e)
+            margin = "%+.3f" % gain
+            if ours_e < ref_e:
+                ahead.append(s)
+        row["ahead_db"] = margin
+        ours_s, ref_s = results[(s, OURS)][2], results[(s, REFERENCE)][2]
+        table.append(row)
+        print("%-14s" % s + "".join("%11s" % snr_text(*results[(s, n)][:2]) for n in names) +
+              "%9s%9.2f%9.2f%8.3f" % (margin, ours_s, ref_s, ours_s / ref_s if ref_s else 0))
+    overall = {n: 10 * math.log10(totals[n][0] / totals[n][1]) for n in names}
+    ratio = totals[OURS][2] / totals[REFERENCE][2]
+    print("%-14s" % "all" + "".join("%11.2f" % overall[n] for n in names) +
+          "%9s%9.2f%9.2f%8.3f" % ("%+.2f" % (overall[OURS] - overall[REFERENCE]), totals[OURS][2],
+                                  totals[REFERENCE][2], ratio))
+    others = len(signals) - len(ties)
+    print("ours ahead of %s on %d of %d signals%s; one-core time %.3f of its (target: at most %.2f)" %
+          (REFERENCE, len(ahead), others,
+           " (%s: both exact)" % ", ".join(ties) if ties else "", ratio, TIME_TARGET))
+    if json_out:
+        with open(json_out + ".part", "w") as f:
+            json.dump({"reference": REFERENCE, "signals": table,
+                       "overall_snr_db": overall, "cpu_seconds": {n: totals[n][2] for n in names},
+                       "ahead_on": ahead, "ties": ties, "time_ratio": ratio, "time_target": TIME_TARGET},
+                      f, indent=1)
+            f.flush()
+            os.fsync(f.fileno())
+        os.replace(json_out + ".part", json_out)
 
 
 if __name__ == "__main__":

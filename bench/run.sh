@@ -28,3 +28,8 @@ echo "== IMA ADPCM side by side: ours, ffmpeg, sox (log: $out/ima_compare.log)"
 echo
 /usr/bin/python3 bench/report.py "$out/yw_bench.json" --ima "$out/ima_compare.json" \
   --load "$out/load_time.json" --out "$out/report.json"
+if [ "${YW_BENCH_CLIP_LIMIT:-0}" = 1 ]; then
+  echo
+  echo "== The toy's IMA ADPCM clips against the widest search (minutes)"
+  /usr/bin/python3 bench/ima_clip_limit.py "$native/tools" "$native/generated/clips/masters" "$native/generated/clips"
+fi

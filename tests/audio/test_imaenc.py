@@ -1,6 +1,7 @@
 """imaenc on a small fixture made here: its output decoded by our classic decoder, by sox and
-by ffmpeg must reach an SNR floor, sox must agree with our decoder sample for sample, and
-bad inputs must get a clear message, a non-zero exit and no output file.
+by ffmpeg must reach an SNR floor, sox must agree with our decoder sample for sample, the
+bytes must not depend on how many cores the encoder may use, and bad inputs or arguments must
+get a clear message, a non-zero exit and no output file.
 
 usage: test_imaenc.py TOOLS_DIR
 """
@@ -129,6 +130,34 @@ def main():
         p = subprocess.run([imaenc, src], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         if p.returncode != 2 or b"usage: imaenc" not in p.stderr:
             failures.append("one argument: expected exit 2 and the usage, found exit %d" % p.returncode)
+        # Pinned to one core the encoder runs one worker instead of one per machine core; the
+        # blocks are independent, so the bytes must be the same.
+        pinned = os.path.join(tmp, "pinned.wav")
+        subprocess.run([imaenc, src, pinned], check=True, preexec_fn=lambda: os.sched_setaffinity(0, {min(
+            os.sched_getaffinity(0))}))
+        with open(pinned, "rb") as f:
+            if f.read() != encoded:
+                failures.append("imaenc pinned to one core wrote other bytes than on all cores")
+
+        # Bad arguments: (arguments before the file names, message part); each exits with 2.
+        bad_arguments = [
+            ([], "usage: imaenc"),
+            (["--beam", "0"], '--beam: expected a number from 1 to 16384, found "0"'),
+            (["--beam", "64k"], '--beam: expected a number from 1 to 16384, found "64k"'),
+            (["--merge", "-1"], '--merge: expected a number from 0 to 4, found "-1"'),
+            (["--merge", "nan"], '--merge: expected a number from 0 to 4, found "nan"'),
+            (["--width", "3"], 'options: expected --beam or --merge, found "--width"'),
+        ]
+        out = os.path.join(tmp, "args-out.wav")
+        for arguments, message in bad_arguments:
+            files = [src, out] if arguments else [src]
+            p = subprocess.run([imaenc] + arguments + files, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            err = p.stderr.decode(errors="replace")
+            if p.returncode != 2 or message not in err:
+                failures.append("%s: expected exit 2 and \"%s\", found exit %d and %r" %
+                                (" ".join(arguments) or "one file name", message, p.returncode, err))
+            if os.path.exists(out):
+                failures.append("%s: an output file was written" % " ".join(arguments))
     for f in failures:
         print("FAIL", f)
     return 1 if failures else 0

@@ -104,6 +104,25 @@ TEST(ImaEncoder, UnusedSlotsOfTheLastBlockHoldTheLastSample) {
     }
 }
 
+TEST(ImaEncoder, BlocksOfOneValueDecodeExactly) {
+    // Silence and held values, at the rails too; the lengths give a full block, a full block
+    // and one sample, and a short last block with unused slots.
+    for (int value : {0, -1234, 32767, -32768}) {
+        for (size_t n : {size_t{1017}, size_t{1018}, size_t{2 * 1017 + 10}}) {
+            const std::vector<int16_t> samples(n, static_cast<int16_t>(value));
+            const std::vector<int16_t> decoded = Decode(ima::EncodeClip(samples));
+            ASSERT_GE(decoded.size(), n) << value << " x " << n;
+            for (size_t i = 0; i < decoded.size(); ++i)
+                ASSERT_EQ(decoded[i], value) << value << " x " << n << ": sample " << i;
+        }
+    }
+    // A block of one value after a loud one: each block starts afresh from its header.
+    std::vector<int16_t> samples = audiotest::Sine(700, -1, 1017);
+    samples.resize(2 * 1017, 500);
+    const std::vector<int16_t> decoded = Decode(ima::EncodeClip(samples));
+    for (size_t i = 1017; i < decoded.size(); ++i) ASSERT_EQ(decoded[i], 500) << "sample " << i;
+}
+
 TEST(ImaEncoder, RejectsBlocksThatDoNotFit) {
     struct Case {
         const char* name;

@@ -55,19 +55,16 @@ const StepTables& Tables() {
     return tables;
 }
 
-// Paths whose predictors differ by less than a fraction of the error made so far are merged:
-// their futures are alike, and the beam's room is better spent on different step indices.
-// With the default width, 0.6 did best on the toy's clips taken together: more merging helps
-// clips with long quiet tails, less helps dense ones.
-constexpr double kMergeFraction = 0.6;
+// The coarsest comparison of predictors when merging: paths 16384 apart are never alike.
 constexpr int kMaxMergeShift = 14;
 
 // The search's working memory, kept between blocks of one clip. Paths live in parallel
 // arrays (cost, predictor, step index) so one layer's loop touches only what it needs.
 class BlockSearch {
 public:
-    explicit BlockSearch(int beamWidth)
-        : width_(beamWidth < 1 ? 1 : static_cast<size_t>(beamWidth)) {
+    explicit BlockSearch(const EncoderOptions& options)
+        : width_(options.beamWidth < 1 ? 1 : static_cast<size_t>(options.beamWidth)),
+          mergeFraction_(options.mergeFraction) {
         const size_t most = kMaxSuccessors * std::max<size_t>(width_, kStepCount);
         // Keep the merge table under a quarter full so a probe rarely goes past its slot.
         size_t slots = 64;
@@ -84,6 +81,14 @@ public:
 
     void Encode(const int16_t* samples, size_t count, size_t codeSlots, uint8_t* out) {
         const int first = samples[0];
+        if (std::all_of(samples, samples + count, [first](int16_t s) { return s == first; })) {
+            // One value throughout (digital silence, most often): step index 0 and codes 0 hold
+            // it exactly, the smallest step adding nothing. The search finds the same codes,
+            // the first of its exact paths, only far more slowly.
+            WriteHeader(first, 0, out);
+            std::fill(out + kBlockHeaderBytes, out + kBlockHeaderBytes + codeSlots / 2, uint8_t{0});
+            return;
+        }
         beam_.Clear();
         slack_ = -1;
         cheapestKept_ = 0;
@@ -107,16 +112,21 @@ public:
         }
         const int startIndex = codeSlots ? static_cast<int>(at) : 0;
 
-        // Header: first sample, step index, a 0 byte; then the codes, low nibble first.
-        out[0] = static_cast<uint8_t>(first & 0xFF);
-        out[1] = static_cast<uint8_t>((first >> 8) & 0xFF);
-        out[2] = static_cast<uint8_t>(startIndex);
-        out[3] = 0;
+        // The header, then the codes, low nibble first.
+        WriteHeader(first, startIndex, out);
         for (size_t t = 0; t < codeSlots; t += 2)
             out[kBlockHeaderBytes + t / 2] = static_cast<uint8_t>(codes_[t] | (codes_[t + 1] << 4));
     }
 
 private:
+    // A block header: the first sample, the step index, a 0 byte.
+    static void WriteHeader(int first, int stepIndex, uint8_t* out) {
+        out[0] = static_cast<uint8_t>(first & 0xFF);
+        out[1] = static_cast<uint8_t>((first >> 8) & 0xFF);
+        out[2] = static_cast<uint8_t>(stepIndex);
+        out[3] = 0;
+    }
+
     // The paths standing after one sample: summed squared error so far, decoder state, and
     // the parent's position in the previous layer << 4 | the code taken.
     struct Layer {
@@ -152,11 +162,11 @@ private:
     static constexpr uint32_t kGenerations = 1u << (32 - kStateBits);
 
     // How coarsely predictors are compared when merging after sample `t`: a power of two near
-    // kMergeFraction of the best path's root mean square error so far.
-    static int MergeShift(int64_t best, size_t t) {
+    // the merge fraction of the best path's root mean square error so far.
+    int MergeShift(int64_t best, size_t t) const {
         const double rms = std::sqrt(static_cast<double>(best) / static_cast<double>(t + 1));
         int shift = 0;
-        while (shift < kMaxMergeShift && static_cast<double>(2 << shift) <= rms * kMergeFraction) ++shift;
+        while (shift < kMaxMergeShift && static_cast<double>(2 << shift) <= rms * mergeFraction_) ++shift;
         return shift;
     }
 
@@ -320,6 +330,7 @@ private:
     static constexpr size_t kBuckets = 64;
 
     size_t width_;
+    double mergeFraction_;
     Layer beam_, next_, offered_;
     std::vector<uint64_t> keys_;
     std::vector<uint32_t> trail_;
@@ -348,7 +359,7 @@ void CheckBlockArguments(size_t count, size_t codeSlots) {
 void EncodeBlock(const int16_t* samples, size_t count, size_t codeSlots,
                  const EncoderOptions& options, uint8_t* out) {
     CheckBlockArguments(count, codeSlots);
-    BlockSearch search(options.beamWidth);
+    BlockSearch search(options);
     search.Encode(samples, count, codeSlots, out);
 }
 
@@ -356,7 +367,7 @@ std::vector<uint8_t> EncodeClip(const std::vector<int16_t>& samples, const Encod
     std::vector<uint8_t> data(DataBytesFor(samples.size()));
     const size_t blocks = (samples.size() + kSamplesPerBlock - 1) / kSamplesPerBlock;
     std::vector<BlockSearch> searches(std::min(parallel::WorkerCount(), std::max<size_t>(blocks, 1)),
-                                      BlockSearch(options.beamWidth));
+                                      BlockSearch(options));
     parallel::RunTasks(blocks, [&](size_t worker, size_t block) {
         const size_t at = block * kSamplesPerBlock;
         const size_t count = std::min(kSamplesPerBlock, samples.size() - at);

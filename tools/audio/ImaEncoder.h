@@ -24,7 +24,13 @@ namespace ima {
 
 struct EncoderOptions {
     // Distinct decoder states kept after each sample. 1 is a greedy encoder.
-    int beamWidth = 40;
+    int beamWidth = 64;
+    // Paths with the same step index whose predictors differ by less than this fraction of
+    // the root mean square error made so far are merged (the cheaper is kept): their futures
+    // are alike, and the beam's room is better spent elsewhere. 0 merges only equal states.
+    // Both defaults were chosen on the encoder corpus (bench/ima_corpus.py) as a whole: more
+    // merging helps square waves and quiet tails, less helps noise and sweeps.
+    double mergeFraction = 0.45;
 };
 
 // Encodes one mono block of `count` samples (1..1017) into `codeSlots` codes (an even number,

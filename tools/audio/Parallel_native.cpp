@@ -1,5 +1,7 @@
-// Tasks on std::thread, one worker per hardware thread.
+// Tasks on std::thread, one worker per core this process may run on.
 #include "Parallel.h"
+
+#include <sched.h>
 
 #include <atomic>
 #include <exception>
@@ -10,6 +12,13 @@
 namespace parallel {
 
 size_t WorkerCount() {
+    // A process pinned to some cores (taskset, a CI runner's cgroup) gets no more workers than
+    // it has cores: more would only take turns on them.
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        const int n = CPU_COUNT(&allowed);
+        if (n > 0) return static_cast<size_t>(n);
+    }
     const unsigned n = std::thread::hardware_concurrency();
     return n ? n : 1;
 }

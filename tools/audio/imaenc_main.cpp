@@ -1,14 +1,16 @@
 // imaenc: encodes a 16-bit mono PCM WAV file as IMA ADPCM.
 //
-//   imaenc [--beam N] IN.wav OUT.wav
+//   imaenc [--beam N] [--merge F] IN.wav OUT.wav
 //
 // OUT.wav gets a 60-byte header (20-byte format chunk, "fact" chunk with the sample count),
 // then 512-byte blocks of 1017 samples and a shorter last block. --beam sets how many decoder
-// states the search keeps per sample (1 is greedy). --help says it all in words; exit status
-// 0 on success, 1 on a bad or unreadable input, 2 on bad arguments.
+// states the search keeps per sample (1 is greedy), --merge how alike two states must be to
+// count as one (see ImaEncoder.h). --help says it all in words; exit status 0 on success, 1 on
+// a bad or unreadable input, 2 on bad arguments.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -18,20 +20,60 @@
 
 namespace {
 
-// The default width comes from the encoder, so the text cannot fall behind it.
+constexpr long kWidestBeam = 16384;
+constexpr double kMostMerge = 4;
+
+// The defaults come from the encoder, so the text cannot fall behind them.
 std::string UsageText() {
-    return "usage: imaenc [--beam N] IN.wav OUT.wav\n"
-           "Encodes IN.wav, 16-bit mono PCM at any rate, as IMA ADPCM in OUT.wav: 512-byte blocks of\n"
-           "1017 samples and a shorter last block, with a \"fact\" chunk giving the sample count.\n"
-           "Rather than choosing each 4-bit code on its own, it searches each block for the codes that\n"
-           "the classic decoder turns into the samples closest to the input.\n"
-           "  --beam N   how many decoder states the search keeps after each sample, 1 to 4096\n"
-           "             (default " + std::to_string(ima::EncoderOptions{}.beamWidth) + "). Wider comes closer to the input and takes longer;\n"
-           "             1 is the plain greedy encoder. The same input and N always give the same bytes.\n"
-           "Exit status: 0 written, 1 a bad or unreadable input or an unwritable output, 2 bad arguments.\n";
+    const ima::EncoderOptions defaults;
+    std::ostringstream text;
+    text << "usage: imaenc [--beam N] [--merge F] IN.wav OUT.wav\n"
+            "Encodes IN.wav, 16-bit mono PCM at any rate, as IMA ADPCM in OUT.wav: 512-byte blocks of\n"
+            "1017 samples and a shorter last block, with a \"fact\" chunk giving the sample count.\n"
+            "Rather than choosing each 4-bit code on its own, it searches each block for the codes that\n"
+            "the classic decoder turns into the samples closest to the input.\n"
+            "  --beam N   how many decoder states the search keeps after each sample, 1 to "
+         << kWidestBeam << "\n"
+            "             (default " << defaults.beamWidth << "). Wider comes closer to the input and takes longer;\n"
+            "             1 is the plain greedy encoder.\n"
+            "  --merge F  states with the same step index whose predictors differ by less than F times\n"
+            "             the error made so far count as one, 0 to " << kMostMerge << " (default "
+         << defaults.mergeFraction << "; 0 merges only\n"
+            "             equal states). The same input, N and F always give the same bytes.\n"
+            "Exit status: 0 written, 1 a bad or unreadable input or an unwritable output, 2 bad arguments.\n";
+    return text.str();
 }
 
 int Usage() { return BadUsage(UsageText().c_str()); }
+
+bool BadValue(const char* option, const std::string& expected, const char* found) {
+    std::fprintf(stderr, "imaenc: %s: expected %s, found \"%s\"\n", option, expected.c_str(), found);
+    return false;
+}
+
+// Reads the options before the file names; false (after a message) on a bad one.
+bool ParseOptions(int argc, char** argv, int& arg, ima::EncoderOptions& options) {
+    while (arg + 1 < argc && argv[arg][0] == '-' && argv[arg][1] == '-') {
+        const std::string option = argv[arg];
+        const char* value = argv[arg + 1];
+        char* end = nullptr;
+        if (option == "--beam") {
+            const long beam = std::strtol(value, &end, 10);
+            if (end == value || *end != '\0' || beam < 1 || beam > kWidestBeam)
+                return BadValue("--beam", "a number from 1 to " + std::to_string(kWidestBeam), value);
+            options.beamWidth = static_cast<int>(beam);
+        } else if (option == "--merge") {
+            const double merge = std::strtod(value, &end);
+            if (end == value || *end != '\0' || !(merge >= 0 && merge <= kMostMerge))
+                return BadValue("--merge", "a number from 0 to 4", value);
+            options.mergeFraction = merge;
+        } else {
+            return BadValue("options", "--beam or --merge", option.c_str());
+        }
+        arg += 2;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -39,17 +81,7 @@ int main(int argc, char** argv) {
     if (AsksForHelp(argc, argv)) return ShowHelp(UsageText().c_str());
     ima::EncoderOptions options;
     int arg = 1;
-    if (arg < argc && std::string(argv[arg]) == "--beam") {
-        if (arg + 1 >= argc) return Usage();
-        char* end = nullptr;
-        const long beam = std::strtol(argv[arg + 1], &end, 10);
-        if (*end != '\0' || beam < 1 || beam > 4096) {
-            std::fprintf(stderr, "imaenc: --beam: expected a number from 1 to 4096, found \"%s\"\n", argv[arg + 1]);
-            return 2;
-        }
-        options.beamWidth = static_cast<int>(beam);
-        arg += 2;
-    }
+    if (!ParseOptions(argc, argv, arg, options)) return kExitBadUsage;
     if (argc - arg != 2) return Usage();
     const std::string in = argv[arg], out = argv[arg + 1];
     if (wav::SameFile(in, out)) {
