@@ -36,6 +36,13 @@ struct SpriteFacts {
     int variantB = 0;
 };
 
+// One clip a toy asked the host to play.
+struct ClipFact {
+    int spriteId = 0;
+    std::string clip; // its resource name, "" when the toy's sounds list has no such clip
+    int pan = 0;      // -100 (left) .. 100 (right)
+};
+
 // Script names of sprites, kept with a saved scene so that a later script can use them again.
 using SpriteLabels = std::map<std::string, int>; // label -> instance id
 
@@ -59,6 +66,8 @@ public:
     virtual void ShowArea(const std::string& area) = 0;
     // Gives the ornament `instanceId` variant values; the second only to a kind that has one.
     virtual void SetVariants(int instanceId, int variantA, int variantB) = 0;
+    // Destroys the sprite, as the host does when the user throws a toy away.
+    virtual void DeleteSprite(int instanceId) = 0;
     // Saves the scene to `path` (and its instance data beside it), then closes it, as the host
     // does when it quits. Nothing already on disk is touched when saving fails.
     virtual void SaveScene(const std::string& path, const SpriteLabels& labels) = 0;
@@ -70,6 +79,8 @@ public:
 
     // Observations.
     virtual std::vector<SpriteFacts> LiveSprites() = 0;
+    // Every clip toys asked for since the program started, oldest first.
+    virtual std::vector<ClipFact> ClipsPlayed() = 0;
     // The record count in the saved header of tree `treeId`; -1 when there is none.
     virtual int StoredRecordCount(int treeId) = 0;
 };

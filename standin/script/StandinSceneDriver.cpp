@@ -14,6 +14,7 @@
 #include "ShellGlobals.h"
 #include "StandinSceneDriver.h"
 #include "ToyModule.h"
+#include "ToyClips.h"
 #include "ToyResources.h"
 #include "ToySprite.h"
 #include "UserInput.h"
@@ -156,6 +157,11 @@ void StandinSceneDriver::SetVariants(int instanceId, int variantA, int variantB)
     if (ornament->GetAdjValue(kAdjKindCode) == kKindStar) ornament->SetVariantB(variantB);
 }
 
+void StandinSceneDriver::DeleteSprite(int instanceId) {
+    scene::Delete(Sprite(instanceId));
+    scene::RemoveDeleted(); // what its destructor marked, a tree its ornaments
+}
+
 void StandinSceneDriver::SaveScene(const std::string& path, const SpriteLabels& labels) {
     const SavedScene saved = CaptureScene(labels);
     // Closing with the teardown flag set is what makes every tree write its records.
@@ -260,6 +266,12 @@ std::vector<SpriteFacts> StandinSceneDriver::LiveSprites() {
         facts.push_back(f);
     }
     return facts;
+}
+
+std::vector<ClipFact> StandinSceneDriver::ClipsPlayed() {
+    std::vector<ClipFact> clips;
+    for (const ClipPlay& play : ClipLog()) clips.push_back(ClipFact{play.spriteId, play.clip, play.pan});
+    return clips;
 }
 
 int StandinSceneDriver::StoredRecordCount(int treeId) {

@@ -25,11 +25,13 @@ public:
     void TakeOut(int instanceId, XPoint at) override;
     void ShowArea(const std::string& area) override;
     void SetVariants(int instanceId, int variantA, int variantB) override;
+    void DeleteSprite(int instanceId) override;
     void SaveScene(const std::string& path, const SpriteLabels& labels) override;
     void CloseScene() override;
     SpriteLabels OpenScene(const std::string& path) override;
     void Render(const std::string& pngPath) override;
     std::vector<SpriteFacts> LiveSprites() override;
+    std::vector<ClipFact> ClipsPlayed() override;
     int StoredRecordCount(int treeId) override;
 };
 
