@@ -6,11 +6,11 @@
 #include <cctype>
 
 #include "ImaDecoder.h"
-#include "LittleEndian.h"
 #include "ModuleLoader.h"
 #include "ToyModule.h"
 #include "ToyResources.h"
 #include "XDownload.h"
+#include "formats/ByteIo.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ std::string FindChunks(const std::vector<uint8_t>& wav, WaveChunks& chunks) {
         return "byte 0: expected \"RIFF\" ... \"WAVE\"";
     for (size_t at = 12; at + 8 <= wav.size();) {
         const std::string id(wav.begin() + at, wav.begin() + at + 4);
-        const uint32_t size = le::U32(&wav[at + 4]);
+        const uint32_t size = GetU32(&wav[at + 4]);
         if (size > wav.size() - at - 8)
             return "byte " + std::to_string(at) + ": chunk \"" + id + "\" of " + std::to_string(size) +
                    " bytes runs past the end of the clip";
@@ -91,18 +91,18 @@ std::string DecodeClip(const std::vector<uint8_t>& wav, ClipSamples& out) {
     std::string problem = FindChunks(wav, chunks);
     if (!problem.empty()) return problem;
     const uint8_t* format = &wav[chunks.format.offset];
-    const uint16_t tag = static_cast<uint16_t>(le::U16(format));
-    const uint16_t channels = static_cast<uint16_t>(le::U16(format + 2));
-    const uint32_t rate = le::U32(format + 4);
-    const uint16_t blockAlign = static_cast<uint16_t>(le::U16(format + 12));
-    const uint16_t bits = static_cast<uint16_t>(le::U16(format + 14));
+    const uint16_t tag = static_cast<uint16_t>(GetU16(format));
+    const uint16_t channels = static_cast<uint16_t>(GetU16(format + 2));
+    const uint32_t rate = GetU32(format + 4);
+    const uint16_t blockAlign = static_cast<uint16_t>(GetU16(format + 12));
+    const uint16_t bits = static_cast<uint16_t>(GetU16(format + 14));
     if (channels != 1) return "one channel: " + std::to_string(channels);
     if (rate < 1000 || rate > 192000) return "a sample rate of 1000 to 192000: " + std::to_string(rate);
     const uint8_t* data = &wav[chunks.data.offset];
     ClipSamples clip;
     clip.sampleRate = rate;
     if (tag == kFormatPcm && bits == 16) {
-        for (size_t i = 0; i + 1 < chunks.data.size; i += 2) clip.samples.push_back(le::I16(data + i));
+        for (size_t i = 0; i + 1 < chunks.data.size; i += 2) clip.samples.push_back(GetI16(data + i));
     } else if (tag == kFormatImaAdpcm && bits == 4) {
         if (!chunks.fact.found || chunks.fact.size < 4) return "a \"fact\" chunk with the sample count: none";
         if (blockAlign <= 4) return "IMA ADPCM blocks of more than 4 bytes: " + std::to_string(blockAlign);
@@ -111,7 +111,7 @@ std::string DecodeClip(const std::vector<uint8_t>& wav, ClipSamples& out) {
         } catch (const std::exception& e) {
             return std::string("IMA ADPCM blocks: ") + e.what();
         }
-        clip.samples.resize(std::min<size_t>(clip.samples.size(), le::U32(&wav[chunks.fact.offset])));
+        clip.samples.resize(std::min<size_t>(clip.samples.size(), GetU32(&wav[chunks.fact.offset])));
     } else {
         return "16-bit PCM or 4-bit IMA ADPCM: format tag " + std::to_string(tag) + ", " + std::to_string(bits) +
                " bits";
