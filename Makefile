@@ -8,7 +8,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 SECONDS ?= 300
 
-.PHONY: all setup native sanitize cross fuzz-build fuzz demo test bench clean
+.PHONY: all setup native sanitize cross fuzz-build fuzz demo test bench play screenshot clean
 
 all: demo
 
@@ -41,6 +41,14 @@ test: native sanitize cross fuzz-build
 	ctest --preset native
 	ASAN_OPTIONS=detect_leaks=1 ctest --preset sanitize
 	ctest --preset cross
+
+# The play window under Wine on your display (scripts/play.sh).
+play: cross
+	bash scripts/play.sh
+
+# The README's picture of the window, from the test play (tests/play/play_in_xvfb.py).
+screenshot: cross
+	/usr/bin/python3 tests/play/play_in_xvfb.py --host dist/Wumple.exe --toys dist --screenshot docs/play-window.png
 
 bench: native
 	bash bench/run.sh

@@ -21,7 +21,9 @@ set(unit_sources
   unit/OrnamentPersistenceTest.cpp
   unit/OrnamentToysTest.cpp
   unit/OrnamentVariantStoreTest.cpp
+  unit/PlaySessionTest.cpp
   unit/ResourceToolsTest.cpp
+  unit/SceneEventsTest.cpp
   unit/SceneFileTest.cpp
   unit/SceneRendererTest.cpp
   unit/SceneScriptTest.cpp
@@ -29,6 +31,7 @@ set(unit_sources
   unit/StandinSceneDriverTest.cpp
   unit/StandinUserInputTest.cpp
   unit/ToyCheckTest.cpp
+  unit/ToyClipsTest.cpp
   unit/ToyFormatsTest.cpp
   unit/ToyInspectCraftedTest.cpp
   unit/ToyInspectTest.cpp

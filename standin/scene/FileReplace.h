@@ -6,3 +6,7 @@
 
 // Moves `from` over `to`, replacing it. "" on success, else the reason.
 std::string ReplaceFileWith(const std::string& from, const std::string& to);
+
+// Writes `bytes` to "PATH.new", flushed, and moves it over `path`. "" on success, else the
+// reason; nothing is left behind on failure.
+std::string WriteFileInOneStep(const std::string& path, const std::string& bytes);

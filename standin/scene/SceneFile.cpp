@@ -185,24 +185,7 @@ bool ParseSceneFile(const std::string& text, SavedScene& scene, SceneFileError& 
 }
 
 std::string WriteSceneFile(const std::string& path, const SavedScene& scene) {
-    const std::string temporary = path + ".new";
-    const std::string text = FormatSceneFile(scene);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return "cannot create " + temporary + ": " + std::strerror(errno);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return "cannot write " + temporary;
-        }
-    }
-    const std::string failure = ReplaceFileWith(temporary, path);
-    if (!failure.empty()) {
-        std::remove(temporary.c_str());
-        return "cannot put " + temporary + " in place of " + path + ": " + failure;
-    }
-    return "";
+    return WriteFileInOneStep(path, FormatSceneFile(scene));
 }
 
 bool ReadSceneFile(const std::string& path, SavedScene& scene, SceneFileError& error) {

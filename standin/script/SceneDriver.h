@@ -31,6 +31,8 @@ struct SpriteFacts {
     bool grabable = false;
     bool shelved = false;
     bool held = false;       // the user holds it now
+    double speed = 0.0;      // pixels per frame (a bounced ornament is sent off at 30 or 50)
+    XRect rect{0, 0, 0, 0};  // where it is drawn
     bool ornament = false;   // it meets the ornament contract; then the variants are its own
     int variantA = 0;
     int variantB = 0;
@@ -79,6 +81,8 @@ public:
 
     // Observations.
     virtual std::vector<SpriteFacts> LiveSprites() = 0;
+    // The name of the area shown now, "" when none is.
+    virtual std::string ShownArea() = 0;
     // Every clip toys asked for since the program started, oldest first.
     virtual std::vector<ClipFact> ClipsPlayed() = 0;
     // The record count in the saved header of tree `treeId`; -1 when there is none.

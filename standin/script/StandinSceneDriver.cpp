@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kShelfBandHeight = 100; // below the area in a rendered picture
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 [[noreturn]] void Fail(const std::string& expected, const std::string& found) {
@@ -208,7 +206,7 @@ SpriteLabels StandinSceneDriver::OpenScene(const std::string& path) {
     return labels;
 }
 
-void StandinSceneDriver::Render(const std::string& pngPath) {
+Canvas DrawShownScene(RenderCount& count) {
     std::vector<RenderSprite> list;
     Host* shelf = scene::ShelfArea();
     for (AlpoSprite* s : g_Oberon.GetFastList()) {
@@ -234,8 +232,12 @@ void StandinSceneDriver::Render(const std::string& pngPath) {
     layout.areaWidth = scene::kSceneWidth;
     layout.areaHeight = scene::kSceneHeight;
     layout.shelfHeight = kShelfBandHeight;
+    return RenderScene(list, layout, count);
+}
+
+void StandinSceneDriver::Render(const std::string& pngPath) {
     RenderCount count;
-    const Canvas canvas = RenderScene(list, layout, count);
+    const Canvas canvas = DrawShownScene(count);
     const std::string error = WritePng(pngPath, canvas);
     if (!error.empty()) Fail("a picture written to " + Quoted(pngPath), error);
     std::printf("rendered %s: %d sprites drawn, %d on the shelf, %d without a picture\n", pngPath.c_str(),
@@ -258,6 +260,8 @@ std::vector<SpriteFacts> StandinSceneDriver::LiveSprites() {
         f.grabable = s->GetGrabable();
         f.shelved = s->m_shelved != 0;
         f.held = s->GetGrabbing() != nullptr;
+        f.speed = s->GetSpeed();
+        f.rect = s->GetDrawRect();
         if (auto* ornament = dynamic_cast<OrnamentToy*>(s)) {
             f.ornament = true;
             f.variantA = ornament->GetVariantA();
@@ -267,6 +271,8 @@ std::vector<SpriteFacts> StandinSceneDriver::LiveSprites() {
     }
     return facts;
 }
+
+std::string StandinSceneDriver::ShownArea() { return scene::AreaName(g_Oberon.m_curHost); }
 
 std::vector<ClipFact> StandinSceneDriver::ClipsPlayed() {
     std::vector<ClipFact> clips;

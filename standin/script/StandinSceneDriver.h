@@ -9,6 +9,7 @@
 
 #include "SceneDriver.h"
 #include "SceneFile.h"
+#include "SceneRenderer.h"
 
 class AlpoSprite;
 
@@ -31,9 +32,16 @@ public:
     SpriteLabels OpenScene(const std::string& path) override;
     void Render(const std::string& pngPath) override;
     std::vector<SpriteFacts> LiveSprites() override;
+    std::string ShownArea() override;
     std::vector<ClipFact> ClipsPlayed() override;
     int StoredRecordCount(int treeId) override;
 };
+
+// Height of the shelf band drawn below the shown area.
+constexpr int kShelfBandHeight = 100;
+
+// The shown area and the shelf band below it, as "render" draws them.
+Canvas DrawShownScene(RenderCount& count);
 
 // The instance-data file that goes with the scene file at `scenePath`.
 std::string InstanceDataPath(const std::string& scenePath);

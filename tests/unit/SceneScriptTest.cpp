@@ -68,6 +68,7 @@ public:
     void DeleteSprite(int id) override { Note("delete #" + std::to_string(id)); }
     void Render(const std::string& path) override { Note("render " + path); }
     std::vector<ClipFact> ClipsPlayed() override { return clips; }
+    std::string ShownArea() override { return "Play"; }
     std::vector<SpriteFacts> LiveSprites() override { return sprites; }
     int StoredRecordCount(int id) override {
         calls.push_back("stored #" + std::to_string(id));
