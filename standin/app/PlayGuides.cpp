@@ -71,6 +71,15 @@ void BranchArea(Canvas& canvas, const FilmPicture& picture, XPoint at) {
     }
 }
 
+// A tree: a sprite of the tree's kind, or one that ornaments hang on (a tree made again from a
+// saved scene has not set its kind code).
+bool IsTree(const AlpoSprite* sprite) {
+    if (sprite->GetAdjValue(kAdjKindCode) == kTreeKind) return true;
+    for (const AlpoSprite* other : g_Oberon.GetFastList())
+        if (other->m_zFixSprite == sprite && other->m_zFixMode == kZFixInFront) return true;
+    return false;
+}
+
 } // namespace
 
 void DrawGuides(Canvas& canvas) {
@@ -78,6 +87,6 @@ void DrawGuides(Canvas& canvas) {
         if (!g_Oberon.m_curHost || s->m_host != g_Oberon.m_curHost) continue;
         Frame(canvas, s->GetDrawRect(), kRectColour);
         const FilmPicture* picture = s->m_filmstrip ? s->m_filmstrip->CurrentPicture() : nullptr;
-        if (picture && s->GetAdjValue(kAdjKindCode) == kTreeKind) BranchArea(canvas, *picture, s->GetDrawPoint());
+        if (picture && IsTree(s)) BranchArea(canvas, *picture, s->GetDrawPoint());
     }
 }

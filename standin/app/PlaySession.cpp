@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int kStarKind = 64; // the ornament kind with a second variant value
+constexpr int kTreeKind = 63;
 
 std::string Point(XPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 std::string Id(int id) { return "#" + std::to_string(id); }
@@ -211,12 +212,10 @@ std::string PlaySession::Recording() {
     for (const SpriteFacts& s : sprites) {
         if (s.shelved) continue;
         text += "expect place " + Id(s.instanceId) + " " + Point(s.drawPoint) + "\n";
-        if (s.kindCode == 63) {
-            int hung = 0;
-            for (const SpriteFacts& o : sprites)
-                if (o.zFixPartner == s.instanceId && o.zFixMode == kZFixInFront) ++hung;
-            text += "expect hung " + Id(s.instanceId) + " " + std::to_string(hung) + "\n";
-        }
+        int hung = 0;
+        for (const SpriteFacts& o : sprites)
+            if (o.zFixPartner == s.instanceId && o.zFixMode == kZFixInFront) ++hung;
+        if (hung > 0 || s.kindCode == kTreeKind) text += "expect hung " + Id(s.instanceId) + " " + std::to_string(hung) + "\n";
     }
     return text;
 }

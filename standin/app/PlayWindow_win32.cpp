@@ -70,7 +70,7 @@ PlayWindow* g_play = nullptr;
 std::string Portable(const std::string& path) {
     std::error_code error;
     const std::filesystem::path relative = std::filesystem::relative(path, std::filesystem::current_path(), error);
-    if (error || relative.empty() || relative.native().rfind("..", 0) == 0) return path;
+    if (error || relative.empty() || relative.generic_string().rfind("..", 0) == 0) return path;
     return relative.generic_string();
 }
 

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int kTreeKind = 63;
 constexpr double kBounceSpeed = 20.0; // gravity alone gives 1 a frame; a bounce starts at 30 or 50
 
 const SpriteFacts* Find(const std::vector<SpriteFacts>& sprites, int id) {
@@ -14,11 +13,11 @@ const SpriteFacts* Find(const std::vector<SpriteFacts>& sprites, int id) {
     return nullptr;
 }
 
-// The tree the sprite hangs on (z-fixed in front of a tree), or null.
+// The tree an ornament hangs on: the sprite it is z-fixed in front of, or null. (The partner's
+// kind code is not asked: a tree made again from a saved scene has not set it.)
 const SpriteFacts* TreeOf(const SpriteFacts& sprite, const std::vector<SpriteFacts>& all) {
-    if (sprite.zFixPartner < 0 || sprite.zFixMode != kZFixInFront) return nullptr;
-    const SpriteFacts* partner = Find(all, sprite.zFixPartner);
-    return partner && partner->kindCode == kTreeKind ? partner : nullptr;
+    if (!sprite.ornament || sprite.zFixPartner < 0 || sprite.zFixMode != kZFixInFront) return nullptr;
+    return Find(all, sprite.zFixPartner);
 }
 
 bool Anchored(const SpriteFacts& tree) { return !tree.physical && !tree.grabable; }
@@ -50,10 +49,12 @@ std::vector<std::string> DescribeChanges(const SceneLook& before, const SceneLoo
     std::vector<std::string> events;
     std::map<int, int> restored; // tree id -> ornaments that came back on it
     int parked = 0, back = 0;
+    std::vector<std::string> added;
     const bool sameView = before.shownArea == after.shownArea;
     for (const SpriteFacts& now : after.sprites) {
         const SpriteFacts* was = Find(before.sprites, now.instanceId);
-        if (now.kindCode == kTreeKind) {
+        if (!was && !TreeOf(now, after.sprites)) added.push_back(SpriteTitle(now));
+        if (!now.ornament) {
             if (was && sameView && now.area == after.shownArea && was->area == now.area &&
                 Anchored(*was) != Anchored(now))
                 events.push_back((Anchored(now) ? "anchored " : "freed ") + SpriteTitle(now));
@@ -80,6 +81,8 @@ std::vector<std::string> DescribeChanges(const SceneLook& before, const SceneLoo
             events.push_back("released " + SpriteTitle(now) + (letGo ? ": dropped off the branches" : ": pulled off the branches"));
         }
     }
+    if (added.size() == 1) events.push_back("added " + added[0]);
+    if (added.size() > 1) events.push_back("added " + Plural(static_cast<int>(added.size()), "sprite", "sprites"));
     for (const auto& tree : restored) {
         const SpriteFacts* t = Find(after.sprites, tree.first);
         events.push_back("restored " + Plural(tree.second, "ornament", "ornaments") + " on " + SpriteTitle(*t));

@@ -6,9 +6,11 @@
 //   re-dropped a hung ornament was let go of and hangs on the tree again (at its new place);
 //   bounced    a dropped ornament hangs on nothing and was sent off at speed (30 or 50);
 //   released   a hung ornament hangs on nothing any more;
-//   anchored, freed   a tree of the shown area became anchored (neither physical nor
-//              grabbable) or free, while the same area stayed shown;
+//   anchored, freed   a sprite of the shown area that is no ornament (a tree) became
+//              anchored (neither physical nor grabbable) or free, while the same area stayed
+//              shown;
 //   parked in Limbo, back   ornaments that moved into "Limbo", or out of it;
+//   added      sprites that appeared hanging on nothing (made, taken out, opened);
 //   restored   ornaments that appeared already hanging on a tree;
 //   clips      which sprite played which clip, and its pan.
 #pragma once

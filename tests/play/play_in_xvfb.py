@@ -9,7 +9,7 @@ fresh Wine prefix, it starts Xvfb and "Wumple.exe --play play.saved --record pla
 drives the window with real X mouse and key events (xdotool):
   1. the tree dragged out of the toy box onto the floor;
   2. a bauble dragged out of the toy box onto the branches (it hangs);
-  3. another dropped overlapping it (it bounces off);
+  3. another dropped overlapping it (it bounces off), and a star hung beside;
   4. a click on the tree (anchored; the window's log says so, as its status line does);
   5. the hung bauble dragged off the branches (released);
   6. Ctrl+S (saved and opened again), P (the frames pause), a screenshot (ImageMagick's
@@ -152,13 +152,15 @@ def main():
         w = Window(display, (int(found.group(1)), int(found.group(2))))
         time.sleep(1)
 
-        tree_box, bauble_box = slot_centre(2), slot_centre(0)      # toys/Bauble.toy, Star.toy, Yulewood.toy
+        bauble_box, star_box, tree_box = slot_centre(0), slot_centre(1), slot_centre(2)  # toys/ in name order
         w.drag(tree_box, (400, 348))                               # the tree, centred there: at (240, 116)
-        wait_for(log_path, r"frame \d+", 10, "frames")
+        wait_for(log_path, r"added Yulewood #\d+", 10, "the tree out of the toy box")
         w.drag(bauble_box, (400, 260))                             # onto the branches
         wait_for(log_path, r"hung Bauble #\d+ on Yulewood #\d+", 10, "the bauble hung")
-        w.drag(bauble_box, (404, 266))                             # onto the hung one
+        w.drag(bauble_box, (420, 270))                             # overlapping the hung one, the cursor beside it
         wait_for(log_path, r"bounced Bauble #\d+ off a hung ornament", 10, "the second bauble bounced")
+        w.drag(star_box, (350, 380))                               # a star on the branches too
+        wait_for(log_path, r"hung Star #\d+ on Yulewood #\d+", 10, "the star hung")
         w.click(330, 450)                                          # on the lower branches
         wait_for(log_path, r"anchored Yulewood #\d+", 10, "the tree anchored")
         w.drag((400, 260), (120, 400))                             # the hung bauble off the branches
@@ -201,6 +203,8 @@ def main():
             print("kept the window's picture in " + args.screenshot)
         failed = False
     finally:
+        if failed:
+            subprocess.run(["import", "-window", "root", os.path.join(work, "failed.png")], env=display.env)
         subprocess.run(["wineserver", "-k"], env=env)
         display.stop()
         if not failed and not args.folder:
