@@ -4,7 +4,8 @@
 #   build/play/toys/*.toy          every toy of dist/ (its toy box)
 #   build/play/play.saved          the scene Ctrl+S saves and the next start opens
 #   build/play/play.scene          the scene script of what was played (Ctrl+R, and on closing)
-#   build/wine-play/               the one Wine prefix, kept from run to run
+#   build/wine-prefix/             the project's one Wine prefix, kept from run to run (the
+#                                  one scripts/wumple.sh uses)
 # PLAY_SCENE and PLAY_RECORD name other files (relative to build/play).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +18,6 @@ mkdir -p "$folder/toys"
 cp "$root/dist/Wumple.exe" "$folder/"
 rm -f "$folder"/toys/*.toy
 cp "$root"/dist/*.toy "$folder/toys/"
-export WINEPREFIX=$root/build/wine-play WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$root/build/wine-prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cd "$folder"
 exec wine Wumple.exe --play "${PLAY_SCENE:-play.saved}" --record "${PLAY_RECORD:-play.scene}"
