@@ -14,43 +14,29 @@
 #include "Scene.h"
 #include "StandinSceneDriver.h"
 #include "Sprite_Yulewood_X1.h"
-#include "ToyResources.h"
-#include "ToyResourcesNative.h"
 #include "UserInput.h"
 #include "UserHand.h"
 
 namespace {
 
-// The tree's own strip, from the files the build generated, so that it is drawn as it looks.
-Filmstrip* TreeStrip(ModuleResources& resources, XLibraryList& libraries) {
-    std::string error;
-    if (!LoadResourceScript(YW_SOURCE_DIR "/module/Yulewood.rc", {YW_GENERATED_DIR, YW_GENERATED_DIR "/clips"},
-                            resources, error))
-        return nullptr;
-    return BuildFilmstripFromDLL("YULEWOOD_X1", &libraries);
-}
-
 void BM_PlayFrameDraggingDecoratedTree(benchmark::State& state) {
     scene::Close();
     ClearDataFile(g_DataFile);
-    static ModuleResources resources;
-    static XLibraryList libraries{&resources, "Yulewood.toy"};
-    LoadInfo info{};
-    std::strncpy(info.m_modulePath, "Yulewood.toy", sizeof info.m_modulePath - 1);
-    auto* tree = static_cast<Sprite_Yulewood_X1*>(GetSprite(info, nullptr));
-    tree->m_filmstrip = TreeStrip(resources, libraries);
-    if (!tree->m_filmstrip) {
-        state.SkipWithError("the tree's generated strip is missing");
+    // The tree as the host makes it from its module, with its own strip.
+    auto* tree = dynamic_cast<Sprite_Yulewood_X1*>(XDownload::DLLNew(kLoadFromScene, "toys/Yulewood.toy", 0));
+    if (!tree || !tree->m_filmstrip) {
+        state.SkipWithError("the linked tree toy made no tree with a strip");
         return;
     }
-    scene::Add(tree, scene::PlayArea(), XPoint{240, 116});
+    g_Oberon.MoveAlpoToHost(tree, scene::PlayArea(), -1);
+    tree->SetDrawPoint(XPoint{240, 116});
     tree->InitToy(true, scene::PlayArea());
     scene::StepFrame();
     // The baubles' records as hanging leaves them, at places spread over the crown (they may
     // overlap: a tree keeps any record it is given, and the cost is the same).
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
-        auto* bauble = dynamic_cast<OrnamentToy*>(XDownload::DLLNew(kLoadRecreate, "Bauble.toy", 0));
+        auto* bauble = dynamic_cast<OrnamentToy*>(XDownload::DLLNew(kLoadRecreate, "toys/Bauble.toy", 0));
         g_Oberon.MoveAlpoToHost(bauble, scene::PlayArea(), -1);
         bauble->InitToy(true, scene::PlayArea());
         OrnamentRecord record;
@@ -58,7 +44,7 @@ void BM_PlayFrameDraggingDecoratedTree(benchmark::State& state) {
         const int row = i / 10, column = i % 10;
         record.offsetX = -(160 - 8 * (row + 1) + column * (16 * (row + 1)) / 10);
         record.offsetY = -(60 + row * 34);
-        std::strcpy(record.modulePath, "Bauble.toy");
+        std::strcpy(record.modulePath, "toys/Bauble.toy");
         record.sprite = bauble;
         record.instanceId = bauble->m_instanceId;
         tree->m_ornaments.push_back(record);

@@ -18,7 +18,7 @@ class PlaySessionTest : public StandinTest {
 protected:
     std::vector<ToyBoxEntry> Box() {
         std::vector<std::string> problems;
-        std::vector<ToyBoxEntry> box = ReadToyBox({"Bauble.toy", "Star.toy", "Missing.toy"}, problems);
+        std::vector<ToyBoxEntry> box = ReadToyBox({"toys/Bauble.toy", "toys/Star.toy", "toys/Missing.toy"}, problems);
         EXPECT_EQ(problems.size(), 1u) << "the missing module is named, the others are read";
         return box;
     }
@@ -39,8 +39,8 @@ protected:
 TEST_F(PlaySessionTest, ToyBoxListsEveryObjectWithItsIconAndSize) {
     const std::vector<ToyBoxEntry> box = Box();
     ASSERT_EQ(box.size(), 2u);
-    EXPECT_EQ(box[0].modulePath, "Bauble.toy");
-    EXPECT_EQ(box[1].modulePath, "Star.toy");
+    EXPECT_EQ(box[0].modulePath, "toys/Bauble.toy");
+    EXPECT_EQ(box[1].modulePath, "toys/Star.toy");
     for (const ToyBoxEntry& entry : box) {
         EXPECT_TRUE(entry.icon) << entry.modulePath;
         EXPECT_GT(entry.width, 0) << entry.modulePath;
@@ -70,7 +70,7 @@ TEST_F(PlaySessionTest, MouseActionsBecomeScriptLines) {
     session.ButtonUp(XPoint{301, 302});
     const XPoint place{icon.x - bauble.width / 2, icon.y - bauble.height / 2};
     const std::vector<std::string> expected = {
-        "create bauble1 Bauble.toy 0 at " + std::to_string(place.x) + " " + std::to_string(place.y),
+        "create bauble1 toys/Bauble.toy 0 at " + std::to_string(place.x) + " " + std::to_string(place.y),
         "cursor " + std::to_string(icon.x) + " " + std::to_string(icon.y),
         "press",
         "cursor 300 300",
@@ -109,7 +109,7 @@ TEST_F(PlaySessionTest, DropOnTheBandShelvesAndTheShelfGivesItBack) {
 
 TEST_F(PlaySessionTest, WheelAndRightClickStepVariantsKeysActOnTheSpriteUnderTheCursor) {
     PlaySession session(driver, Box(), nullptr);
-    ASSERT_TRUE(session.Run("create gold Star.toy 0 at 100 100"));
+    ASSERT_TRUE(session.Run("create gold toys/Star.toy 0 at 100 100"));
     ASSERT_TRUE(session.Run("variant gold 2 1"));
     session.Frame(); // the sprite gets its rectangle
     const XPoint on{105, 105};
@@ -145,7 +145,7 @@ TEST_F(PlaySessionTest, AFailingLineIsNotKeptAndTheStatusSaysWhy) {
 TEST_F(PlaySessionTest, TheRecordingReplaysToTheSameSceneWithItsChecks) {
     std::ostringstream log;
     PlaySession session(driver, Box(), &log);
-    ASSERT_TRUE(session.Run("create red Bauble.toy 0 at 300 100"));
+    ASSERT_TRUE(session.Run("create red toys/Bauble.toy 0 at 300 100"));
     session.Frame();
     session.ButtonDown(XPoint{305, 105});
     for (int i = 1; i <= 5; ++i) {
