@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "ImaDecoder.h"
+#include <ImaDecoder.h> // the clip tools' decoder, a library outside the stand-in (CMakeLists.txt)
 #include "ModuleLoader.h"
 #include "ToyModule.h"
 #include "ToyResources.h"
