@@ -8,7 +8,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 SECONDS ?= 300
 
-.PHONY: all setup native sanitize cross fuzz-build fuzz demo test bench soak clean new-ornament preview
+.PHONY: all setup native sanitize cross fuzz-build fuzz demo test bench soak play screenshot clean new-ornament preview
 
 all: demo
 
@@ -48,6 +48,14 @@ FRAMES ?= 100000
 SEED ?= 1
 soak: native
 	YW_SOAK_FRAMES=$(FRAMES) YW_SOAK_SEED=$(SEED) build/native/tests/yw_unit_tests --gtest_filter='SceneSoakTest.*'
+
+# The play window under Wine on your display (scripts/play.sh).
+play: cross
+	bash scripts/play.sh
+
+# The README's picture of the window, from the test play (tests/play/play_in_xvfb.py).
+screenshot: cross
+	/usr/bin/python3 tests/play/play_in_xvfb.py --host dist/Wumple.exe --toys dist --screenshot docs/play-window.png
 
 bench: cross
 	bash bench/run.sh

@@ -85,6 +85,21 @@ public:
     void Render(const std::string&) override {}
     std::vector<SpriteFacts> LiveSprites() override { return m_sprites; }
     int StoredRecordCount(int treeId) override { return treeId % 2 == 0 ? -1 : treeId % 7; }
+    void DeleteSprite(int instanceId) override {
+        for (auto it = m_sprites.begin(); it != m_sprites.end(); ++it)
+            if (it->instanceId == instanceId) {
+                m_sprites.erase(it);
+                return;
+            }
+    }
+    std::string ShownArea() override { return "Play"; }
+    // Every other call plays a clip, so that "expect sound" sees both answers.
+    std::vector<ClipFact> ClipsPlayed() override {
+        if (++m_clipCalls % 2 == 0) m_clips.push_back(ClipFact{1, "XMAS3", 90});
+        return m_clips;
+    }
+    std::vector<ClipFact> m_clips;
+    int m_clipCalls = 0;
 
 private:
     struct Saved {

@@ -11,6 +11,7 @@ packages=(
   wine wine32:i386
   sox ffmpeg
   clang libclang-rt-14-dev  # the fuzz build: clang 14 and its libFuzzer and sanitizer runtimes
+  xvfb xdotool imagemagick  # the play window's test: a virtual display, X events, screenshots
 )
 
 missing=()

@@ -23,8 +23,10 @@ set(unit_sources
   unit/OrnamentPersistenceTest.cpp
   unit/OrnamentToysTest.cpp
   unit/OrnamentVariantStoreTest.cpp
+  unit/PlaySessionTest.cpp
   unit/PreviewTest.cpp
   unit/ResourceToolsTest.cpp
+  unit/SceneEventsTest.cpp
   unit/SceneFileTest.cpp
   unit/SceneRendererTest.cpp
   unit/SceneSaveFaultTest.cpp
@@ -34,6 +36,7 @@ set(unit_sources
   unit/StandinSceneDriverTest.cpp
   unit/StandinUserInputTest.cpp
   unit/ToyCheckTest.cpp
+  unit/ToyClipsTest.cpp
   unit/ToyFormatsTest.cpp
   unit/ToyInspectCraftedTest.cpp
   unit/ToyInspectTest.cpp

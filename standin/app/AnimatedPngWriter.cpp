@@ -135,14 +135,5 @@ std::string WriteAnimatedPng(const std::string& path, const std::vector<Canvas>&
     }
     PutChunk(out, "IEND", {});
 
-    const std::string partial = path + ".partial";
-    std::FILE* file = std::fopen(partial.c_str(), "wb");
-    if (file == nullptr)
-        return "cannot write " + partial;
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size() && std::fflush(file) == 0;
-    if (std::fclose(file) != 0 || !written) {
-        std::remove(partial.c_str());
-        return "cannot write " + partial;
-    }
-    return ReplaceFileWith(partial, path);
+    return ReplaceFileContents(path, out);
 }

@@ -114,7 +114,7 @@ public:
     Canvas Cell() const
     {
         RenderCount count;
-        const Canvas whole = RenderShownArea(count);
+        const Canvas whole = DrawShownScene(count);
         const int side = std::max(120, std::max(m_size.x, m_size.y) + 24);
         Canvas cell(side, side, 0);
         const int left = kBranch.x + m_size.x / 2 - side / 2;
@@ -154,9 +154,7 @@ std::string WriteSheet(const std::string& path, const std::vector<Canvas>& cells
             std::copy_n(&cells[i].rgb[static_cast<size_t>(y) * side * 3], side * 3,
                         &sheet.rgb[(static_cast<size_t>(top + y) * sheet.width + left) * 3]);
     }
-    const std::string partial = path + ".partial";
-    const std::string error = WritePng(partial, sheet);
-    return error.empty() ? ReplaceFileWith(partial, path) : error;
+    return WritePng(path, sheet); // replaces the file in one step
 }
 
 } // namespace

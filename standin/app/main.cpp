@@ -11,6 +11,8 @@
 //                               "FILE:LINE: expected ..., found ..." when a line fails
 //   Wumple.exe --script-help    list the commands of scene scripts
 //   Wumple.exe --help           what it is and these commands
+//   Wumple.exe [--play [SAVED-SCENE]] [--record FILE]
+//                               the play window (PlayWindow.h); no command opens it too
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -18,6 +20,7 @@
 
 #include "LinkedToys.h"
 #include "LoadTime.h"
+#include "PlayWindow.h"
 #include "SceneScript.h"
 #include "StandinSceneDriver.h"
 #include "Preview.h"
@@ -87,6 +90,10 @@ void PrintUsage(std::ostream& out) {
     for (const Command& command : kCommands) {
         if (command.help) out << "  " << command.help << "\n";
     }
+    out << "  --play [SAVED-SCENE] [--record FILE]\n"
+           "                   open the play window (also with no command): play with the toys of the\n"
+           "                   toys folder beside the program by hand, save the scene, record the play\n"
+           "                   as a scene script\n";
     out << "Exit status: 0 done, 1 a check or a script line failed (the message says which), 2 bad arguments.\n";
 }
 
@@ -97,8 +104,16 @@ int Usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage();
     RegisterLinkedToys();
+    if (argc < 2 || std::strcmp(argv[1], "--play") == 0 || std::strcmp(argv[1], "--record") == 0) {
+        PlayOptions options;
+        std::string error;
+        if (!ParsePlayArguments(argc, argv, options, error)) {
+            std::cerr << "Wumple.exe: " << error << "\n";
+            return Usage();
+        }
+        return RunPlayWindow(options);
+    }
     for (const Command& command : kCommands) {
         if (std::strcmp(argv[1], command.name) != 0) continue;
         const int count = argc - 2;

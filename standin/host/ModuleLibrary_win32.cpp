@@ -1,11 +1,13 @@
 // Opening toy modules on Windows: LoadLibrary by path, exports by name. Why a module cannot
 // be loaded is said in words: the file is looked at first (ModuleFileProbe.h), and the few
-// errors LoadLibrary gives for a sound-looking file are translated.
+// errors LoadLibrary gives for a sound-looking file are translated. Every module opened reads
+// the scene's frame clock as its tick count (SceneClockImport.h).
 #include "ModuleLibrary.h"
 
 #include <windows.h>
 
 #include "ModuleFileProbe.h"
+#include "SceneClockImport.h"
 
 namespace {
 
@@ -76,6 +78,7 @@ ModuleLibrary* OpenModuleLibrary(const std::string& path, std::string& error) {
         error = path + ": cannot be loaded: " + WhyNotLoaded(code, facts);
         return nullptr;
     }
+    GiveModuleTheSceneClock(handle);
     return new ModuleLibrary{handle};
 }
 

@@ -150,6 +150,7 @@ void StepFrame() {
         if (sprite->m_filmstrip) sprite->m_filmstrip->Step();
     });
     RemoveDeleted();
+    AdvanceSceneClockOneFrame();
 }
 
 void StepFrames(int count) {

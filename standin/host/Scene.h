@@ -9,8 +9,10 @@
 //     re-created keeps its sprites' ids) or else the next free one (1, 2, ...);
 //   - the frame step, in this order: FixRects(false) on every sprite, RunClicks() on every
 //     sprite, the end of the click pass (a press that picked nothing up is over, UserInput.h),
-//     simple motion, one Step of every filmstrip, and the removal of sprites whose delete-me
-//     flag is set;
+//     simple motion, one Step of every filmstrip, the removal of sprites whose delete-me
+//     flag is set, and one frame's time on the scene's clock;
+//   - time: the scene's own millisecond clock (SceneClock.cpp), which toys read as their tick
+//     count and which moves only with the frame step, kFramesPerSecond frames a second;
 //   - drops: a dropped sprite is offered to the frontmost other sprite of the shown area whose
 //     rectangle holds the drop point (AcceptDroppedSprite), then gets RunClicksDropped;
 //   - the shelf (PutStuffInShelf, then the move to "Shelf") and taking out (RunClicksGrabbed,
@@ -36,6 +38,7 @@ constexpr int kSceneWidth = 800;
 constexpr int kSceneHeight = 600;
 constexpr int kSceneFloorY = 580;
 constexpr double kSceneGravity = 1.0;
+constexpr int kFramesPerSecond = 30;
 
 // Areas.
 Host* Area(const char* name);  // null when there is none
@@ -59,7 +62,9 @@ AlpoSprite* SpriteAt(Host* area, XPoint point, const AlpoSprite* except = nullpt
 // Time.
 void StepFrame();
 void StepFrames(int count);
-void RemoveDeleted(); // the frame step's last stage on its own
+void RemoveDeleted(); // the frame step's removal stage on its own
+uint32_t SceneMilliseconds();      // the clock toys read (TestHooks.h sets it)
+void AdvanceSceneClockOneFrame();  // the frame step's last stage
 
 // User-level actions.
 bool Drop(AlpoSprite* dropped, XPoint at);  // true when the sprite under it took it

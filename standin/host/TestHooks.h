@@ -8,8 +8,10 @@
 //               switching it off frees the blocks kept.
 //   Store       DataFileFailReads(true) makes every CDataFile::GetInstData answer false, as a
 //               store that cannot read its entries would, until DataFileFailReads(false).
-//   Tick clock  natively ReadTickCount() answers SetTickClock's value (0 at start); the
-//               cross build's toys read the real GetTickCount and ignore it.
+//   Tick clock  the scene's frame clock, which toys read as their tick count (natively through
+//               ReadTickCount(), on Windows through GetTickCount, which the module loader
+//               points at it): SetTickClock's value (60000 at start) plus 1000 / 30 ms for every
+//               frame stepped since; AdvanceTickClock adds to it.
 //   Sounds      every XSound::PlaySoundIndex and every AlpoSprite::PlayFoleySound that reaches
 //               the host is appended to SoundLog(), in call order.
 //   Base calls  while HostCallLogging(true) is on, the host base implementations that a toy's
@@ -40,7 +42,7 @@ void VornReuseFreedBlocks(bool on);
 // Store.
 void DataFileFailReads(bool on);
 
-// Tick clock (native build).
+// Tick clock.
 void SetTickClock(uint32_t milliseconds);
 void AdvanceTickClock(uint32_t milliseconds);
 

@@ -1,13 +1,8 @@
-// The native build's millisecond clock: it stands still until a test sets or advances it.
-// (The cross build's toys read GetTickCount themselves.)
+// The native build's millisecond clock, as the tree reads it: the scene's frame clock
+// (SceneClock.cpp). On Windows the tree calls GetTickCount, which the module loader points
+// at the same clock.
 #include "TickClock.h"
 
-#include "TestHooks.h"
+#include "Scene.h"
 
-namespace {
-uint32_t g_now = 0;
-} // namespace
-
-uint32_t ReadTickCount() { return g_now; }
-void SetTickClock(uint32_t milliseconds) { g_now = milliseconds; }
-void AdvanceTickClock(uint32_t milliseconds) { g_now += milliseconds; } // wraps like the real one
+uint32_t ReadTickCount() { return scene::SceneMilliseconds(); }

@@ -102,7 +102,8 @@ void EndClickPass()
 
 } // namespace scene
 
-// The host's click handling for one sprite: a pending press over it picks it up.
+// The host's click handling for one sprite: a pending press over it picks it up, and the
+// sprite gets the host's handling sound.
 void AlpoSprite::RunClicks()
 {
     LogHostCall(this, "AlpoSprite::RunClicks");
@@ -114,4 +115,5 @@ void AlpoSprite::RunClicks()
     SetUserGrab(this);
     m_grabbedBy = scene::UserHandSprite();
     RunClicksGrabbed(nullptr);
+    if (scene::Contains(this)) PlayFoleySound(kFoleyHandled, kFlavorPlain);
 }

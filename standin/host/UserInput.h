@@ -8,7 +8,8 @@
 //                   RunClicks stage (front to back), the first sprite of the shown area that
 //                   is grabable, not deleted, not held and whose rectangle holds the cursor is
 //                   picked up: it becomes the user grab (AlpoSprite::GetUserGrab), its
-//                   GetGrabbing() answers UserHandSprite(), and it gets RunClicksGrabbed.
+//                   GetGrabbing() answers UserHandSprite(), it gets RunClicksGrabbed, then
+//                   PlayFoleySound(kFoleyHandled, kFlavorPlain).
 //                   A press that lands on nothing picks nothing up later.
 //   Release()       the button goes up: m_clickFlag becomes 0, and a held sprite is dropped at
 //                   the cursor (scene::Drop: offered to the sprite under it, then its own

@@ -1,10 +1,13 @@
 // XDownload and XSound: binding an object to the module it came from, and asking for sounds.
-// The stand-in plays nothing: it appends every request to SoundLog() (TestHooks.h).
+// Every request goes to SoundLog() (TestHooks.h); a clip request is also looked up in the
+// toy's own clips and played from there (ToyClips.h).
 #include "XDownload.h"
 
 #include <cstring>
 
 #include "TestHooks.h"
+#include "ToyClips.h"
+#include "XSprite.h"
 
 XDownload::XDownload() : m_modulePath{}, m_loadIndex(0), m_libraries(nullptr) {}
 XDownload::~XDownload() = default;
@@ -25,5 +28,7 @@ DxSHandle XSound::PlaySoundIndex(int32_t index, bool loop, int32_t volume, int32
     LogHostCall(this, "XSound::PlaySoundIndex");
     SoundLog().push_back(
         SoundRequest{SoundRequest::kClip, this, index, loop, volume, pan, delay, 0});
+    const auto* sprite = dynamic_cast<const XSprite*>(this);
+    PlayToyClip(this, sprite ? sprite->m_instanceId : 0, index, volume, pan);
     return static_cast<DxSHandle>(SoundLog().size()); // a handle nobody may rely on
 }

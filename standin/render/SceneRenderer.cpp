@@ -113,12 +113,16 @@ Canvas RenderScene(const std::vector<RenderSprite>& frontToBack, const RenderLay
     for (std::size_t i : DrawOrder(frontToBack)) {
         const RenderSprite& s = frontToBack[i];
         bool drawn = false;
-        if (s.shelved && s.awayPicture && s.awayPalette) {
-            drawn = DrawPictureInRows(canvas, *s.awayPicture, *s.awayPalette, next, layout.areaHeight,
-                                      canvas.height);
+        const bool hasAway = s.awayPicture && s.awayPalette;
+        const FilmPicture* shelfPicture = hasAway ? s.awayPicture : s.picture;
+        const std::vector<uint8_t>* shelfPalette = hasAway ? s.awayPalette : s.palette;
+        if (s.shelved && shelfPicture && shelfPalette) {
+            drawn = DrawPictureInRows(canvas, *shelfPicture, *shelfPalette, next, layout.areaHeight, canvas.height);
             if (drawn) {
                 ++count.shelved;
-                next.x += s.awayPicture->m_width + kShelfGap;
+                count.shelfSlots.push_back(ShelfSlot{s.id, XRect{next.x, next.y, next.x + shelfPicture->m_width,
+                                                                 next.y + shelfPicture->m_height}});
+                next.x += shelfPicture->m_width + kShelfGap;
             }
         } else if (!s.shelved && s.picture && s.palette) {
             drawn = DrawPictureInRows(canvas, *s.picture, *s.palette, s.at, 0, layout.areaHeight);

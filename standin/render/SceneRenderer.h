@@ -3,7 +3,8 @@
 // The shown area fills the top of the canvas, sprites back to front, each its current strip
 // picture in its strip's palette; palette index 253 is transparent. A sprite z-fixed to another
 // is drawn right in front of it (mode 2) or right behind it (mode 1), whatever its place in the
-// list. Below the area runs the shelf: every shelved sprite as its away picture, left to right.
+// list. Below the area runs the shelf: every shelved sprite as its away picture, left to right;
+// a toy that has none (the sample ornaments) shows its current picture there instead.
 #pragma once
 
 #include <cstdint>
@@ -45,11 +46,18 @@ struct RenderLayout {
     uint32_t shelfColour = 0x8A5A33;
 };
 
+// Where a shelved sprite's away picture was drawn, so that a window can find it under the mouse.
+struct ShelfSlot {
+    int id = 0;
+    XRect rect{0, 0, 0, 0}; // in canvas pixels
+};
+
 // What a render did, for reports and tests.
 struct RenderCount {
     int drawn = 0;     // sprites drawn in the area
     int shelved = 0;   // away pictures drawn on the shelf
     int skipped = 0;   // sprites without a picture or a whole palette
+    std::vector<ShelfSlot> shelfSlots; // one per away picture drawn, left to right
 };
 
 // Draws `picture` with its top-left corner at `at`, clipped to the canvas. False (and nothing

@@ -31,9 +31,18 @@ struct SpriteFacts {
     bool grabable = false;
     bool shelved = false;
     bool held = false;       // the user holds it now
+    double speed = 0.0;      // pixels per frame (a bounced ornament is sent off at 30 or 50)
+    XRect rect{0, 0, 0, 0};  // where it is drawn
     bool ornament = false;   // it meets the ornament contract; then the variants are its own
     int variantA = 0;
     int variantB = 0;
+};
+
+// One clip a toy asked the host to play.
+struct ClipFact {
+    int spriteId = 0;
+    std::string clip; // its resource name, "" when the toy's sounds list has no such clip
+    int pan = 0;      // -100 (left) .. 100 (right)
 };
 
 // Script names of sprites, kept with a saved scene so that a later script can use them again.
@@ -59,6 +68,8 @@ public:
     virtual void ShowArea(const std::string& area) = 0;
     // Gives the ornament `instanceId` variant values; the second only to a kind that has one.
     virtual void SetVariants(int instanceId, int variantA, int variantB) = 0;
+    // Destroys the sprite, as the host does when the user throws a toy away.
+    virtual void DeleteSprite(int instanceId) = 0;
     // Saves the scene and its instance data to `path` in one step, then closes it, as the host
     // does when it quits. Nothing already on disk is touched when saving fails.
     virtual void SaveScene(const std::string& path, const SpriteLabels& labels) = 0;
@@ -70,6 +81,10 @@ public:
 
     // Observations.
     virtual std::vector<SpriteFacts> LiveSprites() = 0;
+    // The name of the area shown now, "" when none is.
+    virtual std::string ShownArea() = 0;
+    // Every clip toys asked for since the program started, oldest first.
+    virtual std::vector<ClipFact> ClipsPlayed() = 0;
     // The record count in the saved header of tree `treeId`; -1 when there is none.
     virtual int StoredRecordCount(int treeId) = 0;
 };

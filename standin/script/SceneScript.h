@@ -28,6 +28,7 @@ struct ScriptContext {
     SpriteLabels labels;
     XPoint cursor{0, 0}; // where the script last put the cursor
     std::ostream* out = nullptr; // where notes go; none when null
+    std::size_t clipsChecked = 0; // clips played before the last "expect sound"
 };
 
 using ScriptHandler = void (*)(ScriptContext& context, const ScriptLine& line);

@@ -4,6 +4,7 @@
 // Sprites are named in a script by the label "create" gave them (kept with a saved scene), or
 // by instance id as "#ID".
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 
 #include "SceneScript.h"
@@ -141,6 +142,10 @@ void Variant(ScriptContext& context, const ScriptLine& line) {
     context.driver.SetVariants(s.instanceId, line.Int(1), line.Int(2));
 }
 
+void Delete(ScriptContext& context, const ScriptLine& line) {
+    context.driver.DeleteSprite(SpriteNamed(context, line.Text(0)).instanceId);
+}
+
 // Names outlive a save or a close, so that what was saved for them can still be asked about.
 void Save(ScriptContext& context, const ScriptLine& line) { context.driver.SaveScene(line.Text(0), context.labels); }
 
@@ -248,6 +253,31 @@ void ExpectArea(ScriptContext& context, const ScriptLine& line) {
     }
 }
 
+std::string ClipText(const ClipFact& clip) {
+    return (clip.clip.empty() ? std::string("an unknown clip") : clip.clip) + " (pan " + std::to_string(clip.pan) + ")";
+}
+
+// CLIP is the last clip played, or one played since the last "expect sound"; "none": no clip
+// was played since then. Either way the check starts the next span.
+void ExpectSound(ScriptContext& context, const ScriptLine& line) {
+    const std::vector<ClipFact> clips = context.driver.ClipsPlayed();
+    const std::size_t since = std::min(context.clipsChecked, clips.size());
+    context.clipsChecked = clips.size();
+    const std::string& wanted = line.Text(0);
+    std::string recent;
+    for (std::size_t i = since; i < clips.size(); ++i) recent += (recent.empty() ? "" : ", ") + ClipText(clips[i]);
+    if (wanted == "none") {
+        if (since == clips.size()) return;
+        Fail("no clip played since the last check", recent);
+    }
+    for (std::size_t i = since; i < clips.size(); ++i)
+        if (clips[i].clip == wanted) return;
+    if (!clips.empty() && clips.back().clip == wanted) return;
+    Fail("the clip " + wanted + " played",
+         !recent.empty() ? recent + " since the last check"
+                         : clips.empty() ? std::string("no clip played") : "nothing since the last check, last " + ClipText(clips.back()));
+}
+
 void ExpectSprites(ScriptContext& context, const ScriptLine& line) {
     const std::size_t count = Live(context).size();
     if (static_cast<int>(count) != line.Int(0)) {
@@ -271,6 +301,7 @@ const ScriptCommand kScriptCommands[] = {
     {"takeout", "NAME at X Y", TakeOut, "takes NAME off the shelf to (X, Y) in the shown area"},
     {"show", "AREA", Show, "shows the area named AREA"},
     {"variant", "NAME A B", Variant, "shows variants A and B on the ornament NAME (B: kind 64 only)"},
+    {"delete", "NAME", Delete, "throws NAME away (a tree takes its ornaments with it)"},
     {"save", "FILE", Save, "saves the scene and its instance data to FILE and closes it"},
     {"close", "", Close, "closes the scene without saving it"},
     {"open", "FILE", Open, "replaces the scene by the one saved in FILE"},
@@ -288,5 +319,7 @@ const ScriptCommand kScriptCommands[] = {
     {"expect held", "NAME yes|no", ExpectHeld, "the user holds NAME, or not"},
     {"expect area", "NAME AREA", ExpectArea, "NAME is in the area named AREA"},
     {"expect sprites", "N", ExpectSprites, "the scene holds N live sprites"},
+    {"expect sound", "CLIP", ExpectSound,
+     "CLIP (e.g. XMAS3) is the last clip played or was played since the last check; none: no clip since"},
     {nullptr, nullptr, nullptr, nullptr},
 };

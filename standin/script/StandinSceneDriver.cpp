@@ -18,13 +18,12 @@
 #include "ShellGlobals.h"
 #include "StandinSceneDriver.h"
 #include "ToyModule.h"
+#include "ToyClips.h"
 #include "ToyResources.h"
 #include "ToySprite.h"
 #include "UserInput.h"
 
 namespace {
-
-constexpr int kShelfBandHeight = 100; // below the area in a rendered picture
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -258,6 +257,11 @@ void StandinSceneDriver::SetVariants(int instanceId, int variantA, int variantB)
     if (ornament->GetAdjValue(kAdjKindCode) == kKindStar) ornament->SetVariantB(variantB);
 }
 
+void StandinSceneDriver::DeleteSprite(int instanceId) {
+    scene::Delete(Sprite(instanceId));
+    scene::RemoveDeleted(); // what its destructor marked, a tree its ornaments
+}
+
 void StandinSceneDriver::SaveScene(const std::string& path, const SpriteLabels& labels) {
     SavedScene saved = CaptureScene(labels);
     const std::string unsaveable = SceneNameProblem(saved);
@@ -291,7 +295,7 @@ SpriteLabels StandinSceneDriver::OpenScene(const std::string& path) {
     return PlaceSavedSprites(saved, std::move(made));
 }
 
-Canvas RenderShownArea(RenderCount& count) {
+Canvas DrawShownScene(RenderCount& count) {
     std::vector<RenderSprite> list;
     Host* shelf = scene::ShelfArea();
     for (AlpoSprite* s : g_Oberon.GetFastList()) {
@@ -322,7 +326,7 @@ Canvas RenderShownArea(RenderCount& count) {
 
 void StandinSceneDriver::Render(const std::string& pngPath) {
     RenderCount count;
-    const Canvas canvas = RenderShownArea(count);
+    const Canvas canvas = DrawShownScene(count);
     const std::string error = WritePng(pngPath, canvas);
     if (!error.empty()) Fail("a picture written to " + Quoted(pngPath), error);
     std::printf("rendered %s: %d sprites drawn, %d on the shelf, %d without a picture\n", pngPath.c_str(),
@@ -345,6 +349,8 @@ std::vector<SpriteFacts> StandinSceneDriver::LiveSprites() {
         f.grabable = s->GetGrabable();
         f.shelved = s->m_shelved != 0;
         f.held = s->GetGrabbing() != nullptr;
+        f.speed = s->GetSpeed();
+        f.rect = s->GetDrawRect();
         if (auto* ornament = dynamic_cast<OrnamentToy*>(s)) {
             f.ornament = true;
             f.variantA = ornament->GetVariantA();
@@ -353,6 +359,14 @@ std::vector<SpriteFacts> StandinSceneDriver::LiveSprites() {
         facts.push_back(f);
     }
     return facts;
+}
+
+std::string StandinSceneDriver::ShownArea() { return scene::AreaName(g_Oberon.m_curHost); }
+
+std::vector<ClipFact> StandinSceneDriver::ClipsPlayed() {
+    std::vector<ClipFact> clips;
+    for (const ClipPlay& play : ClipLog()) clips.push_back(ClipFact{play.spriteId, play.clip, play.pan});
+    return clips;
 }
 
 int StandinSceneDriver::StoredRecordCount(int treeId) {

@@ -28,16 +28,22 @@ public:
     void TakeOut(int instanceId, XPoint at) override;
     void ShowArea(const std::string& area) override;
     void SetVariants(int instanceId, int variantA, int variantB) override;
+    void DeleteSprite(int instanceId) override;
     void SaveScene(const std::string& path, const SpriteLabels& labels) override;
     void CloseScene() override;
     SpriteLabels OpenScene(const std::string& path) override;
     void Render(const std::string& pngPath) override;
     std::vector<SpriteFacts> LiveSprites() override;
+    std::string ShownArea() override;
+    std::vector<ClipFact> ClipsPlayed() override;
     int StoredRecordCount(int treeId) override;
 };
 
-// The shown area and the shelf below it, drawn as "render" writes them.
-Canvas RenderShownArea(RenderCount& count);
+// Height of the shelf band drawn below the shown area.
+constexpr int kShelfBandHeight = 100;
+
+// The shown area and the shelf band below it, as "render" draws them.
+Canvas DrawShownScene(RenderCount& count);
 
 // The instance-data file that goes with the scene file at `scenePath`.
 std::string InstanceDataPath(const std::string& scenePath);

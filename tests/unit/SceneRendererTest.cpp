@@ -187,6 +187,46 @@ TEST(SceneRenderer, SceneDrawsAreaInOrderAndShelfBelow) {
     }
 }
 
+// The shelf, left to right: a toy's away picture, or its own picture when it has none; each
+// drawn one gets a slot that says where it is, and a toy with no picture at all gets none.
+TEST(SceneRenderer, ShelfShowsAwayOrOwnPicturesInSlots) {
+    const std::vector<uint8_t> palette = TestPalette();
+    const FilmPicture own = Solid(2, 3, 70);
+    const FilmPicture away = Solid(4, 2, 200);
+    RenderSprite withAway = Sprite(1);
+    withAway.shelved = true;
+    withAway.picture = &own;
+    withAway.palette = &palette;
+    withAway.awayPicture = &away;
+    withAway.awayPalette = &palette;
+    RenderSprite ownOnly = Sprite(2);
+    ownOnly.shelved = true;
+    ownOnly.picture = &own;
+    ownOnly.palette = &palette;
+    RenderSprite nothing = Sprite(3);
+    nothing.shelved = true;
+    RenderLayout layout;
+    layout.areaWidth = 30;
+    layout.areaHeight = 4;
+    layout.shelfHeight = 16;
+    RenderCount count;
+    // Front to back: drawn back first, so the away picture comes first on the shelf.
+    const Canvas canvas = RenderScene({nothing, ownOnly, withAway}, layout, count);
+    EXPECT_EQ(count.shelved, 2);
+    EXPECT_EQ(count.skipped, 1);
+    ASSERT_EQ(count.shelfSlots.size(), 2u);
+    EXPECT_EQ(count.shelfSlots[0].id, 1);
+    auto text = [](const XRect& r) {
+        return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+               std::to_string(r.bottom);
+    };
+    EXPECT_EQ(text(count.shelfSlots[0].rect), "8,12,12,14");
+    EXPECT_EQ(count.shelfSlots[1].id, 2);
+    EXPECT_EQ(text(count.shelfSlots[1].rect), "20,12,22,15");
+    EXPECT_EQ(canvas.At(8, 12), Colour(200));
+    EXPECT_EQ(canvas.At(21, 14), Colour(70));
+}
+
 TEST(SceneRenderer, WritesAPngFile) {
     Canvas canvas(7, 5, 0xFF0000);
     const std::string path = ScratchPath(".png");

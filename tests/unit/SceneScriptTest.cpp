@@ -16,6 +16,7 @@ class RecordingDriver : public SceneDriver {
 public:
     std::vector<std::string> calls;
     std::vector<SpriteFacts> sprites;
+    std::vector<ClipFact> clips;
     int nextId = 1;
     int stored = -1;
     std::string failOn; // a call name that throws
@@ -64,7 +65,10 @@ public:
         sprites = {restored};
         return {{"fir", 7}};
     }
+    void DeleteSprite(int id) override { Note("delete #" + std::to_string(id)); }
     void Render(const std::string& path) override { Note("render " + path); }
+    std::vector<ClipFact> ClipsPlayed() override { return clips; }
+    std::string ShownArea() override { return "Play"; }
     std::vector<SpriteFacts> LiveSprites() override { return sprites; }
     int StoredRecordCount(int id) override {
         calls.push_back("stored #" + std::to_string(id));
@@ -88,13 +92,13 @@ struct ParseErrorCase {
 const ParseErrorCase kParseErrors[] = {
     {"unknown command", "wait 1\n\nfly 3 4\n", 3,
      "expected a command (load, create, cursor, press, release, click, drag, wait, shelf, takeout, show, "
-     "variant, save, close, open, render, note), found \"fly\""},
+     "variant, delete, save, close, open, render, note), found \"fly\""},
     {"unknown fact", "expect colour fir red\n", 1,
      "expected a fact to expect (hung, stored, place, ornament, hanging, free, anchored, held, "
-     "area, sprites), found \"colour\""},
+     "area, sprites, sound), found \"colour\""},
     {"expect alone", "expect\n", 1,
      "expected a fact to expect (hung, stored, place, ornament, hanging, free, anchored, held, "
-     "area, sprites), found the end of the line"},
+     "area, sprites, sound), found the end of the line"},
     {"word for integer", "cursor 10 ten\n", 1, "expected an integer for Y, found \"ten\""},
     {"integer with tail", "wait 12x\n", 1, "expected an integer for FRAMES, found \"12x\""},
     {"integer too large", "wait 99999999999\n", 1, "expected an integer for FRAMES, found \"99999999999\""},
@@ -217,6 +221,7 @@ const RunCase kRuns[] = {
      "load t.toy\ncreate t.toy 0 1,2\nsave a.scene fir=#1\nopen a.scene\nshelve #7\n"},
     {"a sprite named by instance id", "create a t.toy 0 at 1 2\ncreate b t.toy 1 at 3 4\nshelf #2\n",
      "load t.toy\ncreate t.toy 0 1,2\nload t.toy\ncreate t.toy 1 3,4\nshelve #2\n"},
+    {"delete by name", "create a t.toy 0 at 1 2\ndelete a\n", "load t.toy\ncreate t.toy 0 1,2\ndelete #1\n"},
 };
 
 TEST(SceneScriptRun, AsksTheDriverInScriptOrder) {
@@ -324,6 +329,61 @@ TEST(SceneScriptRun, StopsAtTheFailingLineWithItsNumber) {
         EXPECT_FALSE(RunScript(script, context, error)) << c.name;
         EXPECT_EQ(error.Message(), c.message) << c.name;
         EXPECT_EQ(Joined(driver.calls), c.callsAfterFailure) << c.name;
+    }
+}
+
+// "expect sound": each check looks at the clips played since the previous one, and at the
+// last clip played. Clips are fed to the driver between the lines of a script as the rows say.
+struct SoundCase {
+    const char* name;
+    std::vector<std::vector<const char*>> clipsBefore; // per check: the clips played just before it
+    std::vector<const char*> checks;
+    int failingCheck; // index into checks, -1: all hold
+    const char* message;
+};
+
+const SoundCase kSoundCases[] = {
+    {"played since the last check", {{"XMAS3"}}, {"XMAS3"}, -1, ""},
+    {"one of several since", {{"XMAS2", "XMAS5", "XMAS4"}}, {"XMAS5"}, -1, ""},
+    {"still the last played", {{"XMAS3"}, {}}, {"XMAS3", "XMAS3"}, -1, ""},
+    {"not played at all", {{}}, {"XMAS3"}, 0, "s.scene:1: expected the clip XMAS3 played, found no clip played"},
+    {"other clips since", {{"XMAS3"}, {"XMAS2", "XMAS4"}}, {"XMAS3", "XMAS3"}, 1,
+     "s.scene:2: expected the clip XMAS3 played, found XMAS2 (pan 90), XMAS4 (pan 90) since the last check"},
+    {"played before an older check only", {{"XMAS3", "XMAS2"}, {}}, {"XMAS3", "XMAS3"}, 1,
+     "s.scene:2: expected the clip XMAS3 played, found nothing since the last check, last XMAS2 (pan 90)"},
+    {"none since", {{"XMAS3"}, {}}, {"XMAS3", "none"}, -1, ""},
+    {"none, but one played", {{"XMAS3"}, {"XMAS6"}}, {"XMAS3", "none"}, 1,
+     "s.scene:2: expected no clip played since the last check, found XMAS6 (pan 90)"},
+};
+
+class ClipFeedingDriver : public RecordingDriver {
+public:
+    std::vector<std::vector<const char*>> batches;
+    // Each "expect sound" asks for the clips once: the next batch is played just before.
+    std::vector<ClipFact> ClipsPlayed() override {
+        if (!batches.empty()) {
+            for (const char* clip : batches.front()) clips.push_back(ClipFact{1, clip, 90});
+            batches.erase(batches.begin());
+        }
+        return clips;
+    }
+};
+
+TEST(SceneScriptRun, ExpectSoundLooksAtClipsSinceTheLastCheck) {
+    for (const SoundCase& c : kSoundCases) {
+        ClipFeedingDriver driver;
+        driver.batches = c.clipsBefore;
+        std::string text;
+        for (const char* check : c.checks) text += std::string("expect sound ") + check + "\n";
+        Script script;
+        ScriptError error;
+        ASSERT_TRUE(ParseScript("s.scene", text, script, error)) << c.name << ": " << error.Message();
+        ScriptContext context{driver, {}, {0, 0}};
+        const bool held = RunScript(script, context, error);
+        EXPECT_EQ(held, c.failingCheck < 0) << c.name;
+        if (!held) {
+            EXPECT_EQ(error.Message(), c.message) << c.name;
+        }
     }
 }
 

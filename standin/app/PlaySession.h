@@ -1,0 +1,98 @@
+// PlaySession: playing with the scene by hand, as the play window lets a person do it.
+//
+// Every mouse action, key and menu command becomes scene-script lines (SceneScript.h), which
+// are run on the scene at once and kept, so that what was played replays exactly with
+// "Wumple.exe --script" (Recording()). Frames between actions are "wait N" lines.
+//
+// The canvas (in pixels): the shown area, kSceneWidth x kSceneHeight, with the shelf band of
+// kShelfBandHeight below it. The band shows the shelf's sprites from the left (as "render"
+// draws them) and the toy box from the right.
+//
+// Mouse, as the host handles it:
+//   press             in the area: "cursor X Y", "press" (picks up the frontmost grabbable
+//                     sprite under the cursor); on a toy box icon: "create" one of that object
+//                     centred under the cursor, then "press"; on a shelved sprite: "takeout"
+//                     under the cursor, then "press"
+//   move              "cursor X Y"; a held sprite follows
+//   release           "cursor X Y", "release" (drops what is held where it is); over the
+//                     band, what was held is then put on the shelf ("shelf")
+//   click             a press and release less than kClickSlop pixels apart: after the
+//                     release, "click", the host's click event (a tree under the cursor is
+//                     anchored or freed)
+//   wheel, right click on an ornament: "variant" with its next (or previous) values
+// Keys (the window maps them): the other area and back, shelf and delete the sprite under the
+// cursor, new scene, open, save (then opened again, as the play goes on).
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "SceneEvents.h"
+#include "SceneScript.h"
+#include "ToyBox.h"
+
+constexpr int kClickSlop = 3;
+
+class PlaySession {
+public:
+    PlaySession(SceneDriver& driver, std::vector<ToyBoxEntry> toyBox, std::ostream* log);
+
+    // The mouse, in canvas pixels.
+    void MouseMove(XPoint at);
+    void ButtonDown(XPoint at);
+    void ButtonUp(XPoint at);
+    void Wheel(XPoint at, int steps); // one step a notch, up positive
+    void RightClick(XPoint at);
+
+    // Keys and menu commands. Those naming a file give false (status says why) on failure.
+    void ShowOtherArea();
+    void ShelveUnderCursor();
+    void DeleteUnderCursor();
+    void NewScene();
+    bool SaveTo(const std::string& path); // saves, then opens it again
+    bool OpenFrom(const std::string& path);
+
+    // One frame of the window's clock.
+    void Frame();
+
+    // Runs one script line and keeps it; false (not kept) when it fails, with the reason in
+    // the status line.
+    bool Run(const std::string& line);
+
+    const std::string& Status() const { return m_status; }
+    const std::string& ScenePath() const { return m_scenePath; }
+    // Where Ctrl+S saves a scene that was not opened from a file.
+    void SetScenePath(const std::string& path) { m_scenePath = path; }
+    const std::vector<ToyBoxEntry>& ToyBox() const { return m_toyBox; }
+    XPoint Cursor() const { return m_cursor; }
+    // The instance id of the sprite under the cursor in the shown area, 0 when none.
+    int SpriteUnderCursor();
+    // Shelf slots of the last picture drawn, for finding shelved sprites under the mouse.
+    void SetShelfSlots(std::vector<ShelfSlot> slots) { m_shelfSlots = std::move(slots); }
+
+    // The lines run so far, ready to save as a scene script: a header, the lines, and checks
+    // of what the scene holds now, so that a replay tests what was played.
+    std::string Recording();
+
+private:
+    SpriteFacts* Under(XPoint at, std::vector<SpriteFacts>& sprites);
+    std::string NewLabel(const std::string& modulePath);
+    void Keep(const std::string& line);
+    void Say(const std::vector<std::string>& events);
+    bool InBand(XPoint at) const;
+
+    SceneDriver& m_driver;
+    ScriptContext m_context;
+    std::vector<ToyBoxEntry> m_toyBox;
+    std::vector<ShelfSlot> m_shelfSlots;
+    std::ostream* m_log;
+    std::vector<std::string> m_lines;
+    std::string m_status;
+    std::string m_scenePath;
+    long m_frame = 0;
+    XPoint m_cursor{-1, -1};
+    bool m_buttonDown = false;
+    bool m_dragged = false;
+    XPoint m_pressAt{0, 0};
+};

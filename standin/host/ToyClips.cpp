@@ -1,0 +1,140 @@
+// The clips toys ask for: finding them in the toy's resources, reading them, logging them.
+// See ToyClips.h.
+#include "ToyClips.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <ImaDecoder.h> // the clip tools' decoder, a library outside the stand-in (CMakeLists.txt)
+#include "ModuleLoader.h"
+#include "ToyModule.h"
+#include "ToyResources.h"
+#include "XDownload.h"
+#include "formats/ByteIo.h"
+
+namespace {
+
+bool g_audible = false;
+
+// A clip resource larger than this is not read: the toy's own are under 80 KiB.
+constexpr size_t kMaxClipBytes = 8u << 20;
+
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatImaAdpcm = 17;
+
+struct Chunk {
+    size_t offset = 0; // of the chunk's contents
+    uint32_t size = 0;
+    bool found = false;
+};
+
+// The chunks of a RIFF WAVE file that a clip needs. Other chunks are skipped with their pad
+// byte; a chunk running past the end of the file is a fault.
+struct WaveChunks {
+    Chunk format, fact, data;
+};
+
+std::string FindChunks(const std::vector<uint8_t>& wav, WaveChunks& chunks) {
+    if (wav.size() < 12 || std::string(wav.begin(), wav.begin() + 4) != "RIFF" ||
+        std::string(wav.begin() + 8, wav.begin() + 12) != "WAVE")
+        return "byte 0: expected \"RIFF\" ... \"WAVE\"";
+    for (size_t at = 12; at + 8 <= wav.size();) {
+        const std::string id(wav.begin() + at, wav.begin() + at + 4);
+        const uint32_t size = GetU32(&wav[at + 4]);
+        if (size > wav.size() - at - 8)
+            return "byte " + std::to_string(at) + ": chunk \"" + id + "\" of " + std::to_string(size) +
+                   " bytes runs past the end of the clip";
+        Chunk* wanted = id == "fmt " ? &chunks.format : id == "fact" ? &chunks.fact : id == "data" ? &chunks.data : nullptr;
+        if (wanted && !wanted->found) *wanted = Chunk{at + 8, size, true};
+        at += 8 + size + (size & 1);
+    }
+    if (!chunks.format.found || chunks.format.size < 16) return "a \"fmt \" chunk of 16 bytes or more: none";
+    if (!chunks.data.found) return "a \"data\" chunk: none";
+    return "";
+}
+
+// "xmas3.wav" -> "XMAS3".
+std::string ResourceNameOf(const std::string& clipFile) {
+    std::string name = clipFile.substr(0, clipFile.rfind('.'));
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// The clip's resource name and bytes; "" or why there is none.
+std::string FindClip(const XSound* sprite, int index, std::string& name, std::vector<uint8_t>& bytes) {
+    std::string error;
+    ToyModule* module = sprite->m_modulePath[0] ? LoadedToyModule(sprite->m_modulePath, error) : nullptr;
+    if (!module) return "the sprite comes from no toy module";
+    const LoadInfo info = module->InfoFor(sprite->m_loadIndex);
+    SoundsList list;
+    if (!GetSoundsListFromDLL(info.m_className, module->Libraries(), list))
+        return std::string("no sounds list for ") + info.m_className;
+    if (index < 0 || static_cast<size_t>(index) >= list.clips.size())
+        return "clip " + std::to_string(index) + " of a sounds list of " + std::to_string(list.clips.size());
+    name = ResourceNameOf(list.clips[static_cast<size_t>(index)]);
+    if (!FindToyResource(module->Libraries(), "WAV", name.c_str(), bytes)) return "no WAV resource " + name;
+    if (bytes.size() > kMaxClipBytes) return "WAV resource " + name + " larger than 8 MiB";
+    return "";
+}
+
+} // namespace
+
+std::vector<ClipPlay>& ClipLog() {
+    static std::vector<ClipPlay> log;
+    return log;
+}
+
+void SetClipsAudible(bool audible) { g_audible = audible; }
+
+std::string DecodeClip(const std::vector<uint8_t>& wav, ClipSamples& out) {
+    WaveChunks chunks;
+    std::string problem = FindChunks(wav, chunks);
+    if (!problem.empty()) return problem;
+    const uint8_t* format = &wav[chunks.format.offset];
+    const uint16_t tag = static_cast<uint16_t>(GetU16(format));
+    const uint16_t channels = static_cast<uint16_t>(GetU16(format + 2));
+    const uint32_t rate = GetU32(format + 4);
+    const uint16_t blockAlign = static_cast<uint16_t>(GetU16(format + 12));
+    const uint16_t bits = static_cast<uint16_t>(GetU16(format + 14));
+    if (channels != 1) return "one channel: " + std::to_string(channels);
+    if (rate < 1000 || rate > 192000) return "a sample rate of 1000 to 192000: " + std::to_string(rate);
+    const uint8_t* data = &wav[chunks.data.offset];
+    ClipSamples clip;
+    clip.sampleRate = rate;
+    if (tag == kFormatPcm && bits == 16) {
+        for (size_t i = 0; i + 1 < chunks.data.size; i += 2) clip.samples.push_back(GetI16(data + i));
+    } else if (tag == kFormatImaAdpcm && bits == 4) {
+        if (!chunks.fact.found || chunks.fact.size < 4) return "a \"fact\" chunk with the sample count: none";
+        if (blockAlign <= 4) return "IMA ADPCM blocks of more than 4 bytes: " + std::to_string(blockAlign);
+        try {
+            clip.samples = ima::DecodeBlocks(data, chunks.data.size, blockAlign);
+        } catch (const std::exception& e) {
+            return std::string("IMA ADPCM blocks: ") + e.what();
+        }
+        clip.samples.resize(std::min<size_t>(clip.samples.size(), GetU32(&wav[chunks.fact.offset])));
+    } else {
+        return "16-bit PCM or 4-bit IMA ADPCM: format tag " + std::to_string(tag) + ", " + std::to_string(bits) +
+               " bits";
+    }
+    out = std::move(clip);
+    return "";
+}
+
+void PlayToyClip(const XSound* sprite, int instanceId, int index, int volume, int pan) {
+    ClipPlay play;
+    play.spriteId = instanceId;
+    play.index = index;
+    play.volume = volume;
+    play.pan = pan;
+    std::vector<uint8_t> bytes;
+    std::string name;
+    play.problem = FindClip(sprite, index, name, bytes);
+    if (play.problem.empty()) {
+        play.clip = name;
+        ClipSamples samples;
+        play.problem = DecodeClip(bytes, samples);
+        if (!play.problem.empty()) play.problem = name + ": " + play.problem;
+        else if (g_audible) play.heard = StartClipOutput(samples, volume, pan);
+    }
+    ClipLog().push_back(play);
+}

@@ -1,0 +1,171 @@
+// Playing by hand: what the window's mouse and keys turn into, what the status line says, and
+// that the recorded script replays to the same scene. Uses the two ornament modules linked
+// into the native build and a plain toy of the test's own for what takes no drop.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PlaySession.h"
+#include "Scene.h"
+#include "StandinSceneDriver.h"
+#include "StandinTest.h"
+
+namespace {
+
+class PlaySessionTest : public StandinTest {
+protected:
+    std::vector<ToyBoxEntry> Box() {
+        std::vector<std::string> problems;
+        std::vector<ToyBoxEntry> box = ReadToyBox({"toys/Bauble.toy", "toys/Star.toy", "toys/Missing.toy"}, problems);
+        EXPECT_EQ(problems.size(), 1u) << "the missing module is named, the others are read";
+        return box;
+    }
+
+    // The lines the session kept, without the header and the checks at the end.
+    static std::vector<std::string> Played(PlaySession& session) {
+        std::vector<std::string> lines;
+        std::istringstream in(session.Recording());
+        std::string line;
+        while (std::getline(in, line) && line.rfind("# What", 0) != 0)
+            if (line[0] != '#') lines.push_back(line);
+        return lines;
+    }
+
+    StandinSceneDriver driver;
+};
+
+TEST_F(PlaySessionTest, ToyBoxListsEveryObjectWithItsIconAndSize) {
+    const std::vector<ToyBoxEntry> box = Box();
+    ASSERT_EQ(box.size(), 2u);
+    EXPECT_EQ(box[0].modulePath, "toys/Bauble.toy");
+    EXPECT_EQ(box[1].modulePath, "toys/Star.toy");
+    for (const ToyBoxEntry& entry : box) {
+        EXPECT_TRUE(entry.icon) << entry.modulePath;
+        EXPECT_GT(entry.width, 0) << entry.modulePath;
+        EXPECT_GT(entry.height, 0) << entry.modulePath;
+    }
+    PlaySession session(driver, box, nullptr);
+    // Laid out right to left in the band below the area.
+    const ToyBoxEntry& first = session.ToyBox()[0];
+    const ToyBoxEntry& second = session.ToyBox()[1];
+    EXPECT_GE(first.slot.top, scene::kSceneHeight);
+    EXPECT_LE(first.slot.right, scene::kSceneWidth);
+    EXPECT_LE(second.slot.right, first.slot.left);
+    EXPECT_EQ(ToyBoxEntryAt(session.ToyBox(), XPoint{second.slot.left, second.slot.top}), &second);
+    EXPECT_EQ(ToyBoxEntryAt(session.ToyBox(), XPoint{second.slot.left - 1, second.slot.top}), nullptr);
+}
+
+TEST_F(PlaySessionTest, MouseActionsBecomeScriptLines) {
+    PlaySession session(driver, Box(), nullptr);
+    const ToyBoxEntry bauble = session.ToyBox()[0];
+    const XPoint icon{(bauble.slot.left + bauble.slot.right) / 2, (bauble.slot.top + bauble.slot.bottom) / 2};
+    session.ButtonDown(icon);               // out of the toy box, held at once
+    session.MouseMove(XPoint{300, 300});
+    session.Frame();
+    session.Frame();
+    session.ButtonUp(XPoint{300, 300});     // dragged: no click
+    session.ButtonDown(XPoint{300, 300});   // a press and release in place: a click too
+    session.ButtonUp(XPoint{301, 302});
+    const XPoint place{icon.x - bauble.width / 2, icon.y - bauble.height / 2};
+    const std::vector<std::string> expected = {
+        "create bauble1 toys/Bauble.toy 0 at " + std::to_string(place.x) + " " + std::to_string(place.y),
+        "cursor " + std::to_string(icon.x) + " " + std::to_string(icon.y),
+        "press",
+        "cursor 300 300",
+        "wait 2",
+        "release",
+        "press",
+        "cursor 301 302",
+        "release",
+        "click",
+    };
+    EXPECT_EQ(Played(session), expected);
+}
+
+TEST_F(PlaySessionTest, DropOnTheBandShelvesAndTheShelfGivesItBack) {
+    PlaySession session(driver, Box(), nullptr);
+    const ToyBoxEntry star = session.ToyBox()[1];
+    session.ButtonDown(XPoint{star.slot.left + 5, star.slot.top + 5});
+    session.MouseMove(XPoint{100, 650});
+    session.ButtonUp(XPoint{100, 650});
+    std::vector<SpriteFacts> sprites = driver.LiveSprites();
+    ASSERT_EQ(sprites.size(), 1u);
+    EXPECT_TRUE(sprites[0].shelved);
+
+    RenderCount count;
+    DrawShownScene(count);
+    ASSERT_EQ(count.shelfSlots.size(), 1u);
+    session.SetShelfSlots(count.shelfSlots);
+    const XRect slot = count.shelfSlots[0].rect;
+    session.ButtonDown(XPoint{slot.left + 2, slot.top + 2});
+    session.MouseMove(XPoint{200, 300});
+    session.ButtonUp(XPoint{200, 300});
+    sprites = driver.LiveSprites();
+    EXPECT_FALSE(sprites[0].shelved);
+    EXPECT_EQ(sprites[0].area, "Play");
+}
+
+TEST_F(PlaySessionTest, WheelAndRightClickStepVariantsKeysActOnTheSpriteUnderTheCursor) {
+    PlaySession session(driver, Box(), nullptr);
+    ASSERT_TRUE(session.Run("create gold toys/Star.toy 0 at 100 100"));
+    ASSERT_TRUE(session.Run("variant gold 2 1"));
+    session.Frame(); // the sprite gets its rectangle
+    const XPoint on{105, 105};
+    session.Wheel(on, 1);
+    session.RightClick(on);
+    std::vector<SpriteFacts> sprites = driver.LiveSprites();
+    EXPECT_EQ(sprites[0].variantA, 3);
+    EXPECT_EQ(sprites[0].variantB, 2);
+    session.Wheel(XPoint{5, 5}, 1); // over nothing: nothing changes
+    EXPECT_EQ(driver.LiveSprites()[0].variantA, 3);
+
+    session.ShowOtherArea();
+    EXPECT_EQ(driver.ShownArea(), "Limbo");
+    session.ShowOtherArea();
+    EXPECT_EQ(driver.ShownArea(), "Play");
+    session.MouseMove(on);
+    session.ShelveUnderCursor();
+    EXPECT_TRUE(driver.LiveSprites()[0].shelved);
+    ASSERT_TRUE(session.Run("takeout gold at 100 100"));
+    session.Frame();
+    session.DeleteUnderCursor();
+    EXPECT_TRUE(driver.LiveSprites().empty());
+}
+
+TEST_F(PlaySessionTest, AFailingLineIsNotKeptAndTheStatusSaysWhy) {
+    PlaySession session(driver, Box(), nullptr);
+    EXPECT_FALSE(session.Run("open /nonexistent/scene.saved"));
+    EXPECT_NE(session.Status().find("could not open /nonexistent/scene.saved"), std::string::npos) << session.Status();
+    EXPECT_FALSE(session.Run("fly away"));
+    EXPECT_TRUE(Played(session).empty());
+}
+
+TEST_F(PlaySessionTest, TheRecordingReplaysToTheSameSceneWithItsChecks) {
+    std::ostringstream log;
+    PlaySession session(driver, Box(), &log);
+    ASSERT_TRUE(session.Run("create red toys/Bauble.toy 0 at 300 100"));
+    session.Frame();
+    session.ButtonDown(XPoint{305, 105});
+    for (int i = 1; i <= 5; ++i) {
+        session.MouseMove(XPoint{305 + 20 * i, 105});
+        session.Frame();
+    }
+    session.ButtonUp(XPoint{405, 105});
+    for (int i = 0; i < 40; ++i) session.Frame(); // it falls to the floor
+    const std::string recording = session.Recording();
+    const XPoint end = driver.LiveSprites()[0].drawPoint;
+    EXPECT_NE(recording.find("expect place #1 " + std::to_string(end.x) + " " + std::to_string(end.y)), std::string::npos)
+        << recording;
+
+    scene::Close();
+    Script script;
+    ScriptError error;
+    ASSERT_TRUE(ParseScript("recorded.scene", recording, script, error)) << error.Message();
+    StandinSceneDriver fresh;
+    ScriptContext context{fresh, {}, {0, 0}};
+    EXPECT_TRUE(RunScript(script, context, error)) << error.Message() << "\n" << recording;
+}
+
+} // namespace

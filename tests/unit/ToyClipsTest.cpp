@@ -1,0 +1,77 @@
+// Reading a toy's clip resources for playing: PCM and IMA ADPCM clips decode to the samples
+// the classic decoder gives (ADPCM cut at its "fact" count); damaged or unplayable clips are
+// refused with where and what.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ImaDecoder.h"
+#include "ToyClips.h"
+#include "WavFile.h"
+
+namespace {
+
+std::vector<uint8_t> PcmClip(std::vector<int16_t> samples) {
+    wav::PcmClip clip;
+    clip.samples = std::move(samples);
+    return wav::WritePcm(clip);
+}
+
+// One short ADPCM block: header sample -300, step index 20, then four bytes of codes (nine
+// samples in all), of which the "fact" count keeps seven.
+const std::vector<uint8_t> kImaBlock = {0xD4, 0xFE, 20, 0, 0x17, 0x9A, 0x3F, 0x80};
+
+void Poke32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+TEST(ToyClips, PcmClipGivesItsSamples) {
+    ClipSamples clip;
+    ASSERT_EQ(DecodeClip(PcmClip({1, -2, 32767, -32768}), clip), "");
+    EXPECT_EQ(clip.sampleRate, 22050u);
+    EXPECT_EQ(clip.samples, (std::vector<int16_t>{1, -2, 32767, -32768}));
+}
+
+TEST(ToyClips, ImaClipDecodesToItsFactCount) {
+    ClipSamples clip;
+    ASSERT_EQ(DecodeClip(wav::WriteIma(22050, 7, kImaBlock), clip), "");
+    std::vector<int16_t> expected = ima::DecodeBlocks(kImaBlock.data(), kImaBlock.size(), 512);
+    ASSERT_EQ(expected.size(), 9u);
+    expected.resize(7);
+    EXPECT_EQ(clip.samples, expected);
+}
+
+TEST(ToyClips, RefusesWhatItCannotPlay) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* problem;
+    };
+    std::vector<uint8_t> stereo = PcmClip({1, 2});
+    stereo[22] = 2;
+    std::vector<uint8_t> eightBit = PcmClip({1, 2});
+    eightBit[34] = 8;
+    std::vector<uint8_t> longData = PcmClip({1, 2});
+    Poke32(longData, 40, 6); // the data chunk claims more bytes than the file has
+    std::vector<uint8_t> noFact = wav::WriteIma(22050, 7, kImaBlock);
+    noFact[40] = 'F';        // the "fact" chunk becomes an unknown one
+    std::vector<uint8_t> slowRate = PcmClip({1, 2});
+    Poke32(slowRate, 24, 8);
+    const Case cases[] = {
+        {"not a RIFF file", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "byte 0: expected \"RIFF\" ... \"WAVE\""},
+        {"chunk past the end", longData, "byte 36: chunk \"data\" of 6 bytes runs past the end of the clip"},
+        {"two channels", stereo, "one channel: 2"},
+        {"8-bit PCM", eightBit, "16-bit PCM or 4-bit IMA ADPCM: format tag 1, 8 bits"},
+        {"ADPCM without its sample count", noFact, "a \"fact\" chunk with the sample count: none"},
+        {"sample rate of 8", slowRate, "a sample rate of 1000 to 192000: 8"},
+    };
+    for (const Case& c : cases) {
+        ClipSamples clip;
+        clip.sampleRate = 1;
+        EXPECT_EQ(DecodeClip(c.bytes, clip), c.problem) << c.name;
+        EXPECT_EQ(clip.sampleRate, 1u) << c.name << ": the output is left as it was";
+    }
+}
+
+} // namespace
