@@ -41,6 +41,7 @@ test: native sanitize cross fuzz-build
 	ctest --preset native
 	ASAN_OPTIONS=detect_leaks=1 ctest --preset sanitize
 	ctest --preset cross
+	YW_FUZZ_SEED=1 bash fuzz/run.sh 30
 
 # A long soak of the stand-in with two trees (tests/unit/SceneSoakTest.cpp); make test runs a
 # short one. For example: make soak FRAMES=100000 SEED=7

@@ -7,6 +7,9 @@
 #
 #   fuzz/run.sh [SECONDS]
 #
+# YW_FUZZ_SEED=N fixes libFuzzer's random seed, so that a run from the same corpus takes the
+# same inputs in the same order (make test uses it: a fresh clone fuzzes the same way each time).
+#
 # Every input gets at most 10 s and the process at most 1 GB of memory (-rss_limit_mb): an
 # input that takes longer or more is a finding like a crash.
 set -uo pipefail
@@ -38,7 +41,7 @@ for row in "${targets[@]}"; do
   work=$runs/$target
   mkdir -p "$work/corpus" "$work/artifacts"
   "$program" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=1024 \
-    -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
+    -print_final_stats=1 ${YW_FUZZ_SEED:+-seed=$YW_FUZZ_SEED} -artifact_prefix="$work/artifacts/" \
     "$work/corpus" "$root/fuzz/seeds/$target" >"$work/log" 2>&1 &
   pids[$target]=$!
 done
