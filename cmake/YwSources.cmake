@@ -4,9 +4,13 @@
 # none of the targets' sources. A file of the other platform (*_win32.cpp natively,
 # *_native.cpp in the cross build) counts as listed: that build checks it. The unit32 build
 # mixes the two and checks nothing: its lists are the native build's.
-function(yw_check_listed_in dir targets)
+function(yw_check_listed dir)
+  if(YW_UNIT32)
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "TARGETS")
   set(listed "")
-  foreach(target IN LISTS targets)
+  foreach(target IN LISTS arg_TARGETS)
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
     foreach(source IN LISTS sources)
@@ -28,16 +32,20 @@ function(yw_check_listed_in dir targets)
   endforeach()
   if(missing)
     list(JOIN missing "\n  " missing)
-    message(FATAL_ERROR "${dir}: these files are in no target (${targets}); list them in "
+    message(FATAL_ERROR "${dir}: these files are in no target (${arg_TARGETS}); list them in "
                         "${CMAKE_CURRENT_LIST_FILE}:\n  ${missing}")
   endif()
 endfunction()
 
-function(yw_check_listed dir)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "TARGETS")
-  if(NOT YW_UNIT32)
-    yw_check_listed_in(${dir} "${arg_TARGETS}")
+# yw_os_source(LIST NAME): appends to LIST the file of NAME for the operating system built for:
+# NAME_win32.cpp when it is Windows (the cross and unit32 builds), else NAME_native.cpp.
+function(yw_os_source list name)
+  if(WIN32)
+    list(APPEND ${list} ${name}_win32.cpp)
+  else()
+    list(APPEND ${list} ${name}_native.cpp)
   endif()
+  set(${list} "${${list}}" PARENT_SCOPE)
 endfunction()
 
 # yw_check_includes(DIR MAY_USE <dir>...): fails the configure when a file of DIR includes a

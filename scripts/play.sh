@@ -18,6 +18,8 @@ mkdir -p "$folder/toys"
 cp "$root/dist/Wumple.exe" "$folder/"
 rm -f "$folder"/toys/*.toy
 cp "$root"/dist/*.toy "$folder/toys/"
-export WINEPREFIX=$root/build/wine-prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all
+source "$root/scripts/wine-prefix.sh"
+yw_wine_prefix "make play" "$root/build/wine-prefix"
 cd "$folder"
 exec wine Wumple.exe --play "${PLAY_SCENE:-play.saved}" --record "${PLAY_RECORD:-play.scene}"

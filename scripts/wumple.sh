@@ -12,23 +12,8 @@ if [ ! -f "$host" ]; then
   exit 2
 fi
 
-export WINEPREFIX=$root/build/wine-prefix
-export WINEARCH=win32
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installers
-export DISPLAY=                           # console program: no window, no display needed
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$root/build"
-  # One maker at a time; a second run waits for the first one's prefix.
-  (
-    flock 9
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-      echo "wumple.sh: making the Wine prefix build/wine-prefix (once)" >&2
-      if ! { wineboot --init && wineserver --wait; } >"$root/build/wine-prefix.log" 2>&1; then
-        echo "wumple.sh: wineboot failed (log: build/wine-prefix.log)" >&2
-        exit 2
-      fi
-    fi
-  ) 9>"$root/build/wine-prefix.lock"
-fi
+export DISPLAY= # console program: no window, no display needed
+source "$root/scripts/wine-prefix.sh"
+yw_wine_prefix wumple.sh "$root/build/wine-prefix"
 exec wine "$host" "$@"

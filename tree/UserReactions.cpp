@@ -59,7 +59,8 @@ void Sprite_Yulewood_X1::RunClicks()
     }
     m_wasGrabbed = holderAfter != nullptr;
     // Once the window has passed, the grab is old news for good: the counter wraps every
-    // 49.7 days, and a grab that old would otherwise look recent again.
+    // 49.7 days, and a grab that old would otherwise look recent again. Unsigned difference:
+    // right across the wrap of the millisecond counter.
     if (m_grabRecent && ReadTickCount() - m_grabTick >= kGrabUndoMs)
         m_grabRecent = false;
 
@@ -67,9 +68,9 @@ void Sprite_Yulewood_X1::RunClicks()
     const bool click = ShellClickFlag();
     if (click && !m_wasClicked && shown && onTree && holderAfter == nullptr &&
         AlpoSprite::GetUserGrab() == nullptr && (stop == nullptr || stop == this)) {
-        // Only a grab actually seen is undone (a tree never grabbed has no start point).
-        // Unsigned difference: right across the wrap of the millisecond counter.
-        if (!m_anchored && m_grabRecent && ReadTickCount() - m_grabTick < kGrabUndoMs)
+        // Only a grab actually seen, within the window checked just above, is undone (a tree
+        // never grabbed has no start point).
+        if (!m_anchored && m_grabRecent)
             SetDrawPoint(m_grabStartPoint);
         SetAnchored(!m_anchored);
     }

@@ -1,6 +1,6 @@
 // Little-endian reading and writing of fixed-layout records: the toy resource formats beside
-// this file, and the tools' own (bitmaps, WAV files, PE images). Writers append to a byte
-// vector; readers take an offset that the caller has checked.
+// this file, the stand-in's instance-data file, and the tools' own (bitmaps, WAV files, PE
+// images). Writers append to a byte vector; readers take an offset that the caller has checked.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Writing canvases as one animated PNG (APNG), which browsers play: every frame is encoded as a
-// PNG by stb_image_write, then its image data is moved into the animation's chunks.
+// PNG by the renderer's encoder, then its image data is moved into the animation's chunks.
 //
 // File layout: the PNG signature; IHDR of the first frame; acTL (u32 frame count, u32 plays,
 // 0 = for ever); per frame fcTL (u32 sequence number, u32 width, height, x and y offset 0,
@@ -7,28 +7,16 @@
 // first frame as its IDAT chunks (so viewers without animation show it), every later one as
 // fdAT chunks (u32 sequence number, then the IDAT bytes); IEND. All numbers big-endian; every
 // chunk is u32 length, 4 type bytes, the data, and the CRC-32 of type and data.
-#include <stb_image_write.h>
-
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
+#include <string>
 
 #include "FileReplace.h"
 #include "SceneRenderer.h"
+#include "ZipCrc32.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0)
-{
-    crc = ~crc;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
 
 void PutU32(Bytes& out, uint32_t v)
 {
@@ -53,7 +41,7 @@ void PutChunk(Bytes& out, const char* type, const Bytes& data)
     Bytes typed(type, type + 4);
     typed.insert(typed.end(), data.begin(), data.end());
     out.insert(out.end(), typed.begin(), typed.end());
-    PutU32(out, Crc32(typed.data(), typed.size()));
+    PutU32(out, ZipCrc32(typed.data(), typed.size()));
 }
 
 struct Chunk {
@@ -61,31 +49,23 @@ struct Chunk {
     Bytes data;
 };
 
-// The chunks of a PNG that stb_image_write made (its own output: well formed).
-std::vector<Chunk> ChunksOf(const Bytes& png)
+// The chunks of the frame encoded as a PNG (the encoder's own output: well formed); none when
+// it could not be encoded.
+std::vector<Chunk> ChunksOf(const Canvas& frame)
 {
     std::vector<Chunk> chunks;
+    std::string png;
+    if (!EncodePng(frame, png))
+        return chunks;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(png.data());
     for (size_t at = 8; at + 12 <= png.size();) {
-        const uint32_t length = GetU32(&png[at]);
+        const uint32_t length = GetU32(bytes + at);
         if (at + 12 + length > png.size())
             break;
-        chunks.push_back(Chunk{std::string(png.begin() + at + 4, png.begin() + at + 8),
-                               Bytes(png.begin() + at + 8, png.begin() + at + 8 + length)});
+        chunks.push_back(Chunk{png.substr(at + 4, 4), Bytes(bytes + at + 8, bytes + at + 8 + length)});
         at += 12 + length;
     }
     return chunks;
-}
-
-Bytes EncodePng(const Canvas& canvas)
-{
-    Bytes png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* out = static_cast<Bytes*>(context);
-            out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-        },
-        &png, canvas.width, canvas.height, 3, canvas.rgb.data(), canvas.width * 3);
-    return png;
 }
 
 } // namespace
@@ -99,7 +79,7 @@ std::string WriteAnimatedPng(const std::string& path, const std::vector<Canvas>&
     for (size_t f = 0; f < frames.size(); ++f) {
         if (frames[f].width != frames[0].width || frames[f].height != frames[0].height)
             return "frame " + std::to_string(f) + " is not the size of the first";
-        const std::vector<Chunk> chunks = ChunksOf(EncodePng(frames[f]));
+        const std::vector<Chunk> chunks = ChunksOf(frames[f]);
         if (chunks.empty() || chunks[0].type != "IHDR")
             return "frame " + std::to_string(f) + " could not be encoded";
         if (f == 0) {

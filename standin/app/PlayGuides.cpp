@@ -8,10 +8,10 @@
 #include "AlpoSprite.h"
 #include "Filmstrip.h"
 #include "Oberon.h"
+#include "OrnamentToy.h"
 
 namespace {
 
-constexpr int kTreeKind = 63;
 constexpr int kBranchMargin = 6;
 constexpr int kBranchRows = 420;
 constexpr uint32_t kRectColour = 0x2040C0;
@@ -74,7 +74,7 @@ void BranchArea(Canvas& canvas, const FilmPicture& picture, XPoint at) {
 // A tree: a sprite of the tree's kind, or one that ornaments hang on (a tree made again from a
 // saved scene has not set its kind code).
 bool IsTree(const AlpoSprite* sprite) {
-    if (sprite->GetAdjValue(kAdjKindCode) == kTreeKind) return true;
+    if (sprite->GetAdjValue(kAdjKindCode) == kKindTree) return true;
     for (const AlpoSprite* other : g_Oberon.GetFastList())
         if (other->m_zFixSprite == sprite && other->m_zFixMode == kZFixInFront) return true;
     return false;

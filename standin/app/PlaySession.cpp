@@ -4,18 +4,24 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "OrnamentToy.h"
 #include "Scene.h"
 #include "StandinSceneDriver.h"
 
 namespace {
 
-constexpr int kStarKind = 64; // the ornament kind with a second variant value
-constexpr int kTreeKind = 63;
-
 std::string Point(XPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 std::string Id(int id) { return "#" + std::to_string(id); }
 
 SceneLook Look(SceneDriver& driver) { return SceneLook{driver.LiveSprites(), driver.ShownArea()}; }
+
+// The instance id of the sprite the user holds, 0 when none.
+int HeldSprite(const std::vector<SpriteFacts>& sprites) {
+    int held = 0;
+    for (const SpriteFacts& s : sprites)
+        if (s.held) held = s.instanceId;
+    return held;
+}
 
 } // namespace
 
@@ -53,10 +59,7 @@ bool PlaySession::Run(const std::string& line) {
     }
     const SceneLook before = Look(m_driver);
     const std::size_t clipsBefore = m_driver.ClipsPlayed().size();
-    int dropped = 0;
-    if (line == "release")
-        for (const SpriteFacts& s : before.sprites)
-            if (s.held) dropped = s.instanceId;
+    const int dropped = line == "release" ? HeldSprite(before.sprites) : 0;
     const bool ran = RunScript(script, m_context, error);
     if (!ran) {
         m_status = "could not " + line + ": expected " + error.expected + ", found " + error.found;
@@ -135,9 +138,7 @@ void PlaySession::ButtonUp(XPoint at) {
     if (!m_buttonDown) return;
     MouseMove(at);
     m_buttonDown = false;
-    int held = 0;
-    for (const SpriteFacts& s : m_driver.LiveSprites())
-        if (s.held) held = s.instanceId;
+    const int held = HeldSprite(m_driver.LiveSprites());
     Run("release");
     if (held && InBand(at)) {
         Run("shelf " + Id(held));
@@ -159,7 +160,7 @@ void PlaySession::RightClick(XPoint at) {
     std::vector<SpriteFacts> sprites = m_driver.LiveSprites();
     const SpriteFacts* s = Under(at, sprites);
     if (!s || !s->ornament) return;
-    if (s->kindCode == kStarKind)
+    if (s->kindCode == kKindStar)
         Run("variant " + Id(s->instanceId) + " " + std::to_string(s->variantA) + " " + std::to_string(s->variantB + 1));
     else
         Run("variant " + Id(s->instanceId) + " " + std::to_string(s->variantA + 1) + " 0");
@@ -215,7 +216,7 @@ std::string PlaySession::Recording() {
         int hung = 0;
         for (const SpriteFacts& o : sprites)
             if (o.zFixPartner == s.instanceId && o.zFixMode == kZFixInFront) ++hung;
-        if (hung > 0 || s.kindCode == kTreeKind) text += "expect hung " + Id(s.instanceId) + " " + std::to_string(hung) + "\n";
+        if (hung > 0 || s.kindCode == kKindTree) text += "expect hung " + Id(s.instanceId) + " " + std::to_string(hung) + "\n";
     }
     return text;
 }

@@ -58,7 +58,7 @@ void Clear(StandinSceneDriver& driver, int treeId)
 
 class Previewer {
 public:
-    Previewer(const std::string& toy, std::ostream& out) : m_toy(toy), m_tree(TreeBeside(toy)), m_out(out) {}
+    explicit Previewer(const std::string& toy) : m_toy(toy), m_tree(TreeBeside(toy)) {}
 
     // The values that first give each look of variant A (B at 0) and of variant B (A at 0).
     void FindLooks(std::vector<int>& aValues, std::vector<int>& bValues)
@@ -135,7 +135,6 @@ public:
 private:
     std::string m_toy;
     std::string m_tree;
-    std::ostream& m_out;
     StandinSceneDriver m_driver;
     XPoint m_size{1, 1};
     int m_treeId = 0;
@@ -161,7 +160,7 @@ std::string WriteSheet(const std::string& path, const std::vector<Canvas>& cells
 
 int RunPreview(const std::string& toyPath, const std::string& outPrefix, std::ostream& out)
 {
-    Previewer previewer(toyPath, out);
+    Previewer previewer(toyPath);
     try {
         std::vector<int> aValues, bValues;
         previewer.FindLooks(aValues, bValues);

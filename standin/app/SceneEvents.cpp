@@ -60,7 +60,6 @@ std::vector<std::string> DescribeChanges(const SceneLook& before, const SceneLoo
                 events.push_back((Anchored(now) ? "anchored " : "freed ") + SpriteTitle(now));
             continue;
         }
-        if (!now.ornament) continue;
         const SpriteFacts* treeNow = TreeOf(now, after.sprites);
         if (!was) {
             if (treeNow) ++restored[treeNow->instanceId];

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include <ImaDecoder.h> // the clip tools' decoder, a library outside the stand-in (CMakeLists.txt)
+#include <WavChunks.h>  // and their chunk walk, header-only
 #include "ModuleLoader.h"
 #include "ToyModule.h"
 #include "ToyResources.h"
@@ -22,34 +23,17 @@ constexpr size_t kMaxClipBytes = 8u << 20;
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatImaAdpcm = 17;
 
-struct Chunk {
-    size_t offset = 0; // of the chunk's contents
-    uint32_t size = 0;
-    bool found = false;
-};
-
-// The chunks of a RIFF WAVE file that a clip needs. Other chunks are skipped with their pad
-// byte; a chunk running past the end of the file is a fault.
-struct WaveChunks {
-    Chunk format, fact, data;
-};
-
-std::string FindChunks(const std::vector<uint8_t>& wav, WaveChunks& chunks) {
-    if (wav.size() < 12 || std::string(wav.begin(), wav.begin() + 4) != "RIFF" ||
-        std::string(wav.begin() + 8, wav.begin() + 12) != "WAVE")
+// The chunks of a RIFF WAVE file that a clip needs, walked to the end of the file; a chunk
+// running past it is a fault.
+std::string FindChunks(const std::vector<uint8_t>& file, wav::Chunks& chunks) {
+    if (file.size() < 12 || std::string(file.begin(), file.begin() + 4) != "RIFF" ||
+        std::string(file.begin() + 8, file.begin() + 12) != "WAVE")
         return "byte 0: expected \"RIFF\" ... \"WAVE\"";
-    for (size_t at = 12; at + 8 <= wav.size();) {
-        const std::string id(wav.begin() + at, wav.begin() + at + 4);
-        const uint32_t size = GetU32(&wav[at + 4]);
-        if (size > wav.size() - at - 8)
-            return "byte " + std::to_string(at) + ": chunk \"" + id + "\" of " + std::to_string(size) +
-                   " bytes runs past the end of the clip";
-        Chunk* wanted = id == "fmt " ? &chunks.format : id == "fact" ? &chunks.fact : id == "data" ? &chunks.data : nullptr;
-        if (wanted && !wanted->found) *wanted = Chunk{at + 8, size, true};
-        at += 8 + size + (size & 1);
-    }
-    if (!chunks.format.found || chunks.format.size < 16) return "a \"fmt \" chunk of 16 bytes or more: none";
-    if (!chunks.data.found) return "a \"data\" chunk: none";
+    if (const size_t at = wav::WalkChunks(file.data(), file.size(), chunks))
+        return "byte " + std::to_string(at) + ": chunk \"" + std::string(file.begin() + at, file.begin() + at + 4) +
+               "\" of " + std::to_string(GetU32(&file[at + 4])) + " bytes runs past the end of the clip";
+    if (!chunks.fmt.present || chunks.fmt.size < 16) return "a \"fmt \" chunk of 16 bytes or more: none";
+    if (!chunks.data.present) return "a \"data\" chunk: none";
     return "";
 }
 
@@ -87,10 +71,10 @@ std::vector<ClipPlay>& ClipLog() {
 void SetClipsAudible(bool audible) { g_audible = audible; }
 
 std::string DecodeClip(const std::vector<uint8_t>& wav, ClipSamples& out) {
-    WaveChunks chunks;
+    wav::Chunks chunks;
     std::string problem = FindChunks(wav, chunks);
     if (!problem.empty()) return problem;
-    const uint8_t* format = &wav[chunks.format.offset];
+    const uint8_t* format = &wav[chunks.fmt.offset];
     const uint16_t tag = static_cast<uint16_t>(GetU16(format));
     const uint16_t channels = static_cast<uint16_t>(GetU16(format + 2));
     const uint32_t rate = GetU32(format + 4);
@@ -104,7 +88,7 @@ std::string DecodeClip(const std::vector<uint8_t>& wav, ClipSamples& out) {
     if (tag == kFormatPcm && bits == 16) {
         for (size_t i = 0; i + 1 < chunks.data.size; i += 2) clip.samples.push_back(GetI16(data + i));
     } else if (tag == kFormatImaAdpcm && bits == 4) {
-        if (!chunks.fact.found || chunks.fact.size < 4) return "a \"fact\" chunk with the sample count: none";
+        if (!chunks.fact.present || chunks.fact.size < 4) return "a \"fact\" chunk with the sample count: none";
         if (blockAlign <= 4) return "IMA ADPCM blocks of more than 4 bytes: " + std::to_string(blockAlign);
         try {
             clip.samples = ima::DecodeBlocks(data, chunks.data.size, blockAlign);

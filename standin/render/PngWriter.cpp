@@ -14,11 +14,16 @@ void Append(void* context, void* data, int size) {
 }
 } // namespace
 
+bool EncodePng(const Canvas& canvas, std::string& png) {
+    png.clear();
+    if (canvas.width <= 0 || canvas.height <= 0) return false;
+    return stbi_write_png_to_func(Append, &png, canvas.width, canvas.height, 3, canvas.rgb.data(), canvas.width * 3) != 0;
+}
+
 // Encoded in memory, then put in place in one step like every saved file.
 std::string WritePng(const std::string& path, const Canvas& canvas) {
     if (canvas.width <= 0 || canvas.height <= 0) return "the picture is empty";
     std::string png;
-    if (!stbi_write_png_to_func(Append, &png, canvas.width, canvas.height, 3, canvas.rgb.data(), canvas.width * 3))
-        return "cannot encode the picture for " + path;
+    if (!EncodePng(canvas, png)) return "cannot encode the picture for " + path;
     return ReplaceFileContents(path, png);
 }

@@ -72,5 +72,8 @@ std::vector<std::size_t> DrawOrder(const std::vector<RenderSprite>& frontToBack)
 Canvas RenderScene(const std::vector<RenderSprite>& frontToBack, const RenderLayout& layout,
                    RenderCount& count);
 
+// `canvas` as the bytes of a PNG file; false (and `png` empty) when it cannot be encoded.
+bool EncodePng(const Canvas& canvas, std::string& png);
+
 // Writes `canvas` as a PNG file. "" on success, else the reason.
 std::string WritePng(const std::string& path, const Canvas& canvas);

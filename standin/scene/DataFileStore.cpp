@@ -11,7 +11,7 @@
 #include "DataFile.h"
 #include "DataFileEntries.h"
 #include "FileReplace.h"
-#include "LittleEndian.h"
+#include "formats/ByteIo.h"
 #include "ZipCrc32.h"
 
 namespace {
@@ -21,17 +21,6 @@ constexpr uint32_t kFormatVersion = 1;
 // Far more than any scene keeps (a tree's thousand records take 300 KB), and little enough to
 // read a file whole without asking the machine too much.
 constexpr std::streamoff kMaxDataFileBytes = 256 * 1024 * 1024;
-
-uint32_t Crc32(const uint8_t* bytes, std::size_t size) { return ZipCrc32(bytes, size); }
-
-void PutU16(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
 
 std::string Hex(uint32_t value) {
     char text[16];
@@ -73,14 +62,14 @@ public:
 
     bool U16(uint32_t& value, const char* what) {
         if (!Need(2, what)) return false;
-        value = le::U16(Here());
+        value = GetU16(Here());
         m_offset += 2;
         return true;
     }
 
     bool U32(uint32_t& value, const char* what) {
         if (!Need(4, what)) return false;
-        value = le::U32(Here());
+        value = GetU32(Here());
         m_offset += 4;
         return true;
     }
@@ -154,7 +143,7 @@ bool Decode(const std::vector<uint8_t>& bytes, Reader& in, DataFileEntries& out)
     if (!in.U32(stored, "checksum")) return false;
     if (in.Left() != 0)
         return in.Fail("end of file", std::to_string(in.Left()) + " more bytes");
-    const uint32_t actual = Crc32(bytes.data(), sumAt);
+    const uint32_t actual = ZipCrc32(bytes.data(), sumAt);
     if (stored != actual)
         return in.FailAt(sumAt, "checksum " + Hex(actual) + " of the bytes before it", Hex(stored));
     return true;
@@ -177,7 +166,7 @@ std::vector<uint8_t> EncodeDataFile(const CDataFile& store) {
         PutU32(out, static_cast<uint32_t>(entry.data.size()));
         out.insert(out.end(), entry.data.begin(), entry.data.end());
     }
-    PutU32(out, Crc32(out.data(), out.size()));
+    PutU32(out, ZipCrc32(out.data(), out.size()));
     return out;
 }
 

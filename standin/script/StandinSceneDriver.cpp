@@ -10,6 +10,7 @@
 #include "DataFile.h"
 #include "DataFileStore.h"
 #include "Filmstrip.h"
+#include "formats/ByteIo.h"
 #include "ModuleLoader.h"
 #include "OrnamentToy.h"
 #include "Oberon.h"
@@ -375,6 +376,5 @@ int StandinSceneDriver::StoredRecordCount(int treeId) {
         return -1;
     }
     // The header's second little-endian 32-bit field is the record count.
-    return static_cast<int>(uint32_t{header[4]} | uint32_t{header[5]} << 8 | uint32_t{header[6]} << 16 |
-                            uint32_t{header[7]} << 24);
+    return static_cast<int>(GetU32(&header[4]));
 }

@@ -24,17 +24,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installers in a fre
 export DISPLAY=
 
 if [ -n "$kept" ]; then
-  export WINEPREFIX="$kept"
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$(dirname "$WINEPREFIX")"
-    (
-      flock 9
-      if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        { wineboot --init && wineserver --wait; } >"$WINEPREFIX.log" 2>&1 ||
-          { echo "run-in-wine.sh: wineboot failed (log: $WINEPREFIX.log)" >&2; exit 2; }
-      fi
-    ) 9>"$WINEPREFIX.lock"
-  fi
+  source "$(dirname "$0")/../../scripts/wine-prefix.sh"
+  yw_wine_prefix run-in-wine.sh "$kept"
   set +e
   wine "$@" | tr -d '\r'
   status=${PIPESTATUS[0]}

@@ -9,6 +9,7 @@
 #include "formats/ByteIo.h"
 #include "FileReplace.h"
 #include "ImaBlockLayout.h"
+#include "WavChunks.h"
 
 namespace wav {
 namespace {
@@ -40,17 +41,6 @@ std::string Quoted(const uint8_t* p) {
                              expected + ", found " + found);
 }
 
-// The chunks of a RIFF WAVE file that the clips use.
-struct Chunk {
-    size_t offset = 0;  // of the chunk's payload
-    size_t size = 0;
-    bool present = false;
-};
-
-struct Chunks {
-    Chunk fmt, fact, data;
-};
-
 Chunks FindChunks(const std::vector<uint8_t>& file, const std::string& name) {
     if (file.size() < 12) Fail(name, 0, "a 12-byte RIFF header", std::to_string(file.size()) + " bytes");
     if (std::memcmp(file.data(), "RIFF", 4) != 0) Fail(name, 0, "\"RIFF\"", Quoted(file.data()));
@@ -60,21 +50,10 @@ Chunks FindChunks(const std::vector<uint8_t>& file, const std::string& name) {
         Fail(name, 4, "a RIFF size within the file's " + std::to_string(file.size()) + " bytes",
              std::to_string(riffEnd - 8));
     Chunks chunks;
-    size_t at = 12;
-    while (at + 8 <= riffEnd) {
-        const uint8_t* head = file.data() + at;
-        const uint64_t size = GetU32(head + 4);
-        if (at + 8 + size > riffEnd)
-            Fail(name, at + 4, "a chunk length within the RIFF data (at most " +
-                                   std::to_string(riffEnd - at - 8) + ")",
-                 std::to_string(size));
-        Chunk* known = nullptr;
-        if (std::memcmp(head, "fmt ", 4) == 0) known = &chunks.fmt;
-        if (std::memcmp(head, "fact", 4) == 0) known = &chunks.fact;
-        if (std::memcmp(head, "data", 4) == 0) known = &chunks.data;
-        if (known && !known->present) *known = Chunk{at + 8, static_cast<size_t>(size), true};
-        at += 8 + static_cast<size_t>(size) + (size & 1);
-    }
+    if (const size_t at = WalkChunks(file.data(), static_cast<size_t>(riffEnd), chunks))
+        Fail(name, at + 4, "a chunk length within the RIFF data (at most " +
+                               std::to_string(riffEnd - at - 8) + ")",
+             std::to_string(GetU32(file.data() + at + 4)));
     if (!chunks.fmt.present) Fail(name, 12, "a \"fmt \" chunk", "none");
     if (!chunks.data.present) Fail(name, 12, "a \"data\" chunk", "none");
     if (chunks.fmt.size < 16)

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 bool ReadFileBytes(const std::string& path, Bytes& out, std::string& error) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -23,6 +24,21 @@ bool ReadFileBytes(const std::string& path, Bytes& out, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool ReadFileBytesAtMost(const std::string& path, uintmax_t maxBytes, const std::string& what, Bytes& out,
+                         std::string& error) {
+    std::error_code failed;
+    const uintmax_t size = std::filesystem::file_size(path, failed);
+    if (failed) {
+        error = path + ": cannot be read (" + failed.message() + ")";
+        return false;
+    }
+    if (size > maxBytes) {
+        error = path + ": expected " + what + ", found " + std::to_string(size) + " bytes";
+        return false;
+    }
+    return ReadFileBytes(path, out, error);
 }
 
 bool WriteFileBytes(const std::string& path, const Bytes& bytes, std::string& error) {

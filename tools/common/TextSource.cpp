@@ -1,5 +1,6 @@
 #include "TextSource.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
@@ -70,4 +71,9 @@ bool ReadPaletteSource(const std::string& path, Palette& palette, std::string& e
         }
     }
     return true;
+}
+
+std::string UpperCased(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
 }

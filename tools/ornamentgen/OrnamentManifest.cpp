@@ -2,7 +2,6 @@
 #include "OrnamentManifest.h"
 
 #include <cctype>
-#include <filesystem>
 #include <set>
 
 #include "FileBytes.h"
@@ -355,18 +354,8 @@ bool IsValidToyName(const std::string& name)
 
 bool ReadOrnamentManifest(const std::string& path, OrnamentManifest& manifest, std::string& error)
 {
-    std::error_code failed;
-    const uintmax_t size = std::filesystem::file_size(path, failed);
-    if (failed) {
-        error = path + ": cannot be read (" + failed.message() + ")";
-        return false;
-    }
-    if (size > kMaxManifestBytes) {
-        error = path + ": expected a manifest of at most 64 KiB, found " + std::to_string(size) + " bytes";
-        return false;
-    }
     Bytes bytes;
-    if (!ReadFileBytes(path, bytes, error))
+    if (!ReadFileBytesAtMost(path, kMaxManifestBytes, "a manifest of at most 64 KiB", bytes, error))
         return false;
     const std::vector<SourceLine> lines = ManifestLines(bytes);
     OrnamentManifest read;

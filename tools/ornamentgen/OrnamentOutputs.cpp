@@ -1,9 +1,8 @@
 // Writing an ornament module's generated files (list in OrnamentOutputs.h).
 #include "OrnamentOutputs.h"
 
-#include <cctype>
-
 #include "FileBytes.h"
+#include "TextSource.h"
 #include "formats/LoadInfoFormat.h"
 #include "formats/PaletteFormat.h"
 #include "formats/StripFormat.h"
@@ -13,13 +12,6 @@ namespace {
 // Per-entry values at offset 32: 7 for the resting entry, 6 for the others, as the tree's.
 constexpr uint32_t kHungValue = 7;
 constexpr uint32_t kHangingValue = 6;
-
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 Bytes TextBytes(const std::string& text)
 {
@@ -52,7 +44,7 @@ std::string Banner(const OrnamentManifest& m)
 
 std::string ResourceScript(const std::string& toyName, const OrnamentManifest& m)
 {
-    const std::string base = Upper(m.base);
+    const std::string base = UpperCased(m.base);
     return "// The resources of " + toyName + ".toy, made by ornamentgen from " + m.path +
            ".\n"
            "LANGUAGE 9, 1\n\n"
@@ -129,7 +121,7 @@ std::string Design(const std::string& toyName, const OrnamentManifest& m, const 
 bool WriteOrnamentOutputs(const std::string& toyName, const OrnamentManifest& m, const OrnamentPictures& p,
                           const std::string& outDir, std::string& error)
 {
-    const std::string base = Upper(m.base);
+    const std::string base = UpperCased(m.base);
     Bytes flh, flm, loadInfo;
     if (!Strip(p, flh, flm, error))
         return false;

@@ -1,8 +1,6 @@
 // PNG files through stb_image (libstb-dev), PNG only, size checked before decoding.
 #include "PngPicture.h"
 
-#include <filesystem>
-
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STB_IMAGE_IMPLEMENTATION
@@ -16,18 +14,8 @@ constexpr uintmax_t kMaxFileBytes = 4u << 20;
 
 bool ReadPngPicture(const std::string& path, RgbaPicture& out, std::string& error)
 {
-    std::error_code failed;
-    const uintmax_t size = std::filesystem::file_size(path, failed);
-    if (failed) {
-        error = path + ": cannot be read (" + failed.message() + ")";
-        return false;
-    }
-    if (size > kMaxFileBytes) {
-        error = path + ": expected a PNG file of at most 4 MiB, found " + std::to_string(size) + " bytes";
-        return false;
-    }
     Bytes bytes;
-    if (!ReadFileBytes(path, bytes, error))
+    if (!ReadFileBytesAtMost(path, kMaxFileBytes, "a PNG file of at most 4 MiB", bytes, error))
         return false;
     int width = 0, height = 0, channels = 0;
     const int length = static_cast<int>(bytes.size());

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "TextSource.h"
 #include "formats/ByteIo.h"
 #include "formats/LoadInfoFormat.h"
 
@@ -142,8 +143,7 @@ void CheckSoundsList(const Resource& r, const NamedResources& named, bool carrie
             report.Problem(r.Label(), int64_t(lines[i].offset), "a clip file name ending in .wav", "\"" + file + "\"");
             continue;
         }
-        std::string clip = file.substr(0, file.size() - suffix.size());
-        for (char& c : clip) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string clip = UpperCased(file.substr(0, file.size() - suffix.size()));
         if (named.Find("WAV", clip)) continue;
         if (carriesClips)
             report.Problem(r.Label(), int64_t(lines[i].offset), "a WAV resource " + clip + " for \"" + file + "\"", "none");
@@ -160,9 +160,7 @@ void CheckSoundsList(const Resource& r, const NamedResources& named, bool carrie
 } // namespace
 
 std::string ResourceBase(const std::string& className) {
-    std::string base = className.compare(0, 7, "Sprite_") == 0 ? className.substr(7) : className;
-    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return base;
+    return UpperCased(className.compare(0, 7, "Sprite_") == 0 ? className.substr(7) : className);
 }
 
 std::vector<std::string> CheckLoadInfo(const std::vector<Resource>& resources, Report& report) {

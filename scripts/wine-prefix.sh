@@ -1,0 +1,21 @@
+# Sourced by the scripts that run our Windows programs under Wine (scripts/wumple.sh,
+# scripts/play.sh, tests/wine/run-in-wine.sh --keep-prefix): the one way a kept prefix is made.
+#   yw_wine_prefix WHO DIR
+# exports the environment of the 32-bit Wine prefix DIR (no Mono or Gecko installers) and makes
+# DIR on its first use, logging to DIR.log. One maker at a time: a second caller waits for the
+# first one's prefix. WHO names the caller in its messages. Fails with status 2 when wineboot
+# does. The caller sets WINEDEBUG and DISPLAY, which wineboot sees too.
+yw_wine_prefix() {
+  local who=$1 dir=$2
+  export WINEPREFIX=$dir WINEARCH=win32 WINEDLLOVERRIDES="mscoree,mshtml="
+  [ -f "$dir/system.reg" ] && return 0
+  mkdir -p "$(dirname "$dir")"
+  (
+    flock 9
+    if [ ! -f "$dir/system.reg" ]; then
+      echo "$who: making the Wine prefix $dir (once)" >&2
+      { wineboot --init && wineserver --wait; } >"$dir.log" 2>&1 ||
+        { echo "$who: wineboot failed (log: $dir.log)" >&2; exit 2; }
+    fi
+  ) 9>"$dir.lock"
+}
