@@ -5,7 +5,10 @@
 //   Frame/<N>/<M>/<place>          the tree standing still
 //   FrameBaseline/<N>/<M>/<place>  only the scans no frame can do without: the liveness rule
 //                                  looks each record's sprite up in the live list from the
-//                                  start, once in FixRects' refresh and once in RunClicks
+//                                  start, once in FixRects' refresh and once in RunClicks,
+//                                  here with std::find
+//   FrameScans/<N>/<M>/<place>     the same scans with the tree's own search (IsInLiveList):
+//                                  what is left of a frame beyond them is the tree's upkeep
 //   FrameMoving/..., FrameDropped/...
 //                                  frames in which the tree is carried one pixel, or dropped
 //                                  (its ornaments shaken), and the ornaments' strips then step
@@ -23,6 +26,7 @@
 #include "AllocationCount.h"
 #include "DecoratedScene.h"
 #include "Filmstrip.h"
+#include "LiveListScan.h"
 #include "Oberon.h"
 #include "Scene.h"
 #include "Sprite_Yulewood_X1.h"
@@ -34,12 +38,16 @@ namespace {
     tree->RunClicks();
 }
 
-[[gnu::noinline]] int64_t MandatoryScans(const Sprite_Yulewood_X1* tree) {
+enum class Search { kStdFind, kTree };
+
+[[gnu::noinline]] int64_t MandatoryScans(const Sprite_Yulewood_X1* tree, Search search) {
     const pfvector<AlpoSprite*>& live = g_Oberon.GetFastList();
     int64_t found = 0;
     for (int pass = 0; pass < 2; ++pass)
         for (const OrnamentRecord& record : tree->m_ornaments)
-            found += std::find(live.begin(), live.end(), record.sprite) != live.end();
+            found += search == Search::kTree
+                         ? IsInLiveList(live, record.sprite)
+                         : std::find(live.begin(), live.end(), record.sprite) != live.end();
     return found;
 }
 
@@ -94,12 +102,12 @@ void Frame(benchmark::State& state, SceneShape shape, Happening what) {
         state.SkipWithError("ornaments were lost during the frames");
 }
 
-void FrameBaseline(benchmark::State& state, SceneShape shape) {
+void FrameBaseline(benchmark::State& state, SceneShape shape, Search search) {
     Sprite_Yulewood_X1* tree = SceneOrSkip(state, shape);
     if (tree == nullptr) return;
     int64_t found = 0;
     for (auto _ : state) {
-        found += MandatoryScans(tree);
+        found += MandatoryScans(tree, search);
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(found);
@@ -140,7 +148,9 @@ const bool g_registered = [] {
                 benchmark::RegisterBenchmark(("Frame" + ShapeName(shape)).c_str(), Frame, shape,
                                              Happening::kStill);
                 benchmark::RegisterBenchmark(("FrameBaseline" + ShapeName(shape)).c_str(),
-                                             FrameBaseline, shape);
+                                             FrameBaseline, shape, Search::kStdFind);
+                benchmark::RegisterBenchmark(("FrameScans" + ShapeName(shape)).c_str(),
+                                             FrameBaseline, shape, Search::kTree);
             }
         }
     }

@@ -110,6 +110,16 @@ def frames(table, runs):
                 limit, met = "<= 1.15x", None if ratio is None else ratio <= 1.15
             table.add("2 frame", "N %d, M %d, tree %s" % (n, m, place), None if frame is None else frame / 1e3,
                       None if base is None else base / 1e3, ratio, limit, met, "us")
+    # The baseline above scans with std::find; the tree's own search is faster. Against the
+    # same scans done with the tree's search, what remains is the upkeep of the ornaments.
+    for n, m in ((100, 1000), (1000, 10000)):
+        for place in ("front", "middle", "back"):
+            shape = "/ornaments:%d/live:%d/%s" % (n, m, place)
+            frame = median_ns(runs, "Frame" + shape)
+            scans = median_ns(runs, "FrameScans" + shape)
+            table.add("2 frame", "N %d, M %d, tree %s, against its own search" % (n, m, place),
+                      None if frame is None else frame / 1e3, None if scans is None else scans / 1e3,
+                      frame / scans if frame and scans else None, "", None, "us")
 
 
 def allocations(table, runs):

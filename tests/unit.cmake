@@ -11,6 +11,7 @@ set(unit_sources
   unit/FileReplaceTest.cpp
   unit/FilmstripTest.cpp
   unit/HangingTest.cpp
+  unit/LiveListScanTest.cpp
   unit/ImaCodecTest.cpp
   unit/ImaEncoderTest.cpp
   unit/InjectedFaultsTest.cpp

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "DataFile.h"
+#include "LiveListScan.h"
 #include "Oberon.h"
 #include "OrnamentHandling.h"
 #include "OrnamentToy.h"
@@ -39,8 +40,7 @@ Key RecordKey(int16_t treeId, int32_t position) {
 
 // The liveness rule without its first test (the caller has seen a sprite).
 bool IsSpriteAlive(const OrnamentRecord& record) {
-    const pfvector<AlpoSprite*>& live = g_Oberon.GetFastList();
-    if (std::find(live.begin(), live.end(), record.sprite) == live.end()) return false;
+    if (!IsInLiveList(g_Oberon.GetFastList(), record.sprite)) return false;
     // Only now is the pointer known to point at a live sprite.
     if (record.sprite->m_instanceId != record.instanceId) return false;
     return !record.sprite->GetShouldIBeDeleted();

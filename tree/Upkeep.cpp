@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Filmstrip.h"
+#include "LiveListScan.h"
 #include "Oberon.h"
 #include "OrnamentHandling.h"
 #include "OrnamentToy.h"
@@ -16,19 +17,13 @@ namespace {
 // An ornament dragged this far (|dx| + |dy|) from its place, off the branches, falls off.
 constexpr long long kReleaseDistance = 25;
 
-bool IsLiveSprite(const AlpoSprite* sprite)
-{
-    const pfvector<AlpoSprite*>& live = g_Oberon.GetFastList();
-    return std::find(live.begin(), live.end(), sprite) != live.end();
-}
-
 // The ornament now hangs on another tree: it is z-fixed, not physical, to a live tree toy.
 bool IsHungOnOtherTree(const AlpoSprite* ornament, const AlpoSprite* thisTree)
 {
     AlpoSprite* partner = ornament->m_zFixSprite;
     if (partner == nullptr || partner == thisTree || ornament->GetPhysical())
         return false;
-    if (!IsLiveSprite(partner))
+    if (!IsInLiveList(g_Oberon.GetFastList(), partner))
         return false;
     return partner->GetIsToyz() && partner->GetAdjValue(kAdjKindCode) == kKindTree;
 }

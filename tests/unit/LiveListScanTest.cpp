@@ -1,0 +1,93 @@
+// Each of the tree's live-list searches against std::find, on lists around the sizes of their
+// blocks, with the sprite at every place, absent, null, and (with 64-bit pointers) absent but
+// sharing its low half with an entry, which the vector searches look at first.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "LiveListScan.h"
+
+namespace {
+
+// Pointer values only: the searches compare them and never read through them.
+AlpoSprite* FakeSprite(std::uintptr_t value) { return reinterpret_cast<AlpoSprite*>(value); }
+
+// Spread like heap pointers, with high halves (on 64 bits) that differ between entries too.
+std::uintptr_t EntryValue(std::size_t i) {
+    std::uintptr_t value = 0x10000000u + 0x48u * i;
+    if (sizeof(std::uintptr_t) == 8) value |= static_cast<std::uintptr_t>(0x7F00u + i % 3) << 16 << 16;
+    return value;
+}
+
+// The same low 32 bits as `value`, another high half; on 32 bits simply another pointer.
+std::uintptr_t LowHalfTwin(std::uintptr_t value) {
+    if (sizeof(std::uintptr_t) == 8) return value ^ (static_cast<std::uintptr_t>(1) << 16 << 24);
+    return value ^ 0x80000000u;
+}
+
+std::vector<AlpoSprite*> MakeList(std::size_t count) {
+    std::vector<AlpoSprite*> list;
+    for (std::size_t i = 0; i < count; ++i) list.push_back(FakeSprite(EntryValue(i)));
+    return list;
+}
+
+bool Expected(const std::vector<AlpoSprite*>& list, const AlpoSprite* sprite) {
+    return std::find(list.begin(), list.end(), sprite) != list.end();
+}
+
+// Below, at and above the block lengths of the searches (16 to 128 pointers a block).
+constexpr std::size_t kSizes[] = {0,  1,  2,  3,  7,  8,  9,  15, 16,  17,  31,  32,  33,
+                                  63, 64, 65, 95, 127, 128, 129, 255, 256, 257, 1000};
+
+TEST(LiveListScan, EverySearchAgreesWithAPlainFind) {
+    int searchesRun = 0;
+    for (const LiveListSearch& search : LiveListSearches()) {
+        if (!search.usable) continue;
+        ++searchesRun;
+        for (std::size_t size : kSizes) {
+            std::vector<AlpoSprite*> list = MakeList(size);
+            const std::string row = std::string(search.name) + ", " + std::to_string(size) + " entries";
+            for (std::size_t at = 0; at < size; ++at) {
+                ASSERT_TRUE(search.search(list.data(), size, list[at])) << row << ", entry " << at;
+                ASSERT_FALSE(search.search(list.data(), at, list[at])) << row << ", entry " << at
+                                                                     << " past the searched count";
+            }
+            std::vector<const AlpoSprite*> absent = {nullptr, FakeSprite(EntryValue(size) + 8),
+                                                     FakeSprite(1)};
+            for (std::size_t at = 0; at < size; at += 1 + size / 7)
+                absent.push_back(FakeSprite(LowHalfTwin(EntryValue(at))));
+            for (const AlpoSprite* sprite : absent)
+                EXPECT_EQ(search.search(list.data(), size, sprite), Expected(list, sprite))
+                    << row << ", absent " << sprite;
+        }
+    }
+    EXPECT_GE(searchesRun, 1);
+}
+
+TEST(LiveListScan, NullAndRepeatedEntriesAreFound) {
+    for (const LiveListSearch& search : LiveListSearches()) {
+        if (!search.usable) continue;
+        for (std::size_t size : kSizes) {
+            if (size == 0) continue;
+            std::vector<AlpoSprite*> list = MakeList(size);
+            list[size / 2] = list[0];
+            list[size - 1] = nullptr;
+            const std::string row = std::string(search.name) + ", " + std::to_string(size) + " entries";
+            EXPECT_TRUE(search.search(list.data(), size, nullptr)) << row;
+            EXPECT_TRUE(search.search(list.data(), size, list[0])) << row;
+        }
+    }
+}
+
+TEST(LiveListScan, IsInLiveListUsesTheWholeHostList) {
+    pfvector<AlpoSprite*> live;
+    for (AlpoSprite* sprite : MakeList(300)) live.push_back(sprite);
+    EXPECT_TRUE(IsInLiveList(live, live.back()));
+    EXPECT_TRUE(IsInLiveList(live, live.front()));
+    EXPECT_FALSE(IsInLiveList(live, FakeSprite(LowHalfTwin(EntryValue(299)))));
+    EXPECT_FALSE(IsInLiveList(pfvector<AlpoSprite*>{}, nullptr));
+}
+
+} // namespace

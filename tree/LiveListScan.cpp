@@ -1,0 +1,108 @@
+// The live-list search, done a block of pointers at a time where the processor can compare
+// several at once. The tree searches the whole list for every record in every frame, so this
+// search is most of a frame's cost once a scene holds a few hundred sprites.
+//
+// A block is compared 32 bits at a time: in a build with 64-bit pointers only the words that
+// hold a pointer's low half take part, so a block "hits" when some low half matches, and the
+// block is then searched pointer by pointer. A false hit costs one block; none is missed.
+//
+// Which search runs is chosen once, from what the processor reports (the shipped toy is built
+// for processors without vector units, and a native build for any x86-64).
+#include "LiveListScan.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+using PointerList = AlpoSprite* const*;
+
+bool ScanPlain(PointerList at, std::size_t count, const AlpoSprite* sprite) {
+    for (; count > 0; ++at, --count)
+        if (*at == sprite) return true;
+    return false;
+}
+
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+#define YW_VECTOR_SCAN 1
+
+typedef std::uint32_t Words128 __attribute__((vector_size(16)));
+typedef std::uint64_t Halves128 __attribute__((vector_size(16)));
+typedef std::uint32_t Words256 __attribute__((vector_size(32)));
+typedef std::uint64_t Halves256 __attribute__((vector_size(32)));
+
+// `Words` and `Halves` are the same vector seen as 32- and 64-bit lanes; kVectors vectors
+// make a block.
+template <class Words, class Halves, std::size_t kVectors>
+inline __attribute__((always_inline)) bool ScanBlocks(PointerList at, std::size_t count,
+                                                      const AlpoSprite* sprite) {
+    constexpr std::size_t kPerVector = sizeof(Words) / sizeof(AlpoSprite*);
+    constexpr std::size_t kBlock = kVectors * kPerVector;
+
+    const AlpoSprite* repeated[kPerVector];
+    std::uintptr_t lowHalves[kPerVector];
+    for (std::size_t i = 0; i < kPerVector; ++i) {
+        repeated[i] = sprite;
+        lowHalves[i] = 0xFFFFFFFFu; // all of a 32-bit pointer, the low half of a 64-bit one
+    }
+    Words wanted;
+    Words sieve;
+    std::memcpy(&wanted, repeated, sizeof wanted);
+    std::memcpy(&sieve, lowHalves, sizeof sieve);
+
+    for (; count >= kBlock; at += kBlock, count -= kBlock) {
+        Words hits = Words{};
+#pragma GCC unroll 16
+        for (std::size_t i = 0; i < kVectors; ++i) {
+            Words words;
+            std::memcpy(&words, at + i * kPerVector, sizeof words);
+            hits |= words == wanted;
+        }
+        hits &= sieve;
+        Halves wide;
+        std::memcpy(&wide, &hits, sizeof wide);
+        std::uint64_t any = 0;
+        for (std::size_t i = 0; i < sizeof(Halves) / sizeof(std::uint64_t); ++i) any |= wide[i];
+        if (any != 0 && ScanPlain(at, kBlock, sprite)) return true;
+    }
+    return ScanPlain(at, count, sprite);
+}
+
+__attribute__((target("sse2"))) bool ScanSse2(PointerList at, std::size_t count,
+                                              const AlpoSprite* sprite) {
+    return ScanBlocks<Words128, Halves128, 16>(at, count, sprite);
+}
+
+__attribute__((target("avx2"))) bool ScanAvx2(PointerList at, std::size_t count,
+                                              const AlpoSprite* sprite) {
+    return ScanBlocks<Words256, Halves256, 16>(at, count, sprite);
+}
+#endif
+
+} // namespace
+
+// Fastest first; the plain loop runs anywhere.
+std::vector<LiveListSearch> LiveListSearches() {
+    std::vector<LiveListSearch> searches;
+#ifdef YW_VECTOR_SCAN
+    __builtin_cpu_init();
+    searches.push_back({"avx2", ScanAvx2, __builtin_cpu_supports("avx2") != 0});
+    searches.push_back({"sse2", ScanSse2, __builtin_cpu_supports("sse2") != 0});
+#endif
+    searches.push_back({"plain", ScanPlain, true});
+    return searches;
+}
+
+namespace {
+LiveListSearch FastestUsable() {
+    for (const LiveListSearch& search : LiveListSearches())
+        if (search.usable) return search;
+    return {"plain", ScanPlain, true};
+}
+} // namespace
+
+bool IsInLiveList(const pfvector<AlpoSprite*>& live, const AlpoSprite* sprite) {
+    static const LiveListSearch chosen = FastestUsable();
+    return chosen.search(live.data(), live.size(), sprite);
+}
