@@ -1,12 +1,16 @@
 // Saving and loading the instance data of a tree that holds 1000 ornaments: its header and
-// 1000 records of 288 bytes, as the tree's destructor writes them, in a data file on disk.
+// 1000 records of 288 bytes, as the tree's destructor writes them, in a data file.
 //
-//   StoreSave/StoreLoad      the whole file: encoded, written and put in place; read and
-//                            checked (CRC-32 included) into a store
+//   StoreSave/StoreLoad      the whole file: encoded, written, flushed and put in place; read
+//                            and checked (CRC-32 included) into a store. In /dev/shm, so that
+//                            the figure is the store's work and not this machine's disk
+//   StoreSave/.../disk       the same save into $YW_BENCH_SCRATCH (make bench: build/bench),
+//                            timed by the clock: what a save costs with a real disk's flush
 //   StoreEncode/StoreDecode  the same in memory, without the file system
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -38,10 +42,9 @@ std::string ScratchFile() {
     return "/dev/shm/yw-store-bench-" + std::to_string(::getpid()) + ".data";
 }
 
-void BM_StoreSave(benchmark::State& state) {
+void SaveInto(benchmark::State& state, const std::string& path) {
     CDataFile store;
     FillTreeEntries(store);
-    const std::string path = ScratchFile();
     std::string error;
     for (auto _ : state) {
         if (!SaveDataFile(store, path, error)) {
@@ -51,7 +54,22 @@ void BM_StoreSave(benchmark::State& state) {
     }
     std::remove(path.c_str());
 }
+
+void BM_StoreSave(benchmark::State& state) { SaveInto(state, ScratchFile()); }
 BENCHMARK(BM_StoreSave)->Name("StoreSave/records:1000")->Unit(benchmark::kMicrosecond);
+
+void BM_StoreSaveOnDisk(benchmark::State& state) {
+    const char* folder = std::getenv("YW_BENCH_SCRATCH");
+    if (folder == nullptr || *folder == '\0') {
+        state.SkipWithError("YW_BENCH_SCRATCH names no folder to save into");
+        return;
+    }
+    SaveInto(state, std::string(folder) + "/yw-store-bench-" + std::to_string(::getpid()) + ".data");
+}
+BENCHMARK(BM_StoreSaveOnDisk)
+    ->Name("StoreSave/records:1000/disk")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 void BM_StoreLoad(benchmark::State& state) {
     CDataFile saved;

@@ -30,11 +30,12 @@ def load_runs(path):
     for b in data.get("benchmarks", []):
         if b.get("run_type") != "iteration":
             continue
-        run = runs.setdefault(b["run_name"], {"cpu_ns": [], "counters": {}, "errors": []})
+        run = runs.setdefault(b["run_name"], {"cpu_ns": [], "real_ns": [], "counters": {}, "errors": []})
         if b.get("error_occurred"):
             run["errors"].append(b.get("error_message", "error"))
             continue
         run["cpu_ns"].append(b["cpu_time"] * UNIT_NS[b["time_unit"]])
+        run["real_ns"].append(b["real_time"] * UNIT_NS[b["time_unit"]])
         for key, value in b.items():
             if key not in fixed and isinstance(value, (int, float)):
                 run["counters"].setdefault(key, []).append(value)
@@ -140,6 +141,12 @@ def store(table, runs):
         t = median_ns(runs, name)
         table.add("4 store", case, None if t is None else t / 1e3, None, None, "<= 1 ms",
                   None if t is None else t <= 1e6, "us")
+    # The same save flushed to this machine's disk, by the clock: the flush that keeps a save
+    # whole through a crash is the disk's time, not the store's, and has no target.
+    runs_on_disk = runs.get("StoreSave/records:1000/disk/real_time", {})
+    t = statistics.median(runs_on_disk["real_ns"]) if runs_on_disk.get("real_ns") else None
+    table.add("4 store", "save 1000 records, flushed to disk (clock time)", None if t is None else t / 1e3,
+              None, None, "", None, "us")
 
 
 def read_json(table, target, path, producer):

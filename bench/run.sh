@@ -13,7 +13,7 @@ mkdir -p "$out"
 rm -f "$out"/*.json # a step that fails this time must not report an old run
 
 echo "== yw_bench: the benchmark suites, 5 repetitions each (a few minutes; log: $out/yw_bench.log)"
-"$native/bench/yw_bench" --benchmark_repetitions=5 --benchmark_out="$out/yw_bench.json" \
+YW_BENCH_SCRATCH="$out" "$native/bench/yw_bench" --benchmark_repetitions=5 --benchmark_out="$out/yw_bench.json" \
   --benchmark_out_format=json >"$out/yw_bench.log" 2>&1 ||
   { tail -20 "$out/yw_bench.log" >&2; echo "yw_bench failed (log: $out/yw_bench.log)" >&2; exit 1; }
 
