@@ -180,6 +180,11 @@ def load_time(table, path):
     ratio = toy / empty if toy and empty else None
     table.add("6 shipped", "LoadLibrary to first GetSprite under Wine", None if toy is None else toy * 1e3,
               None if empty is None else empty * 1e3, ratio, "<= 1.2x", None if ratio is None else ratio <= 1.2, "us")
+    checked = load.get("with_check", {})
+    toy, empty = checked.get("toy_ms"), checked.get("empty_ms")
+    if toy and empty:
+        table.add("6 shipped", "the same with the host's look at the headers first", toy * 1e3, empty * 1e3,
+                  toy / empty, "", None, "us")
     for name, size in sorted(load.get("sizes", {}).items()):
         table.add("6 shipped", "%s size (stripped)" % name, "%d bytes" % size)
 

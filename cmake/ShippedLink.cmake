@@ -5,6 +5,13 @@
 # sections, with SOURCE_DATE_EPOCH 0 so that strip too writes no time. The same sources thus
 # give the same bytes, and the PE checksum over them is the same too.
 #
+# Sections start on 4 KiB boundaries in the file as in memory (--file-alignment equal to the
+# section alignment), so that the loader can map each one straight from the file. With the
+# default 512-byte file alignment Wine reads every section into fresh memory instead: for the
+# tree's 440 KB of pictures and clips about half a millisecond of every LoadLibrary, more than
+# all the rest of what loading it costs beyond an empty DLL. The file grows by the padding, a
+# few KiB per section.
+#
 # A DLL's preferred load address comes from its name, as ld's automatic one does, but from the
 # name alone: ld hashes the output path, which differs between build folders. Different toys
 # thus still ask for different places and load without relocation side by side.
@@ -15,7 +22,8 @@ function(yw_shipped_link target)
   if(NOT arg_DESTINATION)
     set(arg_DESTINATION "${YW_DIST_DIR}")
   endif()
-  target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
+  target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp
+                      -Wl,--file-alignment,0x1000)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "SHARED_LIBRARY")
     string(MD5 hash "${target}")

@@ -16,6 +16,7 @@ set(unit_sources
   unit/ImaEncoderTest.cpp
   unit/InjectedFaultsTest.cpp
   unit/ModuleExportsTest.cpp
+  unit/ModuleFileProbeTest.cpp
   unit/ModuleRandomTest.cpp
   unit/OlderSavedFilesTest.cpp
   unit/OrnamentCallOrderTest.cpp

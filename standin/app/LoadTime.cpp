@@ -15,16 +15,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One load, in microseconds; negative when the module cannot be opened or has no GetSprite.
-double TimeOneLoad(const std::string& path, std::string& error) {
+// What one load took, step by step, in microseconds.
+struct LoadSteps {
+    double check = 0;   // the look at the file's headers
+    double load = 0;    // LoadLibrary, with the module's start-up code
+    double exports = 0; // the four exports found by name
+    double sprite = 0;  // GetSprite for object 0
+    double FromLoad() const { return load + exports + sprite; }
+    double WithCheck() const { return check + FromLoad(); }
+};
+
+double Micro(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::micro>(to - from).count();
+}
+
+// One load; false with `error` set when the module cannot be opened or has no GetSprite.
+bool TimeOneLoad(const std::string& path, LoadSteps& steps, std::string& error) {
     const Clock::time_point start = Clock::now();
-    ModuleLibrary* library = OpenModuleLibrary(path, error);
-    if (library == nullptr) return -1;
+    if (!CheckModuleFile(path, error)) return false;
+    const Clock::time_point checked = Clock::now();
+    ModuleLibrary* library = LoadCheckedModuleLibrary(path, error);
+    if (library == nullptr) return false;
+    const Clock::time_point loaded = Clock::now();
     const GetSpriteFn getSprite = ModuleLibraryExports(library).getSprite;
+    const Clock::time_point found = Clock::now();
     if (getSprite == nullptr) {
         error = path + ": no export GetSprite";
         CloseModuleLibrary(library);
-        return -1;
+        return false;
     }
     LoadInfo info{};
     std::strncpy(info.m_modulePath, path.c_str(), sizeof info.m_modulePath - 1);
@@ -33,10 +51,14 @@ double TimeOneLoad(const std::string& path, std::string& error) {
     const Clock::time_point end = Clock::now();
     delete made; // before the module and its code go
     CloseModuleLibrary(library);
-    return std::chrono::duration<double, std::micro>(end - start).count();
+    steps = LoadSteps{Micro(start, checked), Micro(checked, loaded), Micro(loaded, found), Micro(found, end)};
+    return true;
 }
 
-double Median(std::vector<double> values) {
+template <class Field>
+double Median(const std::vector<LoadSteps>& rounds, Field field) {
+    std::vector<double> values;
+    for (const LoadSteps& steps : rounds) values.push_back(field(steps));
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
@@ -45,30 +67,45 @@ double Median(std::vector<double> values) {
 
 int RunLoadTime(const std::string& modulePath, const std::string& referencePath, std::ostream& out) {
     const std::string paths[2] = {modulePath, referencePath};
-    std::vector<double> times[2];
-    for (int round = 0; round < kLoadTimeRounds; ++round) {
-        for (int which = 0; which < 2; ++which) {
+    std::vector<LoadSteps> rounds[2];
+    for (int round = -1; round < kLoadTimeRounds; ++round) { // round -1 warms up, uncounted
+        for (int turn = 0; turn < 2; ++turn) {
+            const int which = (round & 1) ? 1 - turn : turn;
             std::string error;
-            const double us = TimeOneLoad(paths[which], error);
-            if (us < 0) {
+            LoadSteps steps;
+            if (!TimeOneLoad(paths[which], steps, error)) {
                 out << "load-time: " << error << "\n";
                 return 1;
             }
-            times[which].push_back(us);
+            if (round >= 0) rounds[which].push_back(steps);
         }
     }
-    double medians[2];
+    out << kLoadTimeRounds << " rounds, the two modules in turn, the first one alternating; medians in us:\n"
+        << "  check = the host's look at the file's headers, load = LoadLibrary with the module's"
+           " start-up code,\n  exports = the four found by name, GetSprite = object 0 made\n";
+    double fromLoad[2], withCheck[2];
     for (int which = 0; which < 2; ++which) {
-        medians[which] = Median(times[which]);
-        char line[160];
-        std::snprintf(line, sizeof line, "median %.0f us, fastest %.0f us over %d rounds",
-                      medians[which], *std::min_element(times[which].begin(), times[which].end()),
-                      kLoadTimeRounds);
-        out << paths[which] << ": " << line << "\n";
+        const std::vector<LoadSteps>& r = rounds[which];
+        fromLoad[which] = Median(r, [](const LoadSteps& s) { return s.FromLoad(); });
+        withCheck[which] = Median(r, [](const LoadSteps& s) { return s.WithCheck(); });
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "  check %.0f, load %.0f, exports %.0f, GetSprite %.0f; LoadLibrary to GetSprite %.0f"
+                      " (fastest %.0f), with the check %.0f",
+                      Median(r, [](const LoadSteps& s) { return s.check; }),
+                      Median(r, [](const LoadSteps& s) { return s.load; }),
+                      Median(r, [](const LoadSteps& s) { return s.exports; }),
+                      Median(r, [](const LoadSteps& s) { return s.sprite; }), fromLoad[which],
+                      std::min_element(r.begin(), r.end(), [](const LoadSteps& a, const LoadSteps& b) {
+                          return a.FromLoad() < b.FromLoad();
+                      })->FromLoad(),
+                      withCheck[which]);
+        out << paths[which] << ":\n" << line << "\n";
     }
-    char summary[96];
-    std::snprintf(summary, sizeof summary, "load-time %.1f %.1f %.3f", medians[0], medians[1],
-                  medians[0] / medians[1]);
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "load-time %.1f %.1f %.3f\nload-time-with-check %.1f %.1f %.3f",
+                  fromLoad[0], fromLoad[1], fromLoad[0] / fromLoad[1], withCheck[0], withCheck[1],
+                  withCheck[0] / withCheck[1]);
     out << summary << "\n";
     return 0;
 }

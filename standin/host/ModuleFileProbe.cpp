@@ -1,6 +1,7 @@
 // Why a file cannot be a toy module (see ModuleFileProbe.h).
 #include "ModuleFileProbe.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -137,25 +138,90 @@ ModuleFileFacts ProbeModuleBytes(const Bytes& b, unsigned long long fileSize)
     return facts;
 }
 
+namespace {
+
+// How many bytes the headers take, as far as the bytes read so far tell: the DOS header, then
+// the PE headers and the section table wherever e_lfanew puts them. No more than `b` holds
+// once they are all in it (or once it is clear that the file is no PE image).
+unsigned long long HeaderLength(const Bytes& b)
+{
+    if (!Has(b, 0, 64))
+        return 64;
+    if (b[0] != 'M' || b[1] != 'Z')
+        return b.size();
+    const unsigned long long pe = U32(b, 60);
+    if (!Has(b, pe, 24))
+        return pe + 24;
+    return pe + 24 + U16(b, pe + 20) + 40ull * U16(b, pe + 6);
+}
+
+// Appends bytes from `file` until `bytes` holds `length` of them or the file ends.
+void ReadUpTo(std::FILE* file, unsigned long long length, Bytes& bytes)
+{
+    unsigned char chunk[65536];
+    while (bytes.size() < length) {
+        const size_t want = static_cast<size_t>(std::min<unsigned long long>(sizeof chunk, length - bytes.size()));
+        const size_t n = std::fread(chunk, 1, want, file);
+        if (n == 0)
+            return;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+}
+
+// The file's first bytes, as many as `enough` asks for after each look at those read so far
+// (at most 64 MiB), and the file's size; false with `problem` set when it cannot be read.
+template <class Enough>
+bool ReadFileStart(const std::string& path, Enough enough, Bytes& bytes, unsigned long long& size,
+                   std::string& problem)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        problem = errno == ENOENT ? "file not found" : std::string("cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    long end = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        end = std::ftell(file);
+    if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        problem = std::string("cannot be read: ") + std::strerror(errno);
+        std::fclose(file);
+        return false;
+    }
+    size = static_cast<unsigned long long>(end);
+    for (unsigned long long want = enough(bytes); want > bytes.size() && bytes.size() < size;
+         want = enough(bytes)) {
+        const size_t before = bytes.size();
+        ReadUpTo(file, std::min(want, kMaxRead), bytes);
+        if (bytes.size() == before || bytes.size() >= kMaxRead)
+            break;
+    }
+    std::fclose(file);
+    return true;
+}
+
+} // namespace
+
 ModuleFileFacts ProbeModuleFile(const std::string& path)
 {
     ModuleFileFacts facts;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        facts.problem = errno == ENOENT ? "file not found" : std::string("cannot be read: ") + std::strerror(errno);
-        return facts;
-    }
     Bytes bytes;
-    unsigned char chunk[65536];
-    size_t n = 0;
-    while (bytes.size() < kMaxRead && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    unsigned long long size = bytes.size();
-    if (n > 0 && std::fseek(file, 0, SEEK_END) == 0) {
-        const long end = std::ftell(file);
-        if (end > 0)
-            size = static_cast<unsigned long long>(end);
-    }
-    std::fclose(file);
-    return ProbeModuleBytes(bytes, size);
+    unsigned long long size = 0;
+    // A first read of a few KiB holds the headers of every ordinary DLL; the rest of the file,
+    // hundreds of KiB of code and resources, is the loader's to read.
+    auto headers = [](const Bytes& b) { return b.empty() ? 4096ull : HeaderLength(b); };
+    if (!ReadFileStart(path, headers, bytes, size, facts.problem))
+        return facts;
+    facts = ProbeModuleBytes(bytes, size);
+    facts.imports.clear(); // the import table is further on, unread
+    return facts;
+}
+
+std::vector<std::string> ModuleFileImports(const std::string& path)
+{
+    Bytes bytes;
+    unsigned long long size = 0;
+    std::string problem;
+    if (!ReadFileStart(path, [](const Bytes&) { return kMaxRead; }, bytes, size, problem))
+        return {};
+    return ProbeModuleBytes(bytes, size).imports;
 }

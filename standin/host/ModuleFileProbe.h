@@ -14,7 +14,13 @@ struct ModuleFileFacts {
     std::vector<std::string> imports; // the DLLs it imports from, as its import table names them
 };
 
-// Reads the file at `path` (at most its first 64 MiB).
+// Checks the file at `path` by its headers and its size alone: it reads the headers (a few KiB
+// for any ordinary DLL), not the code and resources behind them, so that looking at a module
+// before each load costs the same however large it is. Leaves `imports` empty.
 ModuleFileFacts ProbeModuleFile(const std::string& path);
-// The same for bytes already in memory; `fileSize` is the size of the whole file.
+// The DLLs the file at `path` imports from (it reads at most its first 64 MiB), for saying
+// which one is missing when a load failed; empty when the file cannot be read.
+std::vector<std::string> ModuleFileImports(const std::string& path);
+// The checks and the import names for bytes already in memory; `fileSize` is the size of the
+// whole file, of which `bytes` may be the start.
 ModuleFileFacts ProbeModuleBytes(const std::vector<unsigned char>& bytes, unsigned long long fileSize);

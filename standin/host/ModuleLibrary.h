@@ -15,6 +15,12 @@ struct ModuleLibrary; // an open module
 
 // Null, with `error` saying why, when the module cannot be opened.
 ModuleLibrary* OpenModuleLibrary(const std::string& path, std::string& error);
+// OpenModuleLibrary's two steps, for timing them apart (LoadTime.h): the look at the file
+// before it is loaded (cross build: its headers, ModuleFileProbe.h; native: nothing to look
+// at), false with `error` set when it cannot be a toy module; then the load of a file that
+// passed it.
+bool CheckModuleFile(const std::string& path, std::string& error);
+ModuleLibrary* LoadCheckedModuleLibrary(const std::string& path, std::string& error);
 // The module's four exports, found by name; an entry is null when the module lacks it.
 ToyExportTable ModuleLibraryExports(ModuleLibrary* library);
 const ModuleResources* ModuleLibraryResources(const ModuleLibrary* library);

@@ -36,11 +36,11 @@ std::string WindowsText(DWORD code)
     return words.empty() ? "Windows refused to load it" : words;
 }
 
-std::string WhyNotLoaded(DWORD code, const ModuleFileFacts& facts)
+std::string WhyNotLoaded(DWORD code, const std::string& path)
 {
     switch (code) {
     case ERROR_MOD_NOT_FOUND: {
-        const std::string missing = MissingImport(facts.imports);
+        const std::string missing = MissingImport(ModuleFileImports(path));
         return missing.empty() ? "a DLL it imports cannot be found"
                                : "it imports " + missing + ", which cannot be found";
     }
@@ -65,17 +65,23 @@ struct ModuleLibrary {
 };
 
 ModuleLibrary* OpenModuleLibrary(const std::string& path, std::string& error) {
+    return CheckModuleFile(path, error) ? LoadCheckedModuleLibrary(path, error) : nullptr;
+}
+
+bool CheckModuleFile(const std::string& path, std::string& error) {
     const ModuleFileFacts facts = ProbeModuleFile(path);
-    if (!facts.problem.empty()) {
-        error = path + ": cannot be loaded: " + facts.problem;
-        return nullptr;
-    }
+    if (facts.problem.empty()) return true;
+    error = path + ": cannot be loaded: " + facts.problem;
+    return false;
+}
+
+ModuleLibrary* LoadCheckedModuleLibrary(const std::string& path, std::string& error) {
     const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     HMODULE handle = LoadLibraryA(path.c_str());
     const DWORD code = GetLastError();
     SetErrorMode(oldMode);
     if (!handle) {
-        error = path + ": cannot be loaded: " + WhyNotLoaded(code, facts);
+        error = path + ": cannot be loaded: " + WhyNotLoaded(code, path);
         return nullptr;
     }
     GiveModuleTheSceneClock(handle);

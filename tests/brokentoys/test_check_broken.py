@@ -29,6 +29,7 @@ ROWS = [
     ("truncated file", "{scratch}/truncated.toy", 1, "cannot be loaded: truncated: the file is"),
     ("not a DLL", "{scratch}/text.toy", 1, "cannot be loaded: not a 32-bit Windows DLL"),
     ("file not found", "{scratch}/nowhere.toy", 1, "cannot be loaded: file not found"),
+    ("missing import", "{scratch}/gone.toy", 1, "cannot be loaded: it imports ywgone.dll, which cannot be found"),
 ]
 
 
@@ -61,6 +62,13 @@ def main():
         whole = f.read()
     with open(os.path.join(scratch, "truncated.toy"), "wb") as f:
         f.write(whole[:len(whole) // 2])
+    # The sample with its import of msvcrt.dll renamed to a DLL that is nowhere: the name is
+    # read from the import table only once the load has failed.
+    name = b"msvcrt.dll\0"
+    if whole.count(name) != 1:
+        sys.exit("%s: expected one import name %r, found %d" % (args.sample, name, whole.count(name)))
+    with open(os.path.join(scratch, "gone.toy"), "wb") as f:
+        f.write(whole.replace(name, b"ywgone.dll\0"))
     with open(os.path.join(scratch, "text.toy"), "w") as f:
         f.write("this is a note, not a toy\n")
 
