@@ -14,6 +14,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+#include <cpuid.h>
+#endif
+
 namespace {
 
 using PointerList = AlpoSprite* const*;
@@ -82,13 +86,43 @@ __attribute__((target("avx2"))) bool ScanAvx2(PointerList at, std::size_t count,
 
 } // namespace
 
+#ifdef YW_VECTOR_SCAN
+namespace {
+
+struct VectorUnits {
+    bool sse2 = false;
+    bool avx2 = false; // and the system saves the 256-bit registers
+};
+
+// Asked of the processor when a search is first chosen. The compiler's own query,
+// __builtin_cpu_supports, links in a constructor that asks at load, in every process that
+// loads the toy, whether it ever hangs an ornament or not; under Wine that costs about a
+// tenth of a millisecond of every LoadLibrary.
+VectorUnits AskProcessor() {
+    VectorUnits units;
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return units;
+    units.sse2 = (d & bit_SSE2) != 0;
+    if ((c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return units;
+    unsigned savedLow = 0, savedHigh = 0;
+    __asm__("xgetbv" : "=a"(savedLow), "=d"(savedHigh) : "c"(0));
+    const unsigned kXmmAndYmm = 0x6;
+    if ((savedLow & kXmmAndYmm) != kXmmAndYmm || __get_cpuid_max(0, nullptr) < 7) return units;
+    __cpuid_count(7, 0, a, b, c, d);
+    units.avx2 = (b & bit_AVX2) != 0;
+    return units;
+}
+
+} // namespace
+#endif
+
 // Fastest first; the plain loop runs anywhere.
 std::vector<LiveListSearch> LiveListSearches() {
     std::vector<LiveListSearch> searches;
 #ifdef YW_VECTOR_SCAN
-    __builtin_cpu_init();
-    searches.push_back({"avx2", ScanAvx2, __builtin_cpu_supports("avx2") != 0});
-    searches.push_back({"sse2", ScanSse2, __builtin_cpu_supports("sse2") != 0});
+    const VectorUnits units = AskProcessor();
+    searches.push_back({"avx2", ScanAvx2, units.avx2});
+    searches.push_back({"sse2", ScanSse2, units.sse2});
 #endif
     searches.push_back({"plain", ScanPlain, true});
     return searches;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "LiveListScan.h"
@@ -89,5 +91,21 @@ TEST(LiveListScan, IsInLiveListUsesTheWholeHostList) {
     EXPECT_FALSE(IsInLiveList(live, FakeSprite(LowHalfTwin(EntryValue(299)))));
     EXPECT_FALSE(IsInLiveList(pfvector<AlpoSprite*>{}, nullptr));
 }
+
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+TEST(LiveListScan, UsableSearchesAreThoseTheProcessorReports) {
+    __builtin_cpu_init();
+    const std::map<std::string, bool> reported = {
+        {"avx2", __builtin_cpu_supports("avx2") != 0},
+        {"sse2", __builtin_cpu_supports("sse2") != 0},
+        {"plain", true},
+    };
+    for (const LiveListSearch& search : LiveListSearches()) {
+        const auto found = reported.find(search.name);
+        ASSERT_NE(found, reported.end()) << search.name;
+        EXPECT_EQ(search.usable, found->second) << search.name;
+    }
+}
+#endif
 
 } // namespace
