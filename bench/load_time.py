@@ -18,6 +18,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 SHIPPED = ("Yulewood.toy", "Bauble.toy", "Star.toy", "Wumple.exe")
 
@@ -36,6 +37,11 @@ def main():
     try:
         subprocess.run(["wine", host, "--help"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-w"], env=env)
+        # Wine's own services start again with every new wineserver: a server kept running,
+        # and a first run that starts them, leave them idle before the measured run begins.
+        subprocess.run(["wineserver", "-p"], env=env)
+        subprocess.run(["wine", host, "--help"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(2)
         run = subprocess.run(["wine", host, "--load-time", os.path.join(dist, "Yulewood.toy"), empty], env=env,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
     finally:

@@ -15,7 +15,7 @@
 #include <ostream>
 #include <string>
 
-constexpr int kLoadTimeRounds = 201;
+constexpr int kLoadTimeRounds = 601;
 
 // 0 when both modules loaded in every round, 1 otherwise.
 int RunLoadTime(const std::string& modulePath, const std::string& referencePath, std::ostream& out);
