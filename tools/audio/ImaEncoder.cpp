@@ -30,7 +30,6 @@ struct StepTables {
     Move move[kStepCount][16];
     uint64_t reciprocal[kStepCount];
     uint8_t successors[8][kMaxSuccessors];
-    uint8_t successorCount[8];
     StepTables() {
         for (int i = 0; i < kStepCount; ++i) {
             for (unsigned code = 0; code < 16; ++code) {
@@ -44,8 +43,9 @@ struct StepTables {
             for (int m = std::max(0, nearest - 1); m <= std::min(7, nearest + 2); ++m)
                 successors[nearest][count++] = static_cast<uint8_t>(m);
             if (nearest == 0) successors[nearest][count++] = 8;
-            for (uint8_t k = count; k < kMaxSuccessors; ++k) successors[nearest][k] = 0;
-            successorCount[nearest] = count;
+            // Fewer than four: the last is offered again, reaching the same state at the same
+            // cost, so the merge drops the repeat and the loop needs no count.
+            for (uint8_t k = count; k < kMaxSuccessors; ++k) successors[nearest][k] = successors[nearest][count - 1];
         }
     }
 };
@@ -58,8 +58,9 @@ const StepTables& Tables() {
 // The coarsest comparison of predictors when merging: paths 16384 apart are never alike.
 constexpr int kMaxMergeShift = 14;
 
-// The search's working memory, kept between blocks of one clip. Paths live in parallel
-// arrays (cost, predictor, step index) so one layer's loop touches only what it needs.
+// The search's working memory, kept between blocks of one clip. A path is two words in
+// parallel arrays: its cost, and its decoder state packed with where it came from, so each of
+// a layer's loops moves two words a path and unpacks only what it needs.
 class BlockSearch {
 public:
     explicit BlockSearch(const EncoderOptions& options)
@@ -89,10 +90,10 @@ public:
             std::fill(out + kBlockHeaderBytes, out + kBlockHeaderBytes + codeSlots / 2, uint8_t{0});
             return;
         }
-        beam_.Clear();
+        beam_.size = 0;
         slack_ = -1;
         cheapestKept_ = 0;
-        for (int i = 0; i < kStepCount; ++i) beam_.Push(0, first, i, 0);
+        for (int i = 0; i < kStepCount; ++i) beam_.Push(0, Pack(first, i, 0));
         trail_.resize(codeSlots * width_);
         for (size_t t = 0; t < codeSlots; ++t) {
             // Past the clip's end the codes hold its last sample.
@@ -127,38 +128,48 @@ private:
         out[3] = 0;
     }
 
-    // The paths standing after one sample: summed squared error so far, decoder state, and
-    // the parent's position in the previous layer << 4 | the code taken.
+    // A decoder state in the low 23 bits of a path's second word: the predictor, offset to be
+    // unsigned, above the step index. Above them, the parent's position in the previous layer
+    // << 4 | the code taken.
+    static constexpr int kStateBits = 23;
+    static constexpr int kIndexBits = 7;
+    static constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+    static uint64_t Pack(int predictor, int stepIndex, uint32_t from) {
+        return uint64_t{from} << 32 | static_cast<uint32_t>(predictor + 32768) << kIndexBits |
+               static_cast<uint32_t>(stepIndex);
+    }
+    static int PredictorOf(uint32_t state) { return static_cast<int>(state >> kIndexBits) - 32768; }
+    static uint32_t FromOf(uint64_t path) { return static_cast<uint32_t>(path >> 32); }
+
+    // The paths standing after one sample: summed squared error so far, and the packed word.
     struct Layer {
         std::vector<int64_t> cost;
-        std::vector<int32_t> predictor, stepIndex;
-        std::vector<uint32_t> from;
+        std::vector<uint64_t> path;
         size_t size = 0;
 
         void Reserve(size_t n) {
             cost.resize(n);
-            predictor.resize(n);
-            stepIndex.resize(n);
-            from.resize(n);
+            path.resize(n);
         }
-        void Clear() { size = 0; }
-        void Push(int64_t c, int32_t p, int32_t i, uint32_t f) {
+        void Push(int64_t c, uint64_t p) {
             cost[size] = c;
-            predictor[size] = p;
-            stepIndex[size] = i;
-            from[size] = f;
+            path[size] = p;
             ++size;
+        }
+        void Swap(Layer& other) {
+            cost.swap(other.cost);
+            path.swap(other.path);
+            std::swap(size, other.size);
         }
     };
 
-    // A merge table entry: this layer's generation (9 bits) above the state (23 bits) in one
-    // tag, and the position in the next layer of the cheapest path to that state so far. The
-    // table is wiped when the generation wraps, so an old tag never looks current.
+    // A merge table entry: this layer's generation (9 bits) above the merged state (23 bits)
+    // in one tag, and the position in the next layer of the cheapest path to that state so
+    // far. The table is wiped when the generation wraps, so an old tag never looks current.
     struct MergeSlot {
         uint32_t tag;
         uint32_t position;
     };
-    static constexpr int kStateBits = 23;
     static constexpr uint32_t kGenerations = 1u << (32 - kStateBits);
 
     // How coarsely predictors are compared when merging after sample `t`: a power of two near
@@ -185,11 +196,15 @@ private:
         if (next_.size < width_ && bound != std::numeric_limits<int64_t>::max()) {
             Extend(target, mergeShift, std::numeric_limits<int64_t>::max());
         }
-        if (next_.size > width_) Keep();
-        int64_t worst = next_.cost[0], cheapest = next_.cost[0];
-        for (size_t j = 1; j < next_.size; ++j) {
-            worst = std::max(worst, next_.cost[j]);
-            cheapest = std::min(cheapest, next_.cost[j]);
+        int64_t worst, cheapest;
+        if (next_.size > width_) {
+            Keep(worst, cheapest);
+        } else {
+            worst = cheapest = next_.cost[0];
+            for (size_t j = 1; j < next_.size; ++j) {
+                worst = std::max(worst, next_.cost[j]);
+                cheapest = std::min(cheapest, next_.cost[j]);
+            }
         }
         // The next bound: this layer's worst kept cost, plus twice the amount it just rose by
         // and a quarter of the layer's spread. A looser guess spends more time merging paths
@@ -198,8 +213,9 @@ private:
                                      : 2 * std::max<int64_t>(0, worst - worstKept_) + (worst - cheapest) / 4 + 64;
         worstKept_ = worst;
         cheapestKept_ = cheapest;
-        for (size_t j = 0; j < next_.size; ++j) trail[j] = next_.from[j];
-        std::swap(beam_, next_);
+        const uint64_t* const paths = next_.path.data();
+        for (size_t j = 0; j < next_.size; ++j) trail[j] = FromOf(paths[j]);
+        beam_.Swap(next_);
     }
 
     // Builds the next layer from every path's successors at or below `bound`. Both loops
@@ -214,17 +230,15 @@ private:
             generation_ = 1;
         }
         const int64_t* const parentCosts = beam_.cost.data();
-        const int32_t* const parentPredictors = beam_.predictor.data();
-        const int32_t* const parentIndices = beam_.stepIndex.data();
+        const uint64_t* const parentPaths = beam_.path.data();
         int64_t* const offeredCosts = offered_.cost.data();
-        int32_t* const offeredPredictors = offered_.predictor.data();
-        int32_t* const offeredIndices = offered_.stepIndex.data();
-        uint32_t* const offeredFroms = offered_.from.data();
+        uint64_t* const offeredPaths = offered_.path.data();
         size_t offered = 0;
         const size_t parents = beam_.size;
         for (size_t p = 0; p < parents; ++p) {
-            const int32_t parentPredictor = parentPredictors[p];
-            const int32_t parentIndex = parentIndices[p];
+            const uint32_t parentState = static_cast<uint32_t>(parentPaths[p]);
+            const int32_t parentPredictor = PredictorOf(parentState);
+            const uint32_t parentIndex = parentState & kIndexMask;
             const int64_t parentCost = parentCosts[p];
             const StepTables::Move* moves = tables.move[parentIndex];
             const int delta = target - parentPredictor;
@@ -232,19 +246,17 @@ private:
             const uint64_t distance = static_cast<uint64_t>(delta < 0 ? -delta : delta);
             const int nearest = static_cast<int>(std::min<uint64_t>(7, (4 * distance * tables.reciprocal[parentIndex]) >> 32));
             const uint8_t* codes = tables.successors[nearest];
-            const unsigned count = tables.successorCount[nearest];
+            const uint64_t parentFrom = uint64_t{static_cast<uint32_t>(p << 4)} << 32;
             for (unsigned k = 0; k < kMaxSuccessors; ++k) {
                 const unsigned code = codes[k] ^ sign;
                 const StepTables::Move move = moves[code];
                 const int predictor = ClampSample(parentPredictor + move.delta);
                 const int64_t error = target - predictor;
                 const int64_t cost = parentCost + error * error;
-                const int stepIndex = move.nextIndex;
                 offeredCosts[offered] = cost;
-                offeredPredictors[offered] = predictor;
-                offeredIndices[offered] = stepIndex;
-                offeredFroms[offered] = static_cast<uint32_t>(p << 4) | code;
-                offered += static_cast<size_t>((k < count) & (cost <= bound));
+                offeredPaths[offered] = (parentFrom | uint64_t{code} << 32) |
+                                        (static_cast<uint32_t>(predictor + 32768) << kIndexBits | move.nextIndex);
+                offered += static_cast<size_t>(cost <= bound);
             }
         }
 
@@ -252,17 +264,17 @@ private:
         const uint32_t generation = current << kStateBits;
         const uint32_t mask = static_cast<uint32_t>(merge_.size() - 1);
         const int hashShift = hashShift_;
+        const int predictorShift = kIndexBits + mergeShift;
         MergeSlot* const merge = merge_.data();
         int64_t* const costs = next_.cost.data();
-        int32_t* const predictors = next_.predictor.data();
-        int32_t* const indices = next_.stepIndex.data();
-        uint32_t* const froms = next_.from.data();
+        uint64_t* const paths = next_.path.data();
         const uint32_t spare = static_cast<uint32_t>(next_.cost.size() - 1);
         uint32_t size = 0;
         for (size_t j = 0; j < offered; ++j) {
             const int64_t cost = offeredCosts[j];
-            const uint32_t state = (static_cast<uint32_t>((offeredPredictors[j] + 32768) >> mergeShift) << 7) |
-                                   static_cast<uint32_t>(offeredIndices[j]);
+            const uint64_t path = offeredPaths[j];
+            const uint32_t exact = static_cast<uint32_t>(path);
+            const uint32_t state = (exact >> predictorShift) << kIndexBits | (exact & kIndexMask);
             // Adds the path unless a path to a like state is at least as cheap.
             const uint32_t tag = generation | state;
             uint32_t slot = (state * 2654435761u) >> hashShift;
@@ -276,40 +288,36 @@ private:
             found = MergeSlot{tag, position};
             size += fresh;
             costs[at] = cost;
-            predictors[at] = offeredPredictors[j];
-            indices[at] = offeredIndices[j];
-            froms[at] = offeredFroms[j];
+            paths[at] = path;
         }
         next_.size = size;
     }
 
     // Keeps the `width_` cheapest paths of the next layer, in the order they were offered;
-    // of equal costs, the ones offered first.
-    void Keep() {
+    // of equal costs, the ones offered first. Gives the dearest and cheapest kept costs.
+    void Keep(int64_t& worst, int64_t& cheapest) {
         const size_t size = next_.size;
         int64_t* const costs = next_.cost.data();
-        int32_t* const predictors = next_.predictor.data();
-        int32_t* const indices = next_.stepIndex.data();
-        uint32_t* const froms = next_.from.data();
+        uint64_t* const paths = next_.path.data();
         uint64_t* const keys = keys_.data();
         const int positionBits = positionBits_;
         // A histogram of the costs finds the bucket the worst kept path falls in; only that
         // bucket's few paths are then ordered exactly.
-        int64_t cheapest = costs[0], dearest = costs[0];
+        int64_t low = costs[0], high = costs[0];
         for (size_t j = 1; j < size; ++j) {
-            cheapest = std::min(cheapest, costs[j]);
-            dearest = std::max(dearest, costs[j]);
+            low = std::min(low, costs[j]);
+            high = std::max(high, costs[j]);
         }
         int shift = 0;
-        while (((dearest - cheapest) >> shift) >= static_cast<int64_t>(kBuckets)) ++shift;
+        while (((high - low) >> shift) >= static_cast<int64_t>(kBuckets)) ++shift;
         uint32_t counts[kBuckets] = {};
-        for (size_t j = 0; j < size; ++j) ++counts[(costs[j] - cheapest) >> shift];
+        for (size_t j = 0; j < size; ++j) ++counts[(costs[j] - low) >> shift];
         size_t bucket = 0, below = 0;
         while (below + counts[bucket] < width_) below += counts[bucket++];
         size_t inBucket = 0;
         for (size_t j = 0; j < size; ++j) {
             keys[inBucket] = static_cast<uint64_t>(costs[j]) << positionBits | j;
-            inBucket += static_cast<size_t>(static_cast<size_t>((costs[j] - cheapest) >> shift) == bucket);
+            inBucket += static_cast<size_t>(static_cast<size_t>((costs[j] - low) >> shift) == bucket);
         }
         const size_t rank = width_ - below - 1;
         std::nth_element(keys, keys + rank, keys + inBucket);
@@ -319,12 +327,12 @@ private:
         for (size_t j = 0; j < size; ++j) {
             const int64_t cost = costs[j];
             costs[kept] = cost;
-            predictors[kept] = predictors[j];
-            indices[kept] = indices[j];
-            froms[kept] = froms[j];
+            paths[kept] = paths[j];
             kept += static_cast<size_t>((static_cast<uint64_t>(cost) << positionBits | j) <= worstKept);
         }
         next_.size = kept;
+        worst = static_cast<int64_t>(worstKept >> positionBits);
+        cheapest = low;
     }
 
     static constexpr size_t kBuckets = 64;
