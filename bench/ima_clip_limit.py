@@ -3,7 +3,7 @@
 usage: ima_clip_limit.py TOOLS_DIR MASTERS_DIR CLIP_DIR
 
 For each master in MASTERS_DIR, decodes the built clip of the same name in CLIP_DIR with the
-classic decoder and compares its SNR with imaenc's widest search (--beam 16384) at a few merge
+classic decoder and compares its SNR with imaenc's widest search (--beam 16384 --even-width) at a few merge
 fractions, the best of which is our estimate of the format's limit for that clip. Takes some
 minutes on all cores: run it by hand (or `YW_BENCH_CLIP_LIMIT=1 make bench`).
 """
@@ -17,7 +17,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ima_corpus  # noqa: E402
 
-WIDEST = ["--beam", "16384"]
+WIDEST = ["--beam", "16384", "--even-width"]
 MERGE_FRACTIONS = ["0.1", "0.2"]
 TOLERANCE_DB = 0.2
 

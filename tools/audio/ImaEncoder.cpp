@@ -80,7 +80,9 @@ public:
         keys_.resize(most + 1);
     }
 
-    void Encode(const int16_t* samples, size_t count, size_t codeSlots, uint8_t* out) {
+    // Encodes one block, keeping `width` paths (at most the beam width it was made for).
+    void Encode(const int16_t* samples, size_t count, size_t codeSlots, size_t width, uint8_t* out) {
+        blockWidth_ = std::min(width, width_);
         const int first = samples[0];
         if (std::all_of(samples, samples + count, [first](int16_t s) { return s == first; })) {
             // One value throughout (digital silence, most often): step index 0 and codes 0 hold
@@ -188,16 +190,16 @@ private:
     // records where each came from.
     void Step(int target, size_t t, uint32_t* trail) {
         const int mergeShift = MergeShift(cheapestKept_, t);
-        // Paths above the bound cannot be among the cheapest `width_` once that many distinct
+        // Paths above the bound cannot be among the cheapest `blockWidth_` once that many distinct
         // states lie below it; when fewer do, the guess was too low and the layer is built
         // again without a bound.
         const int64_t bound = slack_ < 0 ? std::numeric_limits<int64_t>::max() : worstKept_ + slack_;
         Extend(target, mergeShift, bound);
-        if (next_.size < width_ && bound != std::numeric_limits<int64_t>::max()) {
+        if (next_.size < blockWidth_ && bound != std::numeric_limits<int64_t>::max()) {
             Extend(target, mergeShift, std::numeric_limits<int64_t>::max());
         }
         int64_t worst, cheapest;
-        if (next_.size > width_) {
+        if (next_.size > blockWidth_) {
             Keep(worst, cheapest);
         } else {
             worst = cheapest = next_.cost[0];
@@ -209,7 +211,7 @@ private:
         // The next bound: this layer's worst kept cost, plus twice the amount it just rose by
         // and a quarter of the layer's spread. A looser guess spends more time merging paths
         // that are dropped; a tighter one builds more layers twice.
-        slack_ = next_.size < width_ ? -1
+        slack_ = next_.size < blockWidth_ ? -1
                                      : 2 * std::max<int64_t>(0, worst - worstKept_) + (worst - cheapest) / 4 + 64;
         worstKept_ = worst;
         cheapestKept_ = cheapest;
@@ -313,13 +315,13 @@ private:
         uint32_t counts[kBuckets] = {};
         for (size_t j = 0; j < size; ++j) ++counts[(costs[j] - low) >> shift];
         size_t bucket = 0, below = 0;
-        while (below + counts[bucket] < width_) below += counts[bucket++];
+        while (below + counts[bucket] < blockWidth_) below += counts[bucket++];
         size_t inBucket = 0;
         for (size_t j = 0; j < size; ++j) {
             keys[inBucket] = static_cast<uint64_t>(costs[j]) << positionBits | j;
             inBucket += static_cast<size_t>(static_cast<size_t>((costs[j] - low) >> shift) == bucket);
         }
-        const size_t rank = width_ - below - 1;
+        const size_t rank = blockWidth_ - below - 1;
         std::nth_element(keys, keys + rank, keys + inBucket);
         const uint64_t worstKept = keys[rank];
         // Moves the kept paths to the front; every path is written, only kept ones advance.
@@ -338,6 +340,7 @@ private:
     static constexpr size_t kBuckets = 64;
 
     size_t width_;
+    size_t blockWidth_ = 1;
     double mergeFraction_;
     Layer beam_, next_, offered_;
     std::vector<uint64_t> keys_;
@@ -362,24 +365,50 @@ void CheckBlockArguments(size_t count, size_t codeSlots) {
                                     " code slots: expected an even number from count - 1 to 1016");
 }
 
+// The mean square of the samples: how loud they are, for BlockWidth.
+double MeanSquare(const int16_t* samples, size_t count) {
+    uint64_t sum = 0;
+    for (size_t i = 0; i < count; ++i) sum += static_cast<uint64_t>(int64_t{samples[i]} * samples[i]);
+    return count ? static_cast<double>(sum) / static_cast<double>(count) : 0.0;
+}
+
+// How many paths a block keeps: the full width where it is at least as loud as the clip on
+// average; below that, the width times the ratio of their amplitudes, down to a quarter. A
+// quiet block's errors are small beside the loud ones', so the clip's error (and its SNR)
+// hardly moves, while the search spends its time where the error is.
+size_t BlockWidth(const EncoderOptions& options, double blockMeanSquare, double clipMeanSquare) {
+    const size_t width = options.beamWidth < 1 ? 1 : static_cast<size_t>(options.beamWidth);
+    if (options.evenWidth || blockMeanSquare >= clipMeanSquare) return width;
+    const size_t scaled = static_cast<size_t>(static_cast<double>(width) * std::sqrt(blockMeanSquare / clipMeanSquare));
+    return std::max({scaled, width / 4, size_t{1}});
+}
+
 } // namespace
 
-void EncodeBlock(const int16_t* samples, size_t count, size_t codeSlots,
-                 const EncoderOptions& options, uint8_t* out) {
+double ClipMeanSquare(const std::vector<int16_t>& samples) {
+    return MeanSquare(samples.data(), samples.size());
+}
+
+void EncodeBlock(const int16_t* samples, size_t count, size_t codeSlots, const EncoderOptions& options,
+                 uint8_t* out, double clipMeanSquare) {
     CheckBlockArguments(count, codeSlots);
+    const double blockMeanSquare = MeanSquare(samples, count);
     BlockSearch search(options);
-    search.Encode(samples, count, codeSlots, out);
+    search.Encode(samples, count, codeSlots,
+                  BlockWidth(options, blockMeanSquare, clipMeanSquare < 0 ? blockMeanSquare : clipMeanSquare), out);
 }
 
 std::vector<uint8_t> EncodeClip(const std::vector<int16_t>& samples, const EncoderOptions& options) {
     std::vector<uint8_t> data(DataBytesFor(samples.size()));
     const size_t blocks = (samples.size() + kSamplesPerBlock - 1) / kSamplesPerBlock;
+    const double clipMeanSquare = ClipMeanSquare(samples);
     std::vector<BlockSearch> searches(std::min(parallel::WorkerCount(), std::max<size_t>(blocks, 1)),
                                       BlockSearch(options));
     parallel::RunTasks(blocks, [&](size_t worker, size_t block) {
         const size_t at = block * kSamplesPerBlock;
         const size_t count = std::min(kSamplesPerBlock, samples.size() - at);
-        searches[worker].Encode(samples.data() + at, count, CodeSlotsFor(count),
+        const size_t width = BlockWidth(options, MeanSquare(samples.data() + at, count), clipMeanSquare);
+        searches[worker].Encode(samples.data() + at, count, CodeSlotsFor(count), width,
                                 data.data() + block * kBlockBytes);
     });
     return data;

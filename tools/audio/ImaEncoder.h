@@ -10,6 +10,9 @@
 // the codes that can land near the next sample: the nearest magnitude, one below and two
 // above, and near the target the smallest step the other way.
 //
+// A block quieter than its clip on average gets a narrower beam (see evenWidth): the clip's
+// error is the sum of its blocks', and a quiet block's share of it is small.
+//
 // Blocks are independent (each starts from its header), so a clip's blocks are encoded on all
 // cores; the bytes do not depend on it. Of paths with equal error the one offered first wins,
 // and paths are offered in a fixed order (by parent, then by code), never by memory address,
@@ -31,14 +34,24 @@ struct EncoderOptions {
     // Both defaults were chosen on the encoder corpus (bench/ima_corpus.py) as a whole: more
     // merging helps square waves and quiet tails, less helps noise and sweeps.
     double mergeFraction = 0.45;
+    // Every block searched at the full width. Otherwise a block quieter than its clip on
+    // average keeps fewer paths, in proportion to its amplitude against the clip's (at least a
+    // quarter of the width): its errors weigh little in the clip's, and the time goes where
+    // they are. The toy's clips, built once, search every block at the full width.
+    bool evenWidth = false;
 };
+
+// The mean square of a clip's samples, against which EncodeClip measures each block's loudness.
+double ClipMeanSquare(const std::vector<int16_t>& samples);
 
 // Encodes one mono block of `count` samples (1..1017) into `codeSlots` codes (an even number,
 // at least count - 1), writing the 4-byte header and codeSlots / 2 code bytes to `out`.
 // Code slots past the samples aim at the last sample, so a player that plays them hears the
-// clip end where it ended, not a click.
-void EncodeBlock(const int16_t* samples, size_t count, size_t codeSlots,
-                 const EncoderOptions& options, uint8_t* out);
+// clip end where it ended, not a click. `clipMeanSquare` is the loudness of the clip the block
+// belongs to (ClipMeanSquare); the block encodes exactly as EncodeClip encodes it within that
+// clip. Left negative, the block is its own clip and is searched at the full width.
+void EncodeBlock(const int16_t* samples, size_t count, size_t codeSlots, const EncoderOptions& options,
+                 uint8_t* out, double clipMeanSquare = -1);
 
 // Encodes a whole clip into its data chunk: 512-byte blocks of 1017 samples and a shorter last
 // block of 4 + 4 * ceil((n - 1) / 8) bytes for the n samples left over.

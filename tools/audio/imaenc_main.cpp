@@ -1,11 +1,11 @@
 // imaenc: encodes a 16-bit mono PCM WAV file as IMA ADPCM.
 //
-//   imaenc [--beam N] [--merge F] IN.wav OUT.wav
+//   imaenc [--beam N] [--merge F] [--even-width] IN.wav OUT.wav
 //
 // OUT.wav gets a 60-byte header (20-byte format chunk, "fact" chunk with the sample count),
 // then 512-byte blocks of 1017 samples and a shorter last block. --beam sets how many decoder
 // states the search keeps per sample (1 is greedy), --merge how alike two states must be to
-// count as one (see ImaEncoder.h). --help says it all in words; exit status 0 on success, 1 on
+// count as one, --even-width searches quiet blocks as widely as loud ones (see ImaEncoder.h). --help says it all in words; exit status 0 on success, 1 on
 // a bad or unreadable input, 2 on bad arguments.
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +27,7 @@ constexpr double kMostMerge = 4;
 std::string UsageText() {
     const ima::EncoderOptions defaults;
     std::ostringstream text;
-    text << "usage: imaenc [--beam N] [--merge F] IN.wav OUT.wav\n"
+    text << "usage: imaenc [--beam N] [--merge F] [--even-width] IN.wav OUT.wav\n"
             "Encodes IN.wav, 16-bit mono PCM at any rate, as IMA ADPCM in OUT.wav: 512-byte blocks of\n"
             "1017 samples and a shorter last block, with a \"fact\" chunk giving the sample count.\n"
             "Rather than choosing each 4-bit code on its own, it searches each block for the codes that\n"
@@ -39,7 +39,11 @@ std::string UsageText() {
             "  --merge F  states with the same step index whose predictors differ by less than F times\n"
             "             the error made so far count as one, 0 to " << kMostMerge << " (default "
          << defaults.mergeFraction << "; 0 merges only\n"
-            "             equal states). The same input, N and F always give the same bytes.\n"
+            "             equal states).\n"
+            "  --even-width  every block searched at the full width N. Without it, a block quieter than\n"
+            "             the clip on average keeps fewer states (at least N/4), as its errors count for\n"
+            "             little in the clip's; the time goes to the loud blocks.\n"
+            "The same input and options always give the same bytes.\n"
             "Exit status: 0 written, 1 a bad or unreadable input or an unwritable output, 2 bad arguments.\n";
     return text.str();
 }
@@ -55,6 +59,11 @@ bool BadValue(const char* option, const std::string& expected, const char* found
 bool ParseOptions(int argc, char** argv, int& arg, ima::EncoderOptions& options) {
     while (arg + 1 < argc && argv[arg][0] == '-' && argv[arg][1] == '-') {
         const std::string option = argv[arg];
+        if (option == "--even-width") {
+            options.evenWidth = true;
+            ++arg;
+            continue;
+        }
         const char* value = argv[arg + 1];
         char* end = nullptr;
         if (option == "--beam") {
@@ -68,7 +77,7 @@ bool ParseOptions(int argc, char** argv, int& arg, ima::EncoderOptions& options)
                 return BadValue("--merge", "a number from 0 to 4", value);
             options.mergeFraction = merge;
         } else {
-            return BadValue("options", "--beam or --merge", option.c_str());
+            return BadValue("options", "--beam, --merge or --even-width", option.c_str());
         }
         arg += 2;
     }
