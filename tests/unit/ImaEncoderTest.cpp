@@ -2,6 +2,7 @@
 // search beating a greedy encoder, quiet padding of the last block, and repeatable output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -75,14 +76,64 @@ TEST(ImaEncoder, SameSamplesGiveSameBytesBlockByBlock) {
     for (const Fixture& f : Fixtures()) {
         const std::vector<uint8_t> once = ima::EncodeClip(f.samples);
         EXPECT_EQ(once, ima::EncodeClip(f.samples)) << f.name;
-        // Each block alone encodes exactly as within the clip: nothing carries over.
+        // Each block alone, told its clip's loudness, encodes exactly as within the clip:
+        // nothing else carries over.
         const size_t n = f.samples.size();
+        const double clipMeanSquare = ima::ClipMeanSquare(f.samples);
         for (size_t at = 0, out = 0; at < n; at += ima::kSamplesPerBlock) {
             const size_t count = std::min(ima::kSamplesPerBlock, n - at);
             std::vector<uint8_t> block(ima::BlockBytesFor(count));
-            ima::EncodeBlock(f.samples.data() + at, count, ima::CodeSlotsFor(count), {}, block.data());
+            ima::EncodeBlock(f.samples.data() + at, count, ima::CodeSlotsFor(count), {}, block.data(), clipMeanSquare);
             EXPECT_TRUE(std::equal(block.begin(), block.end(), once.begin() + out)) << f.name << " at " << at;
             out += block.size();
+        }
+    }
+}
+
+// A loud block (white noise at -6 dBFS) and a second block at some level below it: the loud block is
+// searched at the full width whatever follows it; the second block at the width its amplitude
+// against the clip's earns, never below a quarter, and at the full width with evenWidth.
+TEST(ImaEncoder, QuieterBlocksSearchNarrowerBeams) {
+    struct Case {
+        const char* name;
+        double secondDb;        // the second block's level against the first
+        int expectedWidth;      // its beam at the default width of 64
+    };
+    const Case cases[] = {
+        {"as loud as the first", 0, 64},
+        // mean squares 1 and 1/4: the clip's 5/8, amplitude ratio sqrt(0.4) = 0.632
+        {"half the amplitude", -6.0206, 40},
+        {"-18 dB: a quarter of the width at least", -18.0618, 16},
+        {"-60 dB", -60, 16},
+    };
+    const ima::EncoderOptions defaults;
+    ASSERT_EQ(defaults.beamWidth, 64);
+    const size_t n = ima::kSamplesPerBlock;
+    for (const Case& c : cases) {
+        std::vector<int16_t> clip = audiotest::Noise(-6, n);
+        const std::vector<int16_t> second = audiotest::Noise(-6 + c.secondDb, n);
+        clip.insert(clip.end(), second.begin(), second.end());
+        const std::vector<uint8_t> encoded = ima::EncodeClip(clip);
+        ima::EncoderOptions even = defaults;
+        even.evenWidth = true;
+        const std::vector<uint8_t> evenEncoded = ima::EncodeClip(clip, even);
+        ASSERT_EQ(encoded.size(), 2 * ima::kBlockBytes) << c.name;
+        EXPECT_TRUE(std::equal(encoded.begin(), encoded.begin() + ima::kBlockBytes, evenEncoded.begin()))
+            << c.name << ": the loud block's search was narrowed";
+
+        // The second block alone, as its own clip, at the width expected and at the full one.
+        ima::EncoderOptions narrow = defaults;
+        narrow.beamWidth = c.expectedWidth;
+        std::vector<uint8_t> alone(ima::kBlockBytes), aloneFull(ima::kBlockBytes);
+        ima::EncodeBlock(second.data(), n, ima::CodeSlotsFor(n), narrow, alone.data());
+        ima::EncodeBlock(second.data(), n, ima::CodeSlotsFor(n), defaults, aloneFull.data());
+        EXPECT_TRUE(std::equal(alone.begin(), alone.end(), encoded.begin() + ima::kBlockBytes))
+            << c.name << ": not searched at width " << c.expectedWidth;
+        EXPECT_TRUE(std::equal(aloneFull.begin(), aloneFull.end(), evenEncoded.begin() + ima::kBlockBytes))
+            << c.name << ": evenWidth did not search it at the full width";
+        // Noise tells the widths apart, so the checks above could not pass at the wrong one.
+        if (c.expectedWidth != defaults.beamWidth) {
+            EXPECT_NE(alone, aloneFull) << c.name;
         }
     }
 }
