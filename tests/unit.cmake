@@ -14,6 +14,7 @@ set(unit_sources
   unit/LiveListScanTest.cpp
   unit/ImaCodecTest.cpp
   unit/ImaEncoderTest.cpp
+  unit/ImaSuccessorsTest.cpp
   unit/InjectedFaultsTest.cpp
   unit/ModuleExportsTest.cpp
   unit/ModuleFileProbeTest.cpp

@@ -9,51 +9,17 @@
 
 #include "ImaBlockLayout.h"
 #include "ImaCodec.h"
+#include "ImaSuccessors.h"
 #include "Parallel.h"
 
 namespace ima {
 namespace {
 
-// Each path offers at most four successors: the nearest magnitude, the one below and the two
-// above, or where the nearest is 0, magnitudes 0 to 2 and the smallest step the other way.
-constexpr size_t kMaxSuccessors = 4;
-
-// What the decoder does with each code at each step index, computed once by its own
-// arithmetic so the search cannot disagree with it; 2^32 / step to find the nearest magnitude
-// without a division; and, for each nearest magnitude, the codes tried (to be XORed with the
-// sign of the error; 8 is the smallest step the other way).
-struct StepTables {
-    struct Move {
-        int32_t delta;      // signed difference added to the predictor
-        int32_t nextIndex;  // step index after the code, clamped
-    };
-    Move move[kStepCount][16];
-    uint64_t reciprocal[kStepCount];
-    uint8_t successors[8][kMaxSuccessors];
-    StepTables() {
-        for (int i = 0; i < kStepCount; ++i) {
-            for (unsigned code = 0; code < 16; ++code) {
-                const int d = Difference(kStepTable[i], code & 7u);
-                move[i][code] = Move{(code & 8u) ? -d : d, ClampStepIndex(i + kIndexAdjust[code])};
-            }
-            reciprocal[i] = ((uint64_t{1} << 32) + kStepTable[i] - 1) / kStepTable[i];
-        }
-        for (int nearest = 0; nearest < 8; ++nearest) {
-            uint8_t count = 0;
-            for (int m = std::max(0, nearest - 1); m <= std::min(7, nearest + 2); ++m)
-                successors[nearest][count++] = static_cast<uint8_t>(m);
-            if (nearest == 0) successors[nearest][count++] = 8;
-            // Fewer than four: the last is offered again, reaching the same state at the same
-            // cost, so the merge drops the repeat and the loop needs no count.
-            for (uint8_t k = count; k < kMaxSuccessors; ++k) successors[nearest][k] = successors[nearest][count - 1];
-        }
-    }
-};
-
-const StepTables& Tables() {
-    static const StepTables tables;
-    return tables;
-}
+using search::FromOf;
+using search::kIndexBits;
+using search::kIndexMask;
+using search::kStateBits;
+using search::PackPath;
 
 // The coarsest comparison of predictors when merging: paths 16384 apart are never alike.
 constexpr int kMaxMergeShift = 14;
@@ -66,7 +32,7 @@ public:
     explicit BlockSearch(const EncoderOptions& options)
         : width_(options.beamWidth < 1 ? 1 : static_cast<size_t>(options.beamWidth)),
           mergeFraction_(options.mergeFraction) {
-        const size_t most = kMaxSuccessors * std::max<size_t>(width_, kStepCount);
+        const size_t most = search::kSuccessors * std::max<size_t>(width_, kStepCount);
         // Keep the merge table under a quarter full so a probe rarely goes past its slot.
         size_t slots = 64;
         while (slots < 4 * most) slots *= 2;
@@ -95,7 +61,7 @@ public:
         beam_.size = 0;
         slack_ = -1;
         cheapestKept_ = 0;
-        for (int i = 0; i < kStepCount; ++i) beam_.Push(0, Pack(first, i, 0));
+        for (int i = 0; i < kStepCount; ++i) beam_.Push(0, PackPath(first, i, 0));
         trail_.resize(codeSlots * width_);
         for (size_t t = 0; t < codeSlots; ++t) {
             // Past the clip's end the codes hold its last sample.
@@ -129,19 +95,6 @@ private:
         out[2] = static_cast<uint8_t>(stepIndex);
         out[3] = 0;
     }
-
-    // A decoder state in the low 23 bits of a path's second word: the predictor, offset to be
-    // unsigned, above the step index. Above them, the parent's position in the previous layer
-    // << 4 | the code taken.
-    static constexpr int kStateBits = 23;
-    static constexpr int kIndexBits = 7;
-    static constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
-    static uint64_t Pack(int predictor, int stepIndex, uint32_t from) {
-        return uint64_t{from} << 32 | static_cast<uint32_t>(predictor + 32768) << kIndexBits |
-               static_cast<uint32_t>(stepIndex);
-    }
-    static int PredictorOf(uint32_t state) { return static_cast<int>(state >> kIndexBits) - 32768; }
-    static uint32_t FromOf(uint64_t path) { return static_cast<uint32_t>(path >> 32); }
 
     // The paths standing after one sample: summed squared error so far, and the packed word.
     struct Layer {
@@ -226,41 +179,14 @@ private:
     // that count, the second merges them with a write that always happens, to a spare slot
     // when the path is not kept.
     void Extend(int target, int mergeShift, int64_t bound) {
-        const StepTables& tables = Tables();
         if (++generation_ == kGenerations) {
             std::fill(merge_.begin(), merge_.end(), MergeSlot{0, 0});
             generation_ = 1;
         }
-        const int64_t* const parentCosts = beam_.cost.data();
-        const uint64_t* const parentPaths = beam_.path.data();
-        int64_t* const offeredCosts = offered_.cost.data();
-        uint64_t* const offeredPaths = offered_.path.data();
-        size_t offered = 0;
-        const size_t parents = beam_.size;
-        for (size_t p = 0; p < parents; ++p) {
-            const uint32_t parentState = static_cast<uint32_t>(parentPaths[p]);
-            const int32_t parentPredictor = PredictorOf(parentState);
-            const uint32_t parentIndex = parentState & kIndexMask;
-            const int64_t parentCost = parentCosts[p];
-            const StepTables::Move* moves = tables.move[parentIndex];
-            const int delta = target - parentPredictor;
-            const unsigned sign = delta < 0 ? 8u : 0u;
-            const uint64_t distance = static_cast<uint64_t>(delta < 0 ? -delta : delta);
-            const int nearest = static_cast<int>(std::min<uint64_t>(7, (4 * distance * tables.reciprocal[parentIndex]) >> 32));
-            const uint8_t* codes = tables.successors[nearest];
-            const uint64_t parentFrom = uint64_t{static_cast<uint32_t>(p << 4)} << 32;
-            for (unsigned k = 0; k < kMaxSuccessors; ++k) {
-                const unsigned code = codes[k] ^ sign;
-                const StepTables::Move move = moves[code];
-                const int predictor = ClampSample(parentPredictor + move.delta);
-                const int64_t error = target - predictor;
-                const int64_t cost = parentCost + error * error;
-                offeredCosts[offered] = cost;
-                offeredPaths[offered] = (parentFrom | uint64_t{code} << 32) |
-                                        (static_cast<uint32_t>(predictor + 32768) << kIndexBits | move.nextIndex);
-                offered += static_cast<size_t>(cost <= bound);
-            }
-        }
+        const int64_t* const offeredCosts = offered_.cost.data();
+        const uint64_t* const offeredPaths = offered_.path.data();
+        const size_t offered = search::OfferSuccessors({beam_.cost.data(), beam_.path.data(), beam_.size}, target, bound,
+                                                       offered_.cost.data(), offered_.path.data());
 
         const uint32_t current = generation_;
         const uint32_t generation = current << kStateBits;
