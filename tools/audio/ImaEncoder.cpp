@@ -173,11 +173,9 @@ private:
         beam_.Swap(next_);
     }
 
-    // Builds the next layer from every path's successors at or below `bound`. Both loops
-    // avoid branches that depend on the data (a mispredicted branch costs more than the rest
-    // of the work on a path): the first writes every successor and advances only past those
-    // that count, the second merges them with a write that always happens, to a spare slot
-    // when the path is not kept.
+    // Builds the next layer from every path's successors at or below `bound` (offered by
+    // ImaSuccessors), merging them with a write that always happens, to a spare slot when the
+    // path is not kept: a mispredicted branch costs more than the rest of the work on a path.
     void Extend(int target, int mergeShift, int64_t bound) {
         if (++generation_ == kGenerations) {
             std::fill(merge_.begin(), merge_.end(), MergeSlot{0, 0});
