@@ -14,7 +14,7 @@ set(unit_sources
   unit/LiveListScanTest.cpp
   unit/ImaCodecTest.cpp
   unit/ImaEncoderTest.cpp
-  unit/ImaSuccessorsTest.cpp
+  unit/ImaSearchStepsTest.cpp
   unit/InjectedFaultsTest.cpp
   unit/ModuleExportsTest.cpp
   unit/ModuleFileProbeTest.cpp

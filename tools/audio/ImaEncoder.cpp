@@ -9,7 +9,7 @@
 
 #include "ImaBlockLayout.h"
 #include "ImaCodec.h"
-#include "ImaSuccessors.h"
+#include "ImaSearchSteps.h"
 #include "Parallel.h"
 
 namespace ima {
@@ -174,7 +174,7 @@ private:
     }
 
     // Builds the next layer from every path's successors at or below `bound` (offered by
-    // ImaSuccessors), merging them with a write that always happens, to a spare slot when the
+    // ImaSearchSteps), merging them with a write that always happens, to a spare slot when the
     // path is not kept: a mispredicted branch costs more than the rest of the work on a path.
     void Extend(int target, int mergeShift, int64_t bound) {
         if (++generation_ == kGenerations) {
@@ -229,34 +229,19 @@ private:
         const int positionBits = positionBits_;
         // A histogram of the costs finds the bucket the worst kept path falls in; only that
         // bucket's few paths are then ordered exactly.
-        int64_t low = costs[0], high = costs[0];
-        for (size_t j = 1; j < size; ++j) {
-            low = std::min(low, costs[j]);
-            high = std::max(high, costs[j]);
-        }
+        int64_t low = 0, high = 0;
+        search::CostRange(costs, size, low, high);
         int shift = 0;
         while (((high - low) >> shift) >= static_cast<int64_t>(kBuckets)) ++shift;
         uint32_t counts[kBuckets] = {};
         for (size_t j = 0; j < size; ++j) ++counts[(costs[j] - low) >> shift];
         size_t bucket = 0, below = 0;
         while (below + counts[bucket] < blockWidth_) below += counts[bucket++];
-        size_t inBucket = 0;
-        for (size_t j = 0; j < size; ++j) {
-            keys[inBucket] = static_cast<uint64_t>(costs[j]) << positionBits | j;
-            inBucket += static_cast<size_t>(static_cast<size_t>((costs[j] - low) >> shift) == bucket);
-        }
+        const size_t inBucket = search::KeysInBucket(costs, size, low, shift, bucket, positionBits, keys);
         const size_t rank = blockWidth_ - below - 1;
         std::nth_element(keys, keys + rank, keys + inBucket);
         const uint64_t worstKept = keys[rank];
-        // Moves the kept paths to the front; every path is written, only kept ones advance.
-        size_t kept = 0;
-        for (size_t j = 0; j < size; ++j) {
-            const int64_t cost = costs[j];
-            costs[kept] = cost;
-            paths[kept] = paths[j];
-            kept += static_cast<size_t>((static_cast<uint64_t>(cost) << positionBits | j) <= worstKept);
-        }
-        next_.size = kept;
+        next_.size = search::KeepUpTo(costs, paths, size, positionBits, worstKept);
         worst = static_cast<int64_t>(worstKept >> positionBits);
         cheapest = low;
     }

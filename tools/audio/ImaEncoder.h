@@ -8,7 +8,7 @@
 // indices. The first layer holds every step index 0..88 at the block's exact first sample, so
 // the search also chooses the step index written into each block's header. Each path tries
 // the codes that can land near the next sample: the nearest magnitude, one below and two
-// above, and near the target the smallest step the other way (ImaSuccessors.h, which does
+// above, and near the target the smallest step the other way (ImaSearchSteps.h, which does
 // that four codes at a time where the processor has AVX2, with the same result).
 //
 // A block quieter than its clip on average gets a narrower beam (see evenWidth): the clip's

@@ -1,8 +1,9 @@
-// The first half of each step of the encoder's search (ImaEncoder.cpp): every kept path offers
-// the few codes that can land near the next sample, and those whose summed error stays within
-// a bound go on to be merged. It is most of the search's arithmetic, so it has a vector form
-// for processors that have AVX2, chosen once at run time; both give the same paths in the same
-// order, so the bytes never depend on the machine.
+// The arithmetic of each step of the encoder's search (ImaEncoder.cpp), apart from merging:
+// every kept path offers the few codes that can land near the next sample, those whose summed
+// error stays within a bound go on to be merged, and of the merged paths the cheapest are
+// kept. It is most of the search's work, so each piece has a vector form for processors that
+// have AVX2, chosen once at run time; both forms give the same paths in the same order, so the
+// bytes never depend on the machine.
 #pragma once
 
 #include <cstddef>
@@ -44,10 +45,30 @@ struct Parents {
 // `costs` and `paths`, and returns how many. Both need room for kSuccessors per parent.
 size_t OfferSuccessors(const Parents& parents, int target, int64_t bound, int64_t* costs, uint64_t* paths);
 
-// The two forms, for the test that holds them to the same result. OfferVector is the plain
-// form where the processor or the build has no AVX2 (VectorFormRuns says which).
+// Keeping the cheapest paths of a layer goes by keys, cost << positionBits | position, so
+// that of equal costs the path offered first comes first; positionBits holds any position.
+//
+// The cheapest and the dearest of `count` costs (count >= 1).
+void CostRange(const int64_t* costs, size_t count, int64_t& cheapest, int64_t& dearest);
+// Writes to `keys` the key of every path whose cost lies in [low + bucket << shift,
+// low + (bucket + 1) << shift), in order, and returns how many. `keys` needs room for count.
+size_t KeysInBucket(const int64_t* costs, size_t count, int64_t low, int shift, uint64_t bucket, int positionBits,
+                    uint64_t* keys);
+// Moves the paths whose key is at most `lastKept` to the front, in order, and returns how many.
+size_t KeepUpTo(int64_t* costs, uint64_t* paths, size_t count, int positionBits, uint64_t lastKept);
+
+// The two forms of each, for the test that holds them to the same result. The vector ones are
+// the plain ones where the processor or the build has no AVX2 (VectorFormRuns says which).
 size_t OfferPlain(const Parents& parents, int target, int64_t bound, int64_t* costs, uint64_t* paths);
 size_t OfferVector(const Parents& parents, int target, int64_t bound, int64_t* costs, uint64_t* paths);
+void CostRangePlain(const int64_t* costs, size_t count, int64_t& cheapest, int64_t& dearest);
+void CostRangeVector(const int64_t* costs, size_t count, int64_t& cheapest, int64_t& dearest);
+size_t KeysInBucketPlain(const int64_t* costs, size_t count, int64_t low, int shift, uint64_t bucket,
+                         int positionBits, uint64_t* keys);
+size_t KeysInBucketVector(const int64_t* costs, size_t count, int64_t low, int shift, uint64_t bucket,
+                          int positionBits, uint64_t* keys);
+size_t KeepUpToPlain(int64_t* costs, uint64_t* paths, size_t count, int positionBits, uint64_t lastKept);
+size_t KeepUpToVector(int64_t* costs, uint64_t* paths, size_t count, int positionBits, uint64_t lastKept);
 bool VectorFormRuns();
 
 // What the decoder does with each code at each step index, computed once by its own

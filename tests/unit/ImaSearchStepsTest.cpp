@@ -1,13 +1,14 @@
-// The encoder's successor step in both its forms: the vector form (where this processor runs
-// it) must offer exactly the paths of the plain one, in the same order, for any layer.
+// The encoder's search steps in both their forms: the vector forms (where this processor runs
+// them) must give exactly what the plain ones give, in the same order, for any layer.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
-#include "ImaSuccessors.h"
+#include "ImaSearchSteps.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ Offered Offer(Form form, const Layer& layer, int target, int64_t bound) {
     return out;
 }
 
-TEST(ImaSuccessors, VectorFormOffersWhatThePlainOneDoes) {
+TEST(ImaSearchSteps, VectorFormOffersWhatThePlainOneDoes) {
     if (!VectorFormRuns()) GTEST_SKIP() << "this processor or build has no vector form";
     constexpr int64_t kNoBound = std::numeric_limits<int64_t>::max();
     struct Case {
@@ -78,9 +79,66 @@ TEST(ImaSuccessors, VectorFormOffersWhatThePlainOneDoes) {
     }
 }
 
+// Layers of every length around the vector width (the rest goes the plain way), with costs
+// spread wide or bunched into few values (ties, whose order the position settles).
+TEST(ImaSearchSteps, VectorFormKeepsWhatThePlainOneDoes) {
+    if (!VectorFormRuns()) GTEST_SKIP() << "this processor or build has no vector form";
+    constexpr int kPositionBits = 9;
+    for (int64_t spread : {int64_t{3}, int64_t{1000}, int64_t{1} << 40}) {
+        for (size_t count = 1; count <= 40; ++count) {
+            std::mt19937 random(static_cast<unsigned>(count * 31 + spread % 97));
+            std::vector<int64_t> costs(count);
+            std::vector<uint64_t> paths(count);
+            for (size_t j = 0; j < count; ++j) {
+                costs[j] = 5000 + std::uniform_int_distribution<int64_t>(0, spread)(random);
+                paths[j] = random();
+            }
+            const std::string where = "spread " + std::to_string(spread) + ", " + std::to_string(count) + " paths";
+
+            int64_t plainLow = 0, plainHigh = 0, vectorLow = 0, vectorHigh = 0;
+            CostRangePlain(costs.data(), count, plainLow, plainHigh);
+            CostRangeVector(costs.data(), count, vectorLow, vectorHigh);
+            EXPECT_EQ(vectorLow, plainLow) << where;
+            EXPECT_EQ(vectorHigh, plainHigh) << where;
+
+            for (int shift : {0, 3, 20}) {
+                for (uint64_t bucket : {uint64_t{0}, uint64_t{1}, uint64_t{5}}) {
+                    std::vector<uint64_t> plainKeys(count), vectorKeys(count);
+                    const size_t p = KeysInBucketPlain(costs.data(), count, plainLow, shift, bucket, kPositionBits,
+                                                       plainKeys.data());
+                    const size_t v = KeysInBucketVector(costs.data(), count, plainLow, shift, bucket, kPositionBits,
+                                                        vectorKeys.data());
+                    ASSERT_EQ(v, p) << where << ", shift " << shift << ", bucket " << bucket;
+                    plainKeys.resize(p);
+                    vectorKeys.resize(v);
+                    EXPECT_EQ(vectorKeys, plainKeys) << where << ", shift " << shift << ", bucket " << bucket;
+                }
+            }
+
+            // The last kept: a key of the layer (ties at its cost are kept up to its position),
+            // below every key, and above every key.
+            std::vector<uint64_t> lasts = {0, ~uint64_t{0}};
+            for (size_t j = 0; j < count; j += 3) lasts.push_back(static_cast<uint64_t>(costs[j]) << kPositionBits | j);
+            for (uint64_t last : lasts) {
+                std::vector<int64_t> plainCosts = costs, vectorCosts = costs;
+                std::vector<uint64_t> plainPaths = paths, vectorPaths = paths;
+                const size_t p = KeepUpToPlain(plainCosts.data(), plainPaths.data(), count, kPositionBits, last);
+                const size_t v = KeepUpToVector(vectorCosts.data(), vectorPaths.data(), count, kPositionBits, last);
+                ASSERT_EQ(v, p) << where << ", last kept " << last;
+                plainCosts.resize(p);
+                vectorCosts.resize(v);
+                plainPaths.resize(p);
+                vectorPaths.resize(v);
+                EXPECT_EQ(vectorCosts, plainCosts) << where << ", last kept " << last;
+                EXPECT_EQ(vectorPaths, plainPaths) << where << ", last kept " << last;
+            }
+        }
+    }
+}
+
 // The plain form against the decoder's own arithmetic, one parent at a time: each successor's
 // predictor, step index and cost are what decoding its code gives.
-TEST(ImaSuccessors, EverySuccessorIsWhatTheDecoderMakesOfItsCode) {
+TEST(ImaSearchSteps, EverySuccessorIsWhatTheDecoderMakesOfItsCode) {
     const Layer layer = RandomLayer(7, 400, -32768, 32767, 1'000'000);
     const int target = 1234;
     const Offered plain = Offer(OfferPlain, layer, target, std::numeric_limits<int64_t>::max());

@@ -1,5 +1,5 @@
-// The successor tables, the plain form of OfferSuccessors and the choice between the forms.
-#include "ImaSuccessors.h"
+// The successor tables, the plain forms of the search steps and the choice between the forms.
+#include "ImaSearchSteps.h"
 
 #include <algorithm>
 
@@ -70,9 +70,60 @@ size_t OfferPlain(const Parents& parents, int target, int64_t bound, int64_t* co
     return offered;
 }
 
-size_t OfferSuccessors(const Parents& parents, int target, int64_t bound, int64_t* costs, uint64_t* paths) {
+void CostRangePlain(const int64_t* costs, size_t count, int64_t& cheapest, int64_t& dearest) {
+    cheapest = dearest = costs[0];
+    for (size_t j = 1; j < count; ++j) {
+        cheapest = std::min(cheapest, costs[j]);
+        dearest = std::max(dearest, costs[j]);
+    }
+}
+
+size_t KeysInBucketPlain(const int64_t* costs, size_t count, int64_t low, int shift, uint64_t bucket,
+                         int positionBits, uint64_t* keys) {
+    size_t found = 0;
+    for (size_t j = 0; j < count; ++j) {
+        keys[found] = static_cast<uint64_t>(costs[j]) << positionBits | j;
+        found += static_cast<size_t>(static_cast<uint64_t>((costs[j] - low) >> shift) == bucket);
+    }
+    return found;
+}
+
+// Every path is written, only kept ones advance.
+size_t KeepUpToPlain(int64_t* costs, uint64_t* paths, size_t count, int positionBits, uint64_t lastKept) {
+    size_t kept = 0;
+    for (size_t j = 0; j < count; ++j) {
+        const int64_t cost = costs[j];
+        costs[kept] = cost;
+        paths[kept] = paths[j];
+        kept += static_cast<size_t>((static_cast<uint64_t>(cost) << positionBits | j) <= lastKept);
+    }
+    return kept;
+}
+
+namespace {
+bool Vector() {
     static const bool vector = VectorFormRuns();
-    return vector ? OfferVector(parents, target, bound, costs, paths) : OfferPlain(parents, target, bound, costs, paths);
+    return vector;
+}
+} // namespace
+
+size_t OfferSuccessors(const Parents& parents, int target, int64_t bound, int64_t* costs, uint64_t* paths) {
+    return Vector() ? OfferVector(parents, target, bound, costs, paths) : OfferPlain(parents, target, bound, costs, paths);
+}
+
+void CostRange(const int64_t* costs, size_t count, int64_t& cheapest, int64_t& dearest) {
+    Vector() ? CostRangeVector(costs, count, cheapest, dearest) : CostRangePlain(costs, count, cheapest, dearest);
+}
+
+size_t KeysInBucket(const int64_t* costs, size_t count, int64_t low, int shift, uint64_t bucket, int positionBits,
+                    uint64_t* keys) {
+    return Vector() ? KeysInBucketVector(costs, count, low, shift, bucket, positionBits, keys)
+                   : KeysInBucketPlain(costs, count, low, shift, bucket, positionBits, keys);
+}
+
+size_t KeepUpTo(int64_t* costs, uint64_t* paths, size_t count, int positionBits, uint64_t lastKept) {
+    return Vector() ? KeepUpToVector(costs, paths, count, positionBits, lastKept)
+                   : KeepUpToPlain(costs, paths, count, positionBits, lastKept);
 }
 
 } // namespace search
