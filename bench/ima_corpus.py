@@ -203,6 +203,32 @@ def white_noise(seconds, seed):
     return [rnd.gauss(0, 1) for _ in range(int(seconds * RATE))]
 
 
+def brown_noise(seconds, seed):
+    """A random walk (leaky, so it stays near 0): smooth to look at, yet every step is a
+    surprise."""
+    rnd = random.Random(seed)
+    x, out = 0.0, []
+    for _ in range(int(seconds * RATE)):
+        x = 0.995 * x + rnd.gauss(0, 1)
+        out.append(x)
+    return out
+
+
+def pink_noise(seconds, seed):
+    """Noise falling about 3 dB an octave: white noise through three leaky integrators of
+    different lengths, summed with a little of itself."""
+    rnd = random.Random(seed)
+    b0 = b1 = b2 = 0.0
+    out = []
+    for _ in range(int(seconds * RATE)):
+        w = rnd.gauss(0, 1)
+        b0 = 0.99765 * b0 + w * 0.0990460
+        b1 = 0.96300 * b1 + w * 0.2965164
+        b2 = 0.57000 * b2 + w * 1.0526913
+        out.append(b0 + b1 + b2 + w * 0.1848)
+    return out
+
+
 # name -> samples. Lengths are not whole blocks, so every signal has a shorter last block.
 SIGNALS = {
     "formant_low": lambda: to_pcm(formant_sweep(2.5, 110, 1), -3),
@@ -219,6 +245,8 @@ SIGNALS = {
     "silence": lambda: [0] * int(1.2 * RATE),
     "click": lambda: to_pcm(click(1.0), clip=True),
     "white_noise": lambda: to_pcm(white_noise(1.0, 6), -12),
+    "brown_noise": lambda: to_pcm(brown_noise(1.2, 15), -3),
+    "pink_noise": lambda: to_pcm(pink_noise(1.2, 14), -3),
 }
 
 

@@ -13,6 +13,7 @@ set(unit_sources
   unit/HangingTest.cpp
   unit/LiveListScanTest.cpp
   unit/ImaCodecTest.cpp
+  unit/ImaBlockWidthTest.cpp
   unit/ImaEncoderTest.cpp
   unit/ImaSearchStepsTest.cpp
   unit/InjectedFaultsTest.cpp

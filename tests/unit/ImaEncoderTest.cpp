@@ -90,50 +90,55 @@ TEST(ImaEncoder, SameSamplesGiveSameBytesBlockByBlock) {
     }
 }
 
-// A loud block (white noise at -6 dBFS) and a second block at some level below it: the loud block is
-// searched at the full width whatever follows it; the second block at the width its amplitude
-// against the clip's earns, never below a quarter, and at the full width with evenWidth.
-TEST(ImaEncoder, QuieterBlocksSearchNarrowerBeams) {
+// A loud block of noise and a second block of noise at some level below it, each encoded
+// within the clip exactly as alone at the width the rule gives it (ImaBlockWidthTest holds the
+// rule itself): the loud block at its full width whatever follows it, the second at the width
+// its amplitude earns, and both at the beam width with evenWidth.
+TEST(ImaEncoder, EachBlockIsSearchedAtItsOwnWidth) {
     struct Case {
         const char* name;
         double secondDb;        // the second block's level against the first
-        int expectedWidth;      // its beam at the default width of 64
+        int expectedWidth;      // its beam at the default beam width of 64
     };
     const Case cases[] = {
-        {"as loud as the first", 0, 64},
-        // mean squares 1 and 1/4: the clip's 5/8, amplitude ratio sqrt(0.4) = 0.632
-        {"half the amplitude", -6.0206, 40},
-        {"-18 dB: a quarter of the width at least", -18.0618, 16},
+        {"as loud as the first: half as wide again", 0, 96},
+        // mean squares 1 and 1/4: the clip's 5/8, amplitude ratio sqrt(0.4) = 0.632 of 96
+        {"half the amplitude", -6.0206, 60},
+        {"-24 dB: a quarter of the beam width", -24, 16},
         {"-60 dB", -60, 16},
     };
     const ima::EncoderOptions defaults;
     ASSERT_EQ(defaults.beamWidth, 64);
     const size_t n = ima::kSamplesPerBlock;
+    const auto encodeAlone = [n](const std::vector<int16_t>& block, int width) {
+        ima::EncoderOptions even;
+        even.beamWidth = width;
+        even.evenWidth = true;
+        std::vector<uint8_t> out(ima::kBlockBytes);
+        ima::EncodeBlock(block.data(), n, ima::CodeSlotsFor(n), even, out.data());
+        return out;
+    };
+    const auto blockOf = [](const std::vector<uint8_t>& data, size_t block) {
+        return std::vector<uint8_t>(data.begin() + block * ima::kBlockBytes, data.begin() + (block + 1) * ima::kBlockBytes);
+    };
+    const std::vector<int16_t> first = audiotest::Noise(-6, n);
     for (const Case& c : cases) {
-        std::vector<int16_t> clip = audiotest::Noise(-6, n);
         const std::vector<int16_t> second = audiotest::Noise(-6 + c.secondDb, n);
+        std::vector<int16_t> clip = first;
         clip.insert(clip.end(), second.begin(), second.end());
         const std::vector<uint8_t> encoded = ima::EncodeClip(clip);
         ima::EncoderOptions even = defaults;
         even.evenWidth = true;
         const std::vector<uint8_t> evenEncoded = ima::EncodeClip(clip, even);
         ASSERT_EQ(encoded.size(), 2 * ima::kBlockBytes) << c.name;
-        EXPECT_TRUE(std::equal(encoded.begin(), encoded.begin() + ima::kBlockBytes, evenEncoded.begin()))
-            << c.name << ": the loud block's search was narrowed";
-
-        // The second block alone, as its own clip, at the width expected and at the full one.
-        ima::EncoderOptions narrow = defaults;
-        narrow.beamWidth = c.expectedWidth;
-        std::vector<uint8_t> alone(ima::kBlockBytes), aloneFull(ima::kBlockBytes);
-        ima::EncodeBlock(second.data(), n, ima::CodeSlotsFor(n), narrow, alone.data());
-        ima::EncodeBlock(second.data(), n, ima::CodeSlotsFor(n), defaults, aloneFull.data());
-        EXPECT_TRUE(std::equal(alone.begin(), alone.end(), encoded.begin() + ima::kBlockBytes))
+        EXPECT_EQ(blockOf(encoded, 0), encodeAlone(first, 96)) << c.name << ": the loud block";
+        EXPECT_EQ(blockOf(encoded, 1), encodeAlone(second, c.expectedWidth))
             << c.name << ": not searched at width " << c.expectedWidth;
-        EXPECT_TRUE(std::equal(aloneFull.begin(), aloneFull.end(), evenEncoded.begin() + ima::kBlockBytes))
-            << c.name << ": evenWidth did not search it at the full width";
-        // Noise tells the widths apart, so the checks above could not pass at the wrong one.
-        if (c.expectedWidth != defaults.beamWidth) {
-            EXPECT_NE(alone, aloneFull) << c.name;
+        EXPECT_EQ(blockOf(evenEncoded, 0), encodeAlone(first, 64)) << c.name << ": evenWidth, the loud block";
+        EXPECT_EQ(blockOf(evenEncoded, 1), encodeAlone(second, 64)) << c.name << ": evenWidth, the second block";
+        // A quarter fewer or more gives other codes here, so the checks above tell a wrong width.
+        for (int other : {c.expectedWidth * 3 / 4, c.expectedWidth * 5 / 4}) {
+            EXPECT_NE(encodeAlone(second, c.expectedWidth), encodeAlone(second, other)) << c.name << ", width " << other;
         }
     }
 }

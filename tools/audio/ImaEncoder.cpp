@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ImaBlockLayout.h"
+#include "ImaBlockWidth.h"
 #include "ImaCodec.h"
 #include "ImaSearchSteps.h"
 #include "Parallel.h"
@@ -30,8 +31,7 @@ constexpr int kMaxMergeShift = 14;
 class BlockSearch {
 public:
     explicit BlockSearch(const EncoderOptions& options)
-        : width_(options.beamWidth < 1 ? 1 : static_cast<size_t>(options.beamWidth)),
-          mergeFraction_(options.mergeFraction) {
+        : width_(MostBlockWidth(options)), mergeFraction_(options.mergeFraction) {
         const size_t most = search::kSuccessors * std::max<size_t>(width_, kStepCount);
         // Keep the merge table under a quarter full so a probe rarely goes past its slot.
         size_t slots = 64;
@@ -274,24 +274,6 @@ void CheckBlockArguments(size_t count, size_t codeSlots) {
                                     " code slots: expected an even number from count - 1 to 1016");
 }
 
-// The mean square of the samples: how loud they are, for BlockWidth.
-double MeanSquare(const int16_t* samples, size_t count) {
-    uint64_t sum = 0;
-    for (size_t i = 0; i < count; ++i) sum += static_cast<uint64_t>(int64_t{samples[i]} * samples[i]);
-    return count ? static_cast<double>(sum) / static_cast<double>(count) : 0.0;
-}
-
-// How many paths a block keeps: the full width where it is at least as loud as the clip on
-// average; below that, the width times the ratio of their amplitudes, down to a quarter. A
-// quiet block's errors are small beside the loud ones', so the clip's error (and its SNR)
-// hardly moves, while the search spends its time where the error is.
-size_t BlockWidth(const EncoderOptions& options, double blockMeanSquare, double clipMeanSquare) {
-    const size_t width = options.beamWidth < 1 ? 1 : static_cast<size_t>(options.beamWidth);
-    if (options.evenWidth || blockMeanSquare >= clipMeanSquare) return width;
-    const size_t scaled = static_cast<size_t>(static_cast<double>(width) * std::sqrt(blockMeanSquare / clipMeanSquare));
-    return std::max({scaled, width / 4, size_t{1}});
-}
-
 } // namespace
 
 double ClipMeanSquare(const std::vector<int16_t>& samples) {
@@ -301,10 +283,10 @@ double ClipMeanSquare(const std::vector<int16_t>& samples) {
 void EncodeBlock(const int16_t* samples, size_t count, size_t codeSlots, const EncoderOptions& options,
                  uint8_t* out, double clipMeanSquare) {
     CheckBlockArguments(count, codeSlots);
-    const double blockMeanSquare = MeanSquare(samples, count);
+    const BlockMeasure measure = MeasureBlock(samples, count);
     BlockSearch search(options);
     search.Encode(samples, count, codeSlots,
-                  BlockWidth(options, blockMeanSquare, clipMeanSquare < 0 ? blockMeanSquare : clipMeanSquare), out);
+                  BlockWidth(options, measure, clipMeanSquare < 0 ? measure.meanSquare : clipMeanSquare), out);
 }
 
 std::vector<uint8_t> EncodeClip(const std::vector<int16_t>& samples, const EncoderOptions& options) {
@@ -316,7 +298,7 @@ std::vector<uint8_t> EncodeClip(const std::vector<int16_t>& samples, const Encod
     parallel::RunTasks(blocks, [&](size_t worker, size_t block) {
         const size_t at = block * kSamplesPerBlock;
         const size_t count = std::min(kSamplesPerBlock, samples.size() - at);
-        const size_t width = BlockWidth(options, MeanSquare(samples.data() + at, count), clipMeanSquare);
+        const size_t width = BlockWidth(options, MeasureBlock(samples.data() + at, count), clipMeanSquare);
         searches[worker].Encode(samples.data() + at, count, CodeSlotsFor(count), width,
                                 data.data() + block * kBlockBytes);
     });

@@ -11,8 +11,8 @@
 // above, and near the target the smallest step the other way (ImaSearchSteps.h, which does
 // that four codes at a time where the processor has AVX2, with the same result).
 //
-// A block quieter than its clip on average gets a narrower beam (see evenWidth): the clip's
-// error is the sum of its blocks', and a quiet block's share of it is small.
+// The beam is wider in noise-like blocks and narrower in quiet ones (ImaBlockWidth.h; see
+// evenWidth): the search's time goes where the codes' choice matters and the error is.
 //
 // Blocks are independent (each starts from its header), so a clip's blocks are encoded on all
 // cores; the bytes do not depend on it. Of paths with equal error the one offered first wins,
@@ -35,10 +35,10 @@ struct EncoderOptions {
     // Both defaults were chosen on the encoder corpus (bench/ima_corpus.py) as a whole: more
     // merging helps square waves and quiet tails, less helps noise and sweeps.
     double mergeFraction = 0.45;
-    // Every block searched at the full width. Otherwise a block quieter than its clip on
-    // average keeps fewer paths, in proportion to its amplitude against the clip's (at least a
-    // quarter of the width): its errors weigh little in the clip's, and the time goes where
-    // they are. The toy's clips, built once, search every block at the full width.
+    // Every block searched at beamWidth. Otherwise a noise-like block keeps half as many
+    // paths again, and a block quieter than its clip on average fewer, in proportion to its
+    // amplitude against the clip's (at least a quarter of beamWidth): see ImaBlockWidth.h.
+    // The toy's clips, built once, search every block at one width.
     bool evenWidth = false;
 };
 

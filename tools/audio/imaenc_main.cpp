@@ -5,8 +5,8 @@
 // OUT.wav gets a 60-byte header (20-byte format chunk, "fact" chunk with the sample count),
 // then 512-byte blocks of 1017 samples and a shorter last block. --beam sets how many decoder
 // states the search keeps per sample (1 is greedy), --merge how alike two states must be to
-// count as one, --even-width searches quiet blocks as widely as loud ones (see ImaEncoder.h). --help says it all in words; exit status 0 on success, 1 on
-// a bad or unreadable input, 2 on bad arguments.
+// count as one, --even-width searches every block at width N (see ImaEncoder.h). --help says
+// it all in words; exit status 0 on success, 1 on a bad or unreadable input, 2 on bad arguments.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -40,9 +40,10 @@ std::string UsageText() {
             "             the error made so far count as one, 0 to " << kMostMerge << " (default "
          << defaults.mergeFraction << "; 0 merges only\n"
             "             equal states).\n"
-            "  --even-width  every block searched at the full width N. Without it, a block quieter than\n"
-            "             the clip on average keeps fewer states (at least N/4), as its errors count for\n"
-            "             little in the clip's; the time goes to the loud blocks.\n"
+            "  --even-width  every block searched at width N. Without it, a noise-like block keeps N * 3/2\n"
+            "             states, as the choice of codes matters most there, and a block quieter than\n"
+            "             the clip on average fewer (at least N/4), as its errors count for little in\n"
+            "             the clip's.\n"
             "The same input and options always give the same bytes.\n"
             "Exit status: 0 written, 1 a bad or unreadable input or an unwritable output, 2 bad arguments.\n";
     return text.str();
