@@ -56,17 +56,17 @@ TEST(ImaBlockWidth, WidthFromBeamKindAndLoudness) {
     const Case cases[] = {
         {"as loud as the clip", 64, false, false, 100, 100, 64},
         {"louder than the clip", 64, false, false, 400, 100, 64},
-        {"noise-like: half as wide again", 64, false, true, 100, 100, 96},
-        {"a quarter of the clip's mean square: half the amplitude", 64, false, false, 25, 100, 32},
-        {"noise-like at half the amplitude", 64, false, true, 25, 100, 48},
-        {"very quiet: a quarter of the beam width", 64, false, false, 1e-6, 100, 16},
-        {"very quiet noise: a quarter of the beam width too", 64, false, true, 1e-6, 100, 16},
+        {"noise-like: twice as wide", 64, false, true, 100, 100, 128},
+        {"a quarter of the clip's mean square", 64, false, false, 25, 100, 16},
+        {"noise-like at a quarter of the clip's mean square", 64, false, true, 25, 100, 32},
+        {"very quiet: an eighth of the beam width", 64, false, false, 1e-6, 100, 8},
+        {"very quiet noise: an eighth of the beam width too", 64, false, true, 1e-6, 100, 8},
         {"a silent clip", 64, false, false, 0, 0, 64},
         {"even: the beam width, noise or not", 64, true, true, 1e-6, 100, 64},
         {"even, the toy's clips", 2048, true, false, 1, 100, 2048},
         {"a beam of 1 stays 1 when quiet", 1, false, false, 1e-6, 100, 1},
-        {"a beam of 1 in noise", 1, false, true, 100, 100, 1},
-        {"a beam of 3 in noise", 3, false, true, 100, 100, 4},
+        {"a beam of 1 in noise", 1, false, true, 100, 100, 2},
+        {"a beam of 3 in noise", 3, false, true, 100, 100, 6},
     };
     for (const Case& c : cases) {
         ima::EncoderOptions options;

@@ -101,11 +101,12 @@ TEST(ImaEncoder, EachBlockIsSearchedAtItsOwnWidth) {
         int expectedWidth;      // its beam at the default beam width of 64
     };
     const Case cases[] = {
-        {"as loud as the first: half as wide again", 0, 96},
-        // mean squares 1 and 1/4: the clip's 5/8, amplitude ratio sqrt(0.4) = 0.632 of 96
-        {"half the amplitude", -6.0206, 60},
-        {"-24 dB: a quarter of the beam width", -24, 16},
-        {"-60 dB", -60, 16},
+        {"as loud as the first: twice as wide", 0, 128},
+        // mean squares 1 and 1/4: the clip's 5/8, the second's share 0.4 of 128
+        {"half the amplitude", -6.0206, 51},
+        // mean squares 1 and 1/10: the clip's 0.55, the second's share 0.182 of 128
+        {"-10 dB", -10, 23},
+        {"-60 dB: an eighth of the beam width", -60, 8},
     };
     const ima::EncoderOptions defaults;
     ASSERT_EQ(defaults.beamWidth, 64);
@@ -131,7 +132,7 @@ TEST(ImaEncoder, EachBlockIsSearchedAtItsOwnWidth) {
         even.evenWidth = true;
         const std::vector<uint8_t> evenEncoded = ima::EncodeClip(clip, even);
         ASSERT_EQ(encoded.size(), 2 * ima::kBlockBytes) << c.name;
-        EXPECT_EQ(blockOf(encoded, 0), encodeAlone(first, 96)) << c.name << ": the loud block";
+        EXPECT_EQ(blockOf(encoded, 0), encodeAlone(first, 128)) << c.name << ": the loud block";
         EXPECT_EQ(blockOf(encoded, 1), encodeAlone(second, c.expectedWidth))
             << c.name << ": not searched at width " << c.expectedWidth;
         EXPECT_EQ(blockOf(evenEncoded, 0), encodeAlone(first, 64)) << c.name << ": evenWidth, the loud block";

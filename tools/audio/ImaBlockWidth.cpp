@@ -2,7 +2,6 @@
 #include "ImaBlockWidth.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace ima {
 namespace {
@@ -39,15 +38,15 @@ BlockMeasure MeasureBlock(const int16_t* samples, size_t count) {
 size_t BlockWidth(const EncoderOptions& options, const BlockMeasure& block, double clipMeanSquare) {
     const size_t beam = BeamWidth(options);
     if (options.evenWidth) return beam;
-    const size_t width = block.noiseLike ? beam + beam / 2 : beam;
+    const size_t width = block.noiseLike ? 2 * beam : beam;
     if (block.meanSquare >= clipMeanSquare) return width;
-    const size_t scaled = static_cast<size_t>(static_cast<double>(width) * std::sqrt(block.meanSquare / clipMeanSquare));
-    return std::max({scaled, beam / 4, size_t{1}});
+    const size_t scaled = static_cast<size_t>(static_cast<double>(width) * (block.meanSquare / clipMeanSquare));
+    return std::max({scaled, beam / 8, size_t{1}});
 }
 
 size_t MostBlockWidth(const EncoderOptions& options) {
     const size_t beam = BeamWidth(options);
-    return options.evenWidth ? beam : beam + beam / 2;
+    return options.evenWidth ? beam : 2 * beam;
 }
 
 } // namespace ima

@@ -1,5 +1,5 @@
 // How widely the encoder searches each block (see ImaEncoder.h): the beam width it is given,
-// half as wide again where the block is noise-like, narrower where it is quiet.
+// twice that where the block is noise-like, narrower where it is quiet.
 #pragma once
 
 #include <cstddef>
@@ -23,9 +23,9 @@ BlockMeasure MeasureBlock(const int16_t* samples, size_t count);
 double MeanSquare(const int16_t* samples, size_t count);
 
 // The paths a block keeps. With evenWidth, the beam width. Otherwise a noise-like block keeps
-// half as many again: the step size cannot follow such a signal, so the choice of codes decides
-// more and a wider search finds more. A block quieter than its clip on average (clipMeanSquare)
-// keeps fewer, in proportion to its amplitude against the clip's, down to a quarter of the
+// twice as many: the step size cannot follow such a signal, so the choice of codes decides more
+// and a wider search finds more. A block quieter than its clip on average (clipMeanSquare)
+// keeps fewer, in proportion to its mean square against the clip's, down to an eighth of the
 // beam width: a quiet block's errors are small beside the loud ones', so the clip's error (and
 // its SNR) hardly moves, while the time goes where the error is.
 size_t BlockWidth(const EncoderOptions& options, const BlockMeasure& block, double clipMeanSquare);

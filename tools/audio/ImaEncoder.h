@@ -35,9 +35,9 @@ struct EncoderOptions {
     // Both defaults were chosen on the encoder corpus (bench/ima_corpus.py) as a whole: more
     // merging helps square waves and quiet tails, less helps noise and sweeps.
     double mergeFraction = 0.45;
-    // Every block searched at beamWidth. Otherwise a noise-like block keeps half as many
-    // paths again, and a block quieter than its clip on average fewer, in proportion to its
-    // amplitude against the clip's (at least a quarter of beamWidth): see ImaBlockWidth.h.
+    // Every block searched at beamWidth. Otherwise a noise-like block keeps twice as many
+    // paths, and a block quieter than its clip on average fewer, in proportion to its mean
+    // square against the clip's (at least an eighth of beamWidth): see ImaBlockWidth.h.
     // The toy's clips, built once, search every block at one width.
     bool evenWidth = false;
 };

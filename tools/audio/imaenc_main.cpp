@@ -40,10 +40,10 @@ std::string UsageText() {
             "             the error made so far count as one, 0 to " << kMostMerge << " (default "
          << defaults.mergeFraction << "; 0 merges only\n"
             "             equal states).\n"
-            "  --even-width  every block searched at width N. Without it, a noise-like block keeps N * 3/2\n"
+            "  --even-width  every block searched at width N. Without it, a noise-like block keeps 2N\n"
             "             states, as the choice of codes matters most there, and a block quieter than\n"
-            "             the clip on average fewer (at least N/4), as its errors count for little in\n"
-            "             the clip's.\n"
+            "             the clip on average fewer, in proportion to its mean square (at least N/8),\n"
+            "             as its errors count for little in the clip's.\n"
             "The same input and options always give the same bytes.\n"
             "Exit status: 0 written, 1 a bad or unreadable input or an unwritable output, 2 bad arguments.\n";
     return text.str();
