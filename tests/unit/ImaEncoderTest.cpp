@@ -144,6 +144,33 @@ TEST(ImaEncoder, EachBlockIsSearchedAtItsOwnWidth) {
     }
 }
 
+// Blocks that start by holding a value, then burst into noise: the narrower search while the
+// value holds costs next to nothing against the full width throughout, because the full width
+// is back before the burst. (Noise-like, as loud as its clip: 128 paths for the beam of 64.)
+TEST(ImaEncoder, AHeldStartCostsAlmostNothing) {
+    struct Case {
+        const char* name;
+        size_t held;
+        int value;
+    };
+    const Case cases[] = {
+        {"600 samples of silence", 600, 0},
+        {"900 samples at an offset", 900, -7000},
+        {"200 samples of silence", 200, 0},
+    };
+    const size_t n = ima::kSamplesPerBlock;
+    for (const Case& c : cases) {
+        std::vector<int16_t> samples = audiotest::Noise(-6, n);
+        std::fill(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(c.held), static_cast<int16_t>(c.value));
+        ima::EncoderOptions full;
+        full.beamWidth = 128;
+        full.evenWidth = true;
+        const double narrowed = SnrDb(samples, Decode(ima::EncodeClip(samples)));
+        const double throughout = SnrDb(samples, Decode(ima::EncodeClip(samples, full)));
+        EXPECT_GE(narrowed, throughout - 0.05) << c.name;
+    }
+}
+
 TEST(ImaEncoder, UnusedSlotsOfTheLastBlockHoldTheLastSample) {
     // Clips ending loud and away from 0, each leaving 7 code slots unused: 9 codes in 16 slots.
     struct Ending {

@@ -31,7 +31,7 @@ constexpr int kMaxMergeShift = 14;
 class BlockSearch {
 public:
     explicit BlockSearch(const EncoderOptions& options)
-        : width_(MostBlockWidth(options)), mergeFraction_(options.mergeFraction) {
+        : width_(MostBlockWidth(options)), mergeFraction_(options.mergeFraction), narrowHeld_(!options.evenWidth) {
         const size_t most = search::kSuccessors * std::max<size_t>(width_, kStepCount);
         // Keep the merge table under a quarter full so a probe rarely goes past its slot.
         size_t slots = 64;
@@ -63,11 +63,20 @@ public:
         cheapestKept_ = 0;
         for (int i = 0; i < kStepCount; ++i) beam_.Push(0, PackPath(first, i, 0));
         trail_.resize(codeSlots * width_);
+        // While the samples hold the block's first value, every path competes to hold it too
+        // and the paths worth keeping are few; a long run of it is searched an eighth as wide,
+        // up to kHeldLead samples before it ends, when the full width is back for what follows.
+        size_t held = 1;
+        while (held < count && samples[held] == first) ++held;
+        const size_t full = blockWidth_;
+        const size_t narrow = narrowHeld_ ? std::max<size_t>(1, full / 8) : full;
         for (size_t t = 0; t < codeSlots; ++t) {
             // Past the clip's end the codes hold its last sample.
             const int target = samples[t + 1 < count ? t + 1 : count - 1];
+            blockWidth_ = held >= 2 * kHeldLead && t + 1 + kHeldLead < held ? narrow : full;
             Step(target, t, &trail_[t * width_]);
         }
+        blockWidth_ = full;
         // The cheapest final path (the first of equals), then back along its trail to the
         // codes and the start index.
         size_t at = 0;
@@ -248,9 +257,12 @@ private:
 
     static constexpr size_t kBuckets = 64;
 
+    static constexpr size_t kHeldLead = 32;
+
     size_t width_;
     size_t blockWidth_ = 1;
     double mergeFraction_;
+    bool narrowHeld_;
     Layer beam_, next_, offered_;
     std::vector<uint64_t> keys_;
     std::vector<uint32_t> trail_;

@@ -37,8 +37,10 @@ struct EncoderOptions {
     double mergeFraction = 0.45;
     // Every block searched at beamWidth. Otherwise a noise-like block keeps twice as many
     // paths, and a block quieter than its clip on average fewer, in proportion to its mean
-    // square against the clip's (at least an eighth of beamWidth): see ImaBlockWidth.h.
-    // The toy's clips, built once, search every block at one width.
+    // square against the clip's (at least an eighth of beamWidth): see ImaBlockWidth.h. And a
+    // block that starts by holding its first value for a while keeps an eighth of its paths
+    // until shortly before the value changes. The toy's clips, built once, search every block
+    // at one width.
     bool evenWidth = false;
 };
 

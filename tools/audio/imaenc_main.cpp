@@ -43,7 +43,8 @@ std::string UsageText() {
             "  --even-width  every block searched at width N. Without it, a noise-like block keeps 2N\n"
             "             states, as the choice of codes matters most there, and a block quieter than\n"
             "             the clip on average fewer, in proportion to its mean square (at least N/8),\n"
-            "             as its errors count for little in the clip's.\n"
+            "             as its errors count for little in the clip's; a block that starts by holding\n"
+            "             one value keeps N/8 until shortly before it changes.\n"
             "The same input and options always give the same bytes.\n"
             "Exit status: 0 written, 1 a bad or unreadable input or an unwritable output, 2 bad arguments.\n";
     return text.str();
