@@ -67,6 +67,8 @@ TEST(ImaBlockWidth, WidthFromBeamKindAndLoudness) {
         {"a beam of 1 stays 1 when quiet", 1, false, false, 1e-6, 100, 1},
         {"a beam of 1 in noise", 1, false, true, 100, 100, 2},
         {"a beam of 3 in noise", 3, false, true, 100, 100, 6},
+        {"noise-like at a wide beam: no wider than 16384", 10000, false, true, 100, 100, 16384},
+        {"noise-like at the widest beam", 16384, false, true, 100, 100, 16384},
     };
     for (const Case& c : cases) {
         ima::EncoderOptions options;

@@ -10,6 +10,14 @@ size_t BeamWidth(const EncoderOptions& options) {
     return options.beamWidth < 1 ? 1 : static_cast<size_t>(options.beamWidth);
 }
 
+// Noise-like blocks never keep more than this (the widest beam imaenc takes), so the memory a
+// search needs is bounded by the beam widths it accepts.
+constexpr size_t kWidestNoiseWidth = 16384;
+
+size_t NoiseWidth(size_t beam) {
+    return std::max(beam, std::min(2 * beam, kWidestNoiseWidth));
+}
+
 } // namespace
 
 double MeanSquare(const int16_t* samples, size_t count) {
@@ -38,7 +46,7 @@ BlockMeasure MeasureBlock(const int16_t* samples, size_t count) {
 size_t BlockWidth(const EncoderOptions& options, const BlockMeasure& block, double clipMeanSquare) {
     const size_t beam = BeamWidth(options);
     if (options.evenWidth) return beam;
-    const size_t width = block.noiseLike ? 2 * beam : beam;
+    const size_t width = block.noiseLike ? NoiseWidth(beam) : beam;
     if (block.meanSquare >= clipMeanSquare) return width;
     const size_t scaled = static_cast<size_t>(static_cast<double>(width) * (block.meanSquare / clipMeanSquare));
     return std::max({scaled, beam / 8, size_t{1}});
@@ -46,7 +54,7 @@ size_t BlockWidth(const EncoderOptions& options, const BlockMeasure& block, doub
 
 size_t MostBlockWidth(const EncoderOptions& options) {
     const size_t beam = BeamWidth(options);
-    return options.evenWidth ? beam : 2 * beam;
+    return options.evenWidth ? beam : NoiseWidth(beam);
 }
 
 } // namespace ima

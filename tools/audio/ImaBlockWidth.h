@@ -23,8 +23,8 @@ BlockMeasure MeasureBlock(const int16_t* samples, size_t count);
 double MeanSquare(const int16_t* samples, size_t count);
 
 // The paths a block keeps. With evenWidth, the beam width. Otherwise a noise-like block keeps
-// twice as many: the step size cannot follow such a signal, so the choice of codes decides more
-// and a wider search finds more. A block quieter than its clip on average (clipMeanSquare)
+// twice as many (at most 16384): the step size cannot follow such a signal, so the choice of
+// codes decides more and a wider search finds more. A block quieter than its clip on average (clipMeanSquare)
 // keeps fewer, in proportion to its mean square against the clip's, down to an eighth of the
 // beam width: a quiet block's errors are small beside the loud ones', so the clip's error (and
 // its SNR) hardly moves, while the time goes where the error is.
