@@ -146,7 +146,7 @@ def main():
             (["--beam", "64k"], '--beam: expected a number from 1 to 16384, found "64k"'),
             (["--merge", "-1"], '--merge: expected a number from 0 to 4, found "-1"'),
             (["--merge", "nan"], '--merge: expected a number from 0 to 4, found "nan"'),
-            (["--width", "3"], 'options: expected --beam or --merge, found "--width"'),
+            (["--width", "3"], 'options: expected --beam, --merge or --even-width, found "--width"'),
         ]
         out = os.path.join(tmp, "args-out.wav")
         for arguments, message in bad_arguments:
