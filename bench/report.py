@@ -170,6 +170,14 @@ def encoder(table, path):
     ratio, target = ima.get("time_ratio"), ima.get("time_target", 0.10)
     if ratio is not None:
         table.add("5 encoder", "one-core time against it", None, None, ratio, "<= %.2fx" % target, ratio <= target)
+    # The target holds for every signal, not only for the corpus as a whole.
+    reference = ima.get("reference")
+    per_signal = [(s["ours"]["cpu_seconds"] / s[reference]["cpu_seconds"], s["signal"]) for s in signals
+                  if reference in s and s[reference].get("cpu_seconds") and "ours" in s]
+    if per_signal:
+        worst, name = max(per_signal)
+        table.add("5 encoder", "one-core time against it, slowest signal (%s)" % name, None, None, worst,
+                  "<= %.2fx" % target, worst <= target)
 
 
 def load_time(table, path):
