@@ -15,6 +15,7 @@
 #include <cstring>
 
 #if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+#define YW_VECTOR_SCAN 1
 #include <cpuid.h>
 #endif
 
@@ -28,9 +29,7 @@ bool ScanPlain(PointerList at, std::size_t count, const AlpoSprite* sprite) {
     return false;
 }
 
-#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
-#define YW_VECTOR_SCAN 1
-
+#ifdef YW_VECTOR_SCAN
 typedef std::uint32_t Words128 __attribute__((vector_size(16)));
 typedef std::uint64_t Halves128 __attribute__((vector_size(16)));
 typedef std::uint32_t Words256 __attribute__((vector_size(32)));
@@ -82,12 +81,6 @@ __attribute__((target("avx2"))) bool ScanAvx2(PointerList at, std::size_t count,
                                               const AlpoSprite* sprite) {
     return ScanBlocks<Words256, Halves256, 16>(at, count, sprite);
 }
-#endif
-
-} // namespace
-
-#ifdef YW_VECTOR_SCAN
-namespace {
 
 struct VectorUnits {
     bool sse2 = false;
@@ -112,9 +105,9 @@ VectorUnits AskProcessor() {
     units.avx2 = (b & bit_AVX2) != 0;
     return units;
 }
+#endif
 
 } // namespace
-#endif
 
 // Fastest first; the plain loop runs anywhere.
 std::vector<LiveListSearch> LiveListSearches() {
@@ -129,10 +122,12 @@ std::vector<LiveListSearch> LiveListSearches() {
 }
 
 namespace {
+// The plain loop comes last and is always usable.
 LiveListSearch FastestUsable() {
-    for (const LiveListSearch& search : LiveListSearches())
+    const std::vector<LiveListSearch> searches = LiveListSearches();
+    for (const LiveListSearch& search : searches)
         if (search.usable) return search;
-    return {"plain", ScanPlain, true};
+    return searches.back();
 }
 } // namespace
 

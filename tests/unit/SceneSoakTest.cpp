@@ -185,6 +185,22 @@ protected:
 
     // --- the actions --------------------------------------------------------------------------
 
+    struct DragSteps {
+        const char* press;
+        const char* drag;
+        const char* release;
+    };
+    // Press at `grip`, drag to `to` over a random count of frames from `fewest` to `most`, let
+    // go: three steps, each checked.
+    void PressDragRelease(const DragSteps& steps, XPoint grip, XPoint to, int fewest, int most) {
+        Step(steps.press, [&] {
+            m_driver.MoveCursor(grip);
+            OneFrame([&] { m_driver.Press(); });
+        });
+        Step(steps.drag, [&] { DragCursor(grip, to, m_random.Between(fewest, most)); });
+        Step(steps.release, [&] { OneFrame([&] { m_driver.Release(); }); });
+    }
+
     // The cursor from `from` to `to` in even steps, a frame each; what the user holds follows.
     void DragCursor(XPoint from, XPoint to, int frames) {
         for (int i = 1; i <= frames; ++i) {
@@ -202,12 +218,7 @@ protected:
         if (target && m_random.Chance(75)) to = OnTree(target, 400);
         // Taken here: the ornament may be gone once a frame has run.
         const XPoint grip = Middle(ornament);
-        Step("grab ornament", [&] {
-            m_driver.MoveCursor(grip);
-            OneFrame([&] { m_driver.Press(); });
-        });
-        Step("drag", [&] { DragCursor(grip, to, m_random.Between(1, 6)); });
-        Step("drop", [&] { OneFrame([&] { m_driver.Release(); }); });
+        PressDragRelease({"grab ornament", "drag", "drop"}, grip, to, 1, 6);
     }
 
     void CarryTree() {
@@ -215,12 +226,7 @@ protected:
         if (!tree || tree->m_host != g_Oberon.m_curHost) return;
         const XPoint grip = OnTree(tree, 450);
         const XPoint to{grip.x + m_random.Between(-300, 300), grip.y + m_random.Between(-60, 10)};
-        Step("grab tree", [&] {
-            m_driver.MoveCursor(grip);
-            OneFrame([&] { m_driver.Press(); });
-        });
-        Step("carry tree", [&] { DragCursor(grip, to, m_random.Between(2, 10)); });
-        Step("drop tree", [&] { OneFrame([&] { m_driver.Release(); }); });
+        PressDragRelease({"grab tree", "carry tree", "drop tree"}, grip, to, 2, 10);
     }
 
     void ClickTree() {
