@@ -38,8 +38,8 @@ void FillTreeEntries(CDataFile& store) {
     }
 }
 
-std::string ScratchFile() {
-    return "/dev/shm/yw-store-bench-" + std::to_string(::getpid()) + ".data";
+std::string ScratchFile(const std::string& folder = "/dev/shm") {
+    return folder + "/yw-store-bench-" + std::to_string(::getpid()) + ".data";
 }
 
 void SaveInto(benchmark::State& state, const std::string& path) {
@@ -64,7 +64,7 @@ void BM_StoreSaveOnDisk(benchmark::State& state) {
         state.SkipWithError("YW_BENCH_SCRATCH names no folder to save into");
         return;
     }
-    SaveInto(state, std::string(folder) + "/yw-store-bench-" + std::to_string(::getpid()) + ".data");
+    SaveInto(state, ScratchFile(folder));
 }
 BENCHMARK(BM_StoreSaveOnDisk)
     ->Name("StoreSave/records:1000/disk")

@@ -40,14 +40,17 @@ namespace {
 
 enum class Search { kStdFind, kTree };
 
-[[gnu::noinline]] int64_t MandatoryScans(const Sprite_Yulewood_X1* tree, Search search) {
+// The search is a template argument, so that the timed loop carries no choice between them.
+template <Search search>
+[[gnu::noinline]] int64_t MandatoryScans(const Sprite_Yulewood_X1* tree) {
     const pfvector<AlpoSprite*>& live = g_Oberon.GetFastList();
     int64_t found = 0;
     for (int pass = 0; pass < 2; ++pass)
         for (const OrnamentRecord& record : tree->m_ornaments)
-            found += search == Search::kTree
-                         ? IsInLiveList(live, record.sprite)
-                         : std::find(live.begin(), live.end(), record.sprite) != live.end();
+            if constexpr (search == Search::kTree)
+                found += IsInLiveList(live, record.sprite);
+            else
+                found += std::find(live.begin(), live.end(), record.sprite) != live.end();
     return found;
 }
 
@@ -102,12 +105,13 @@ void Frame(benchmark::State& state, SceneShape shape, Happening what) {
         state.SkipWithError("ornaments were lost during the frames");
 }
 
-void FrameBaseline(benchmark::State& state, SceneShape shape, Search search) {
+template <Search search>
+void FrameBaseline(benchmark::State& state, SceneShape shape) {
     Sprite_Yulewood_X1* tree = SceneOrSkip(state, shape);
     if (tree == nullptr) return;
     int64_t found = 0;
     for (auto _ : state) {
-        found += MandatoryScans(tree, search);
+        found += MandatoryScans<search>(tree);
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(found);
@@ -148,9 +152,9 @@ const bool g_registered = [] {
                 benchmark::RegisterBenchmark(("Frame" + ShapeName(shape)).c_str(), Frame, shape,
                                              Happening::kStill);
                 benchmark::RegisterBenchmark(("FrameBaseline" + ShapeName(shape)).c_str(),
-                                             FrameBaseline, shape, Search::kStdFind);
+                                             FrameBaseline<Search::kStdFind>, shape);
                 benchmark::RegisterBenchmark(("FrameScans" + ShapeName(shape)).c_str(),
-                                             FrameBaseline, shape, Search::kTree);
+                                             FrameBaseline<Search::kTree>, shape);
             }
         }
     }

@@ -20,7 +20,7 @@ UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
 def load_runs(path):
-    """{benchmark name: {"cpu_ns": [...], "counters": {name: [...]}}} over the repetitions."""
+    """{benchmark name: {"cpu_ns": [...], "real_ns": [...], "counters": {name: [...]}}} over the repetitions."""
     with open(path) as f:
         data = json.load(f)
     runs = {}
@@ -78,11 +78,11 @@ def fmt(value, unit):
     return "%g %s" % (value, unit)
 
 
-def median_ns(runs, name):
+def median_ns(runs, name, clock="cpu_ns"):
     run = runs.get(name)
-    if not run or not run["cpu_ns"]:
+    if not run or not run[clock]:
         return None
-    return statistics.median(run["cpu_ns"])
+    return statistics.median(run[clock])
 
 
 def hit_test(table, runs):
@@ -143,8 +143,7 @@ def store(table, runs):
                   None if t is None else t <= 1e6, "us")
     # The same save flushed to this machine's disk, by the clock: the flush that keeps a save
     # whole through a crash is the disk's time, not the store's, and has no target.
-    runs_on_disk = runs.get("StoreSave/records:1000/disk/real_time", {})
-    t = statistics.median(runs_on_disk["real_ns"]) if runs_on_disk.get("real_ns") else None
+    t = median_ns(runs, "StoreSave/records:1000/disk/real_time", "real_ns")
     table.add("4 store", "save 1000 records, flushed to disk (clock time)", None if t is None else t / 1e3,
               None, None, "", None, "us")
 

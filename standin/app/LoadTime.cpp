@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "ModuleLibrary.h"
@@ -55,10 +56,11 @@ bool TimeOneLoad(const std::string& path, LoadSteps& steps, std::string& error) 
     return true;
 }
 
+// `field` is a member of LoadSteps: one of its steps, or FromLoad or WithCheck.
 template <class Field>
 double Median(const std::vector<LoadSteps>& rounds, Field field) {
     std::vector<double> values;
-    for (const LoadSteps& steps : rounds) values.push_back(field(steps));
+    for (const LoadSteps& steps : rounds) values.push_back(std::invoke(field, steps));
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
@@ -86,16 +88,14 @@ int RunLoadTime(const std::string& modulePath, const std::string& referencePath,
     double fromLoad[2], withCheck[2];
     for (int which = 0; which < 2; ++which) {
         const std::vector<LoadSteps>& r = rounds[which];
-        fromLoad[which] = Median(r, [](const LoadSteps& s) { return s.FromLoad(); });
-        withCheck[which] = Median(r, [](const LoadSteps& s) { return s.WithCheck(); });
+        fromLoad[which] = Median(r, &LoadSteps::FromLoad);
+        withCheck[which] = Median(r, &LoadSteps::WithCheck);
         char line[256];
         std::snprintf(line, sizeof line,
                       "  check %.0f, load %.0f, exports %.0f, GetSprite %.0f; LoadLibrary to GetSprite %.0f"
                       " (fastest %.0f), with the check %.0f",
-                      Median(r, [](const LoadSteps& s) { return s.check; }),
-                      Median(r, [](const LoadSteps& s) { return s.load; }),
-                      Median(r, [](const LoadSteps& s) { return s.exports; }),
-                      Median(r, [](const LoadSteps& s) { return s.sprite; }), fromLoad[which],
+                      Median(r, &LoadSteps::check), Median(r, &LoadSteps::load), Median(r, &LoadSteps::exports),
+                      Median(r, &LoadSteps::sprite), fromLoad[which],
                       std::min_element(r.begin(), r.end(), [](const LoadSteps& a, const LoadSteps& b) {
                           return a.FromLoad() < b.FromLoad();
                       })->FromLoad(),

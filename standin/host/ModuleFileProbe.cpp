@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/ByteIo.h"
+
 namespace {
 
 constexpr unsigned long long kMaxRead = 64ull << 20;
@@ -16,19 +18,9 @@ constexpr uint16_t kFlagDll = 0x2000;
 constexpr uint16_t kMagicPe32 = 0x10B;
 constexpr uint16_t kMagicPe32Plus = 0x20B;
 
-using Bytes = std::vector<unsigned char>;
-
 bool Has(const Bytes& b, size_t at, size_t n)
 {
     return at <= b.size() && n <= b.size() - at;
-}
-uint32_t U16(const Bytes& b, size_t at)
-{
-    return b[at] | (b[at + 1] << 8);
-}
-uint32_t U32(const Bytes& b, size_t at)
-{
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
 struct Section {
@@ -51,7 +43,7 @@ std::vector<std::string> ImportNames(const Bytes& b, const std::vector<Section>&
     std::vector<std::string> names;
     size_t at = OffsetOf(sections, importRva);
     for (int guard = 0; at != 0 && Has(b, at, 20) && guard < 256; ++guard, at += 20) {
-        const uint32_t nameRva = U32(b, at + 12);
+        const uint32_t nameRva = GetU32(&b[at + 12]);
         if (nameRva == 0)
             break;
         const size_t name = OffsetOf(sections, nameRva);
@@ -81,17 +73,17 @@ ModuleFileFacts ProbeModuleBytes(const Bytes& b, unsigned long long fileSize)
         facts.problem = notDll + "it does not begin with the \"MZ\" of a Windows program";
         return facts;
     }
-    const size_t pe = U32(b, 60);
+    const size_t pe = GetU32(&b[60]);
     if (!Has(b, pe, 24) || std::memcmp(&b[pe], "PE\0\0", 4) != 0) {
         facts.problem = fileSize <= pe ? "truncated: the file is " + std::to_string(fileSize) +
                                              " bytes and ends before its PE header"
                                        : notDll + "it has no PE header (an old DOS program?)";
         return facts;
     }
-    const uint32_t machine = U16(b, pe + 4);
-    const uint32_t sectionCount = U16(b, pe + 6);
-    const uint32_t optionalSize = U16(b, pe + 20);
-    const uint32_t flags = U16(b, pe + 22);
+    const uint32_t machine = GetU16(&b[pe + 4]);
+    const uint32_t sectionCount = GetU16(&b[pe + 6]);
+    const uint32_t optionalSize = GetU16(&b[pe + 20]);
+    const uint32_t flags = GetU16(&b[pe + 22]);
     if (machine != kMachineI386) {
         facts.problem = notDll + "it is built for machine " + Hex(machine) +
                         (machine == kMachineAmd64 ? " (64-bit x86-64)" : "") +
@@ -107,7 +99,7 @@ ModuleFileFacts ProbeModuleBytes(const Bytes& b, unsigned long long fileSize)
         facts.problem = "truncated: the file ends inside its PE optional header";
         return facts;
     }
-    const uint32_t magic = U16(b, optional);
+    const uint32_t magic = GetU16(&b[optional]);
     if (magic != kMagicPe32) {
         facts.problem = notDll + (magic == kMagicPe32Plus ? std::string("it is a 64-bit PE32+ image")
                                                           : "its optional header magic is " + Hex(magic));
@@ -122,9 +114,10 @@ ModuleFileFacts ProbeModuleBytes(const Bytes& b, unsigned long long fileSize)
     unsigned long long needed = 0;
     for (uint32_t i = 0; i < sectionCount; ++i) {
         const size_t s = table + 40 * i;
-        sections.push_back(Section{U32(b, s + 12), U32(b, s + 8), U32(b, s + 20), U32(b, s + 16)});
-        const unsigned long long end = static_cast<unsigned long long>(U32(b, s + 20)) + U32(b, s + 16);
-        if (U32(b, s + 16) != 0 && end > needed)
+        const Section section{GetU32(&b[s + 12]), GetU32(&b[s + 8]), GetU32(&b[s + 20]), GetU32(&b[s + 16])};
+        sections.push_back(section);
+        const unsigned long long end = static_cast<unsigned long long>(section.rawOffset) + section.rawSize;
+        if (section.rawSize != 0 && end > needed)
             needed = end;
     }
     if (needed > fileSize) {
@@ -132,7 +125,7 @@ ModuleFileFacts ProbeModuleBytes(const Bytes& b, unsigned long long fileSize)
                         std::to_string(needed);
         return facts;
     }
-    const uint32_t importRva = U32(b, optional + 96 + 8);
+    const uint32_t importRva = GetU32(&b[optional + 96 + 8]);
     if (importRva != 0)
         facts.imports = ImportNames(b, sections, importRva);
     return facts;
@@ -149,10 +142,10 @@ unsigned long long HeaderLength(const Bytes& b)
         return 64;
     if (b[0] != 'M' || b[1] != 'Z')
         return b.size();
-    const unsigned long long pe = U32(b, 60);
+    const unsigned long long pe = GetU32(&b[60]);
     if (!Has(b, pe, 24))
         return pe + 24;
-    return pe + 24 + U16(b, pe + 20) + 40ull * U16(b, pe + 6);
+    return pe + 24 + GetU16(&b[pe + 20]) + 40ull * GetU16(&b[pe + 6]);
 }
 
 // Appends bytes from `file` until `bytes` holds `length` of them or the file ends.

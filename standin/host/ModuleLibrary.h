@@ -13,14 +13,16 @@
 struct ModuleResources;
 struct ModuleLibrary; // an open module
 
-// Null, with `error` saying why, when the module cannot be opened.
-ModuleLibrary* OpenModuleLibrary(const std::string& path, std::string& error);
-// OpenModuleLibrary's two steps, for timing them apart (LoadTime.h): the look at the file
+// OpenModuleLibrary's two steps, apart so that LoadTime.h can time each: the look at the file
 // before it is loaded (cross build: its headers, ModuleFileProbe.h; native: nothing to look
 // at), false with `error` set when it cannot be a toy module; then the load of a file that
 // passed it.
 bool CheckModuleFile(const std::string& path, std::string& error);
 ModuleLibrary* LoadCheckedModuleLibrary(const std::string& path, std::string& error);
+// Null, with `error` saying why, when the module cannot be opened.
+inline ModuleLibrary* OpenModuleLibrary(const std::string& path, std::string& error) {
+    return CheckModuleFile(path, error) ? LoadCheckedModuleLibrary(path, error) : nullptr;
+}
 // The module's four exports, found by name; an entry is null when the module lacks it.
 ToyExportTable ModuleLibraryExports(ModuleLibrary* library);
 const ModuleResources* ModuleLibraryResources(const ModuleLibrary* library);

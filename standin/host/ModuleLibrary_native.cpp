@@ -26,10 +26,6 @@ void RegisterNativeModule(const std::string& path, const ToyExportTable& exports
 
 void UnregisterNativeModule(const std::string& path) { Registry().erase(path); }
 
-ModuleLibrary* OpenModuleLibrary(const std::string& path, std::string& error) {
-    return CheckModuleFile(path, error) ? LoadCheckedModuleLibrary(path, error) : nullptr;
-}
-
 bool CheckModuleFile(const std::string&, std::string&) { return true; }
 
 ModuleLibrary* LoadCheckedModuleLibrary(const std::string& path, std::string& error) {

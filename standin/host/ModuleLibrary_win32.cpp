@@ -64,10 +64,6 @@ struct ModuleLibrary {
     HMODULE handle;
 };
 
-ModuleLibrary* OpenModuleLibrary(const std::string& path, std::string& error) {
-    return CheckModuleFile(path, error) ? LoadCheckedModuleLibrary(path, error) : nullptr;
-}
-
 bool CheckModuleFile(const std::string& path, std::string& error) {
     const ModuleFileFacts facts = ProbeModuleFile(path);
     if (facts.problem.empty()) return true;
