@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ImaCodec.h"
 #include "ImaSearchSteps.h"
 
 namespace {
@@ -136,8 +137,8 @@ TEST(ImaSearchSteps, VectorFormKeepsWhatThePlainOneDoes) {
     }
 }
 
-// The plain form against the decoder's own arithmetic, one parent at a time: each successor's
-// predictor, step index and cost are what decoding its code gives.
+// The plain form against the decoder's own step (ImaCodec.h), one parent at a time: each
+// successor's predictor, step index and cost are what decoding its code gives.
 TEST(ImaSearchSteps, EverySuccessorIsWhatTheDecoderMakesOfItsCode) {
     const Layer layer = RandomLayer(7, 400, -32768, 32767, 1'000'000);
     const int target = 1234;
@@ -148,22 +149,13 @@ TEST(ImaSearchSteps, EverySuccessorIsWhatTheDecoderMakesOfItsCode) {
         const size_t parent = from >> 4;
         ASSERT_EQ(parent, j / kSuccessors);
         const uint32_t parentState = static_cast<uint32_t>(layer.paths[parent]);
-        int predictor = PredictorOf(parentState);
-        int stepIndex = static_cast<int>(parentState & kIndexMask);
-        // The decoder's step, written out: shift-and-add difference, saturation, clamped index.
-        const int step = ima::kStepTable[stepIndex];
-        const unsigned code = from & 15u;
-        int diff = step >> 3;
-        if (code & 4) diff += step;
-        if (code & 2) diff += step >> 1;
-        if (code & 1) diff += step >> 2;
-        predictor += (code & 8) ? -diff : diff;
-        predictor = predictor < -32768 ? -32768 : (predictor > 32767 ? 32767 : predictor);
-        stepIndex += ima::kIndexAdjust[code];
-        stepIndex = stepIndex < 0 ? 0 : (stepIndex > ima::kMaxStepIndex ? ima::kMaxStepIndex : stepIndex);
+        ima::State decoder;
+        decoder.predictor = PredictorOf(parentState);
+        decoder.stepIndex = static_cast<int>(parentState & kIndexMask);
+        const int predictor = ima::DecodeCode(decoder, from & 15u);
         const uint32_t state = static_cast<uint32_t>(plain.paths[j]);
         EXPECT_EQ(PredictorOf(state), predictor) << "successor " << j;
-        EXPECT_EQ(static_cast<int>(state & kIndexMask), stepIndex) << "successor " << j;
+        EXPECT_EQ(static_cast<int>(state & kIndexMask), decoder.stepIndex) << "successor " << j;
         const int64_t error = target - predictor;
         EXPECT_EQ(plain.costs[j], layer.costs[parent] + error * error) << "successor " << j;
     }

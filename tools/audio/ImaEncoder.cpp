@@ -48,7 +48,7 @@ public:
 
     // Encodes one block, keeping `width` paths (at most the beam width it was made for).
     void Encode(const int16_t* samples, size_t count, size_t codeSlots, size_t width, uint8_t* out) {
-        blockWidth_ = std::min(width, width_);
+        const size_t full = std::min(width, width_);
         const int first = samples[0];
         if (std::all_of(samples, samples + count, [first](int16_t s) { return s == first; })) {
             // One value throughout (digital silence, most often): step index 0 and codes 0 hold
@@ -68,15 +68,13 @@ public:
         // up to kHeldLead samples before it ends, when the full width is back for what follows.
         size_t held = 1;
         while (held < count && samples[held] == first) ++held;
-        const size_t full = blockWidth_;
         const size_t narrow = narrowHeld_ ? std::max<size_t>(1, full / 8) : full;
         for (size_t t = 0; t < codeSlots; ++t) {
             // Past the clip's end the codes hold its last sample.
             const int target = samples[t + 1 < count ? t + 1 : count - 1];
-            blockWidth_ = held >= 2 * kHeldLead && t + 1 + kHeldLead < held ? narrow : full;
-            Step(target, t, &trail_[t * width_]);
+            const size_t kept = held >= 2 * kHeldLead && t + 1 + kHeldLead < held ? narrow : full;
+            Step(target, t, kept, &trail_[t * width_]);
         }
-        blockWidth_ = full;
         // The cheapest final path (the first of equals), then back along its trail to the
         // codes and the start index.
         size_t at = 0;
@@ -148,33 +146,28 @@ private:
     // Extends every kept path toward `target` by the codes that can be near it: with the sign
     // of the error, the nearest magnitude, the one below and the two above (overshooting now
     // grows the step for what follows); where the nearest is 0, also the smallest step the
-    // other way. Then merges paths that reach like states, keeps the cheapest `width_` and
+    // other way. Then merges paths that reach like states, keeps the cheapest `width` and
     // records where each came from.
-    void Step(int target, size_t t, uint32_t* trail) {
+    void Step(int target, size_t t, size_t width, uint32_t* trail) {
         const int mergeShift = MergeShift(cheapestKept_, t);
-        // Paths above the bound cannot be among the cheapest `blockWidth_` once that many distinct
+        // Paths above the bound cannot be among the cheapest `width` once that many distinct
         // states lie below it; when fewer do, the guess was too low and the layer is built
         // again without a bound.
         const int64_t bound = slack_ < 0 ? std::numeric_limits<int64_t>::max() : worstKept_ + slack_;
         Extend(target, mergeShift, bound);
-        if (next_.size < blockWidth_ && bound != std::numeric_limits<int64_t>::max()) {
+        if (next_.size < width && bound != std::numeric_limits<int64_t>::max()) {
             Extend(target, mergeShift, std::numeric_limits<int64_t>::max());
         }
         int64_t worst, cheapest;
-        if (next_.size > blockWidth_) {
-            Keep(worst, cheapest);
-        } else {
-            worst = cheapest = next_.cost[0];
-            for (size_t j = 1; j < next_.size; ++j) {
-                worst = std::max(worst, next_.cost[j]);
-                cheapest = std::min(cheapest, next_.cost[j]);
-            }
-        }
+        if (next_.size > width)
+            Keep(width, worst, cheapest);
+        else
+            search::CostRange(next_.cost.data(), next_.size, cheapest, worst);
         // The next bound: this layer's worst kept cost, plus twice the amount it just rose by
         // and a quarter of the layer's spread. A looser guess spends more time merging paths
         // that are dropped; a tighter one builds more layers twice.
-        slack_ = next_.size < blockWidth_ ? -1
-                                     : 2 * std::max<int64_t>(0, worst - worstKept_) + (worst - cheapest) / 4 + 64;
+        slack_ = next_.size < width ? -1
+                                : 2 * std::max<int64_t>(0, worst - worstKept_) + (worst - cheapest) / 4 + 64;
         worstKept_ = worst;
         cheapestKept_ = cheapest;
         const uint64_t* const paths = next_.path.data();
@@ -228,9 +221,9 @@ private:
         next_.size = size;
     }
 
-    // Keeps the `width_` cheapest paths of the next layer, in the order they were offered;
+    // Keeps the `width` cheapest paths of the next layer, in the order they were offered;
     // of equal costs, the ones offered first. Gives the dearest and cheapest kept costs.
-    void Keep(int64_t& worst, int64_t& cheapest) {
+    void Keep(size_t width, int64_t& worst, int64_t& cheapest) {
         const size_t size = next_.size;
         int64_t* const costs = next_.cost.data();
         uint64_t* const paths = next_.path.data();
@@ -245,9 +238,9 @@ private:
         uint32_t counts[kBuckets] = {};
         for (size_t j = 0; j < size; ++j) ++counts[(costs[j] - low) >> shift];
         size_t bucket = 0, below = 0;
-        while (below + counts[bucket] < blockWidth_) below += counts[bucket++];
+        while (below + counts[bucket] < width) below += counts[bucket++];
         const size_t inBucket = search::KeysInBucket(costs, size, low, shift, bucket, positionBits, keys);
-        const size_t rank = blockWidth_ - below - 1;
+        const size_t rank = width - below - 1;
         std::nth_element(keys, keys + rank, keys + inBucket);
         const uint64_t worstKept = keys[rank];
         next_.size = search::KeepUpTo(costs, paths, size, positionBits, worstKept);
@@ -260,7 +253,6 @@ private:
     static constexpr size_t kHeldLead = 32;
 
     size_t width_;
-    size_t blockWidth_ = 1;
     double mergeFraction_;
     bool narrowHeld_;
     Layer beam_, next_, offered_;
