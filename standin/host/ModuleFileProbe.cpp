@@ -69,8 +69,13 @@ ModuleFileFacts ProbeModuleBytes(const Bytes& b, unsigned long long fileSize)
 {
     ModuleFileFacts facts;
     const std::string notDll = "not a 32-bit Windows DLL: ";
-    if (!Has(b, 0, 64) || b[0] != 'M' || b[1] != 'Z') {
+    if (!Has(b, 0, 2) || b[0] != 'M' || b[1] != 'Z') {
         facts.problem = notDll + "it does not begin with the \"MZ\" of a Windows program";
+        return facts;
+    }
+    if (!Has(b, 0, 64)) {
+        facts.problem = "truncated: the file is " + std::to_string(fileSize) +
+                        " bytes and ends inside the 64-byte header of a Windows program";
         return facts;
     }
     const size_t pe = GetU32(&b[60]);

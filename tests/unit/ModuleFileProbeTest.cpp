@@ -92,6 +92,8 @@ TEST(ModuleFileProbe, TellsEveryFaultFromTheHeadersOfLargeAndOddFiles) {
         {"file ends before a far PE header", Cut(moved, 5000),
          "truncated: the file is 5000 bytes and ends before its PE header"},
         {"empty file", {}, "not a 32-bit Windows DLL: it does not begin with the \"MZ\""},
+        {"file cut inside its first 64 bytes, after the MZ", Cut(large, 40),
+         "truncated: the file is 40 bytes and ends inside the 64-byte header of a Windows program"},
     };
     for (const ProbeCase& c : cases) {
         const ModuleFileFacts facts = ProbeModuleFile(Written(c.bytes));
