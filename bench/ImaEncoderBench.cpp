@@ -3,7 +3,7 @@
 //   EncodeFiveClips            all five clips at the default width, blocks on all cores (the
 //                              build encodes the clips far wider; see resources/clips)
 //   EncodeFiveClipsOnOneCore   the same, one block after another on one thread
-//   EncodeBellJingle/<beam>    XMAS3 alone at several beam widths (64 is the default), with
+//   EncodeBellJingle/<beam>    XMAS3 alone at several first widths (16 is the default), with
 //                              the SNR each reaches through the classic decoder as a counter
 // The comparison with other encoders on the whole corpus is bench/compare_ima.py.
 #include <benchmark/benchmark.h>
@@ -64,15 +64,13 @@ BENCHMARK(EncodeFiveClips)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void EncodeFiveClipsOnOneCore(benchmark::State& state) {
     const auto& clips = FiveClips();
-    std::vector<double> loudness;
-    for (const auto& c : clips) loudness.push_back(ima::ClipMeanSquare(c));
     std::vector<uint8_t> block(ima::kBlockBytes);
     for (auto _ : state) {
         for (size_t k = 0; k < clips.size(); ++k) {
             const auto& c = clips[k];
             for (size_t at = 0; at < c.size(); at += ima::kSamplesPerBlock) {
                 const size_t count = std::min(ima::kSamplesPerBlock, c.size() - at);
-                ima::EncodeBlock(c.data() + at, count, ima::CodeSlotsFor(count), {}, block.data(), loudness[k]);
+                ima::EncodeBlock(c.data() + at, count, ima::CodeSlotsFor(count), {}, block.data());
                 benchmark::DoNotOptimize(block.data());
             }
         }

@@ -146,7 +146,9 @@ def main():
             (["--beam", "64k"], '--beam: expected a number from 1 to 16384, found "64k"'),
             (["--merge", "-1"], '--merge: expected a number from 0 to 4, found "-1"'),
             (["--merge", "nan"], '--merge: expected a number from 0 to 4, found "nan"'),
-            (["--width", "3"], 'options: expected --beam, --merge or --even-width, found "--width"'),
+            (["--widest", "0"], '--widest: expected a number from 1 to 16384, found "0"'),
+            (["--widest", "99999"], '--widest: expected a number from 1 to 16384, found "99999"'),
+            (["--width", "3"], 'options: expected --beam, --widest, --merge or --even-width, found "--width"'),
         ]
         out = os.path.join(tmp, "args-out.wav")
         for arguments, message in bad_arguments:

@@ -1,86 +1,86 @@
-// How widely the encoder searches a block: which blocks count as noise-like, and the width a
-// block gets from the beam width, its kind and its loudness against its clip's.
+// How widely the encoder searches a block: the ladder of searches each options give, and when
+// a step up the ladder counts as paid.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
-#include "AudioFixtures.h"
-#include "ImaBlockLayout.h"
 #include "ImaBlockWidth.h"
 
 namespace {
 
-std::vector<int16_t> Tones(std::initializer_list<double> hz, double dbfs, size_t n) {
-    std::vector<int16_t> out(n, 0);
-    for (double f : hz) {
-        const std::vector<int16_t> tone = audiotest::Sine(f, dbfs, n);
-        for (size_t i = 0; i < n; ++i) out[i] = static_cast<int16_t>(out[i] + tone[i]);
-    }
-    return out;
+// Every search the ladder offers, in order, as width and whether it keeps a path per index.
+std::vector<ima::BlockRung> Ladder(const ima::EncoderOptions& options) {
+    std::vector<ima::BlockRung> rungs{ima::FirstRung(options)};
+    for (ima::BlockRung rung = rungs.back(); ima::NextRung(options, rung);) rungs.push_back(rung);
+    return rungs;
 }
 
-TEST(ImaBlockWidth, NoiseLikeBlocks) {
-    const size_t n = ima::kSamplesPerBlock;
+TEST(ImaBlockWidth, LadderFromBeamToWidest) {
     struct Case {
         const char* name;
-        std::vector<int16_t> samples;
-        bool noiseLike;
-    };
-    // A tone's second differences carry 2 - 2 cos(2 pi f / rate) of its first differences'
-    // energy: as much at a sixth of the rate, 3675 Hz at 22050 Hz.
-    const Case cases[] = {
-        {"white noise", audiotest::Noise(-12, n), true},
-        {"quiet white noise", audiotest::Noise(-70, n), true},
-        {"tones from 300 Hz to 2.1 kHz", Tones({300, 733, 1234, 2100}, -15, n), false},
-        {"a tone at 3.3 kHz", audiotest::Sine(3300, -6, n), false},
-        {"a tone at 4 kHz", audiotest::Sine(4000, -6, n), true},
-        {"a full-scale square wave: its edges", audiotest::Square(40, n), true},
-        {"one value throughout", std::vector<int16_t>(n, 1234), false},
-        {"a single sample", std::vector<int16_t>(1, 99), false},
-    };
-    for (const Case& c : cases) {
-        const ima::BlockMeasure m = ima::MeasureBlock(c.samples.data(), c.samples.size());
-        EXPECT_EQ(m.noiseLike, c.noiseLike) << c.name;
-    }
-}
-
-TEST(ImaBlockWidth, WidthFromBeamKindAndLoudness) {
-    struct Case {
-        const char* name;
-        int beam;
-        bool even, noiseLike;
-        double meanSquare, clipMeanSquare;
-        size_t expected;
+        int beam, widest;
+        bool even;
+        std::vector<size_t> widths;
     };
     const Case cases[] = {
-        {"as loud as the clip", 64, false, false, 100, 100, 64},
-        {"louder than the clip", 64, false, false, 400, 100, 64},
-        {"noise-like: twice as wide", 64, false, true, 100, 100, 128},
-        {"a quarter of the clip's mean square", 64, false, false, 25, 100, 16},
-        {"noise-like at a quarter of the clip's mean square", 64, false, true, 25, 100, 32},
-        {"very quiet: an eighth of the beam width", 64, false, false, 1e-6, 100, 8},
-        {"very quiet noise: an eighth of the beam width too", 64, false, true, 1e-6, 100, 8},
-        {"a silent clip", 64, false, false, 0, 0, 64},
-        {"even: the beam width, noise or not", 64, true, true, 1e-6, 100, 64},
-        {"even, the toy's clips", 2048, true, false, 1, 100, 2048},
-        {"a beam of 1 stays 1 when quiet", 1, false, false, 1e-6, 100, 1},
-        {"a beam of 1 in noise", 1, false, true, 100, 100, 2},
-        {"a beam of 3 in noise", 3, false, true, 100, 100, 6},
-        {"noise-like at a wide beam: no wider than 16384", 10000, false, true, 100, 100, 16384},
-        {"noise-like at the widest beam", 16384, false, true, 100, 100, 16384},
+        {"the defaults", 16, 512, false, {16, 32, 64, 128, 256, 512}},
+        {"a widest width between two doublings: the last step reaches it", 16, 100, false, {16, 32, 64, 100}},
+        {"widest below the beam: the beam alone", 64, 8, false, {64}},
+        {"widest equal to the beam", 32, 32, false, {32}},
+        {"a beam of 1", 1, 4, false, {1, 2, 4}},
+        {"a beam below 1 counts as 1", 0, 2, false, {1, 2}},
+        {"evenWidth: one search at the beam width", 16, 512, true, {16}},
+        {"evenWidth, the toy's clips", 2048, 512, true, {2048}},
     };
     for (const Case& c : cases) {
         ima::EncoderOptions options;
         options.beamWidth = c.beam;
+        options.widestWidth = c.widest;
         options.evenWidth = c.even;
-        ima::BlockMeasure m;
-        m.meanSquare = c.meanSquare;
-        m.noiseLike = c.noiseLike;
-        const size_t width = ima::BlockWidth(options, m, c.clipMeanSquare);
-        EXPECT_EQ(width, c.expected) << c.name;
-        EXPECT_LE(width, ima::MostBlockWidth(options)) << c.name;
+        const std::vector<ima::BlockRung> rungs = Ladder(options);
+        ASSERT_EQ(rungs.size(), c.widths.size()) << c.name;
+        for (size_t k = 0; k < rungs.size(); ++k) {
+            EXPECT_EQ(rungs[k].width, c.widths[k]) << c.name << ", search " << k;
+            // Only evenWidth searches without the paths kept for their step index.
+            EXPECT_EQ(rungs[k].everyIndex, !c.even) << c.name << ", search " << k;
+            EXPECT_LE(rungs[k].width, ima::MostBlockWidth(options)) << c.name << ", search " << k;
+        }
     }
+}
+
+TEST(ImaBlockWidth, WhenAStepPays) {
+    struct Case {
+        const char* name;
+        int64_t before, after;
+        bool paid;
+    };
+    const Case cases[] = {
+        {"a tenth less", 1000, 900, true},
+        {"just over the share", 100000, 100000 - 3001, true},
+        {"exactly the share: not enough", 100000, 100000 - 3000, false},
+        {"a little less", 1000, 990, false},
+        {"no change", 1000, 1000, false},
+        {"worse", 1000, 1200, false},
+        {"down to exact", 50, 0, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ima::StepPaid(c.before, c.after), c.paid) << c.name;
+}
+
+TEST(ImaBlockWidth, WhenABlockIsWorthWidening) {
+    struct Case {
+        const char* name;
+        int64_t error;
+        size_t samples;
+        bool worth;
+    };
+    const Case cases[] = {
+        {"exact", 0, 1017, false},
+        {"one squared unit a sample", 1017, 1017, false},
+        {"just over", 1018, 1017, true},
+        {"a short last block", 10, 9, true},
+        {"loud errors", 5000000, 1017, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ima::WorthWidening(c.error, c.samples), c.worth) << c.name;
 }
 
 } // namespace

@@ -65,6 +65,7 @@ TEST(ImaEncoder, FixturesRoundTripAboveTheirFloors) {
 TEST(ImaEncoder, SearchBeatsGreedyCoding) {
     ima::EncoderOptions greedy;
     greedy.beamWidth = 1;
+    greedy.evenWidth = true;
     for (const Fixture& f : Fixtures()) {
         const double searched = SnrDb(f.samples, Decode(ima::EncodeClip(f.samples)));
         const double greedySnr = SnrDb(f.samples, Decode(ima::EncodeClip(f.samples, greedy)));
@@ -76,98 +77,78 @@ TEST(ImaEncoder, SameSamplesGiveSameBytesBlockByBlock) {
     for (const Fixture& f : Fixtures()) {
         const std::vector<uint8_t> once = ima::EncodeClip(f.samples);
         EXPECT_EQ(once, ima::EncodeClip(f.samples)) << f.name;
-        // Each block alone, told its clip's loudness, encodes exactly as within the clip:
-        // nothing else carries over.
+        // Each block alone encodes exactly as within the clip: nothing else carries over.
         const size_t n = f.samples.size();
-        const double clipMeanSquare = ima::ClipMeanSquare(f.samples);
         for (size_t at = 0, out = 0; at < n; at += ima::kSamplesPerBlock) {
             const size_t count = std::min(ima::kSamplesPerBlock, n - at);
             std::vector<uint8_t> block(ima::BlockBytesFor(count));
-            ima::EncodeBlock(f.samples.data() + at, count, ima::CodeSlotsFor(count), {}, block.data(), clipMeanSquare);
+            ima::EncodeBlock(f.samples.data() + at, count, ima::CodeSlotsFor(count), {}, block.data());
             EXPECT_TRUE(std::equal(block.begin(), block.end(), once.begin() + out)) << f.name << " at " << at;
             out += block.size();
         }
     }
 }
 
-// A loud block of noise and a second block of noise at some level below it, each encoded
-// within the clip exactly as alone at the width the rule gives it (ImaBlockWidthTest holds the
-// rule itself): the loud block at its full width whatever follows it, the second at the width
-// its amplitude earns, and both at the beam width with evenWidth.
-TEST(ImaEncoder, EachBlockIsSearchedAtItsOwnWidth) {
-    struct Case {
-        const char* name;
-        double secondDb;        // the second block's level against the first
-        int expectedWidth;      // its beam at the default beam width of 64
-    };
-    const Case cases[] = {
-        {"as loud as the first: twice as wide", 0, 128},
-        // mean squares 1 and 1/4: the clip's 5/8, the second's share 0.4 of 128
-        {"half the amplitude", -6.0206, 51},
-        // mean squares 1 and 1/10: the clip's 0.55, the second's share 0.182 of 128
-        {"-10 dB", -10, 23},
-        {"-60 dB: an eighth of the beam width", -60, 8},
-    };
-    const ima::EncoderOptions defaults;
-    ASSERT_EQ(defaults.beamWidth, 64);
-    const size_t n = ima::kSamplesPerBlock;
-    const auto encodeAlone = [n](const std::vector<int16_t>& block, int width) {
-        ima::EncoderOptions even;
-        even.beamWidth = width;
-        even.evenWidth = true;
-        std::vector<uint8_t> out(ima::kBlockBytes);
-        ima::EncodeBlock(block.data(), n, ima::CodeSlotsFor(n), even, out.data());
-        return out;
-    };
-    const auto blockOf = [](const std::vector<uint8_t>& data, size_t block) {
-        return std::vector<uint8_t>(data.begin() + block * ima::kBlockBytes, data.begin() + (block + 1) * ima::kBlockBytes);
-    };
-    const std::vector<int16_t> first = audiotest::Noise(-6, n);
-    for (const Case& c : cases) {
-        const std::vector<int16_t> second = audiotest::Noise(-6 + c.secondDb, n);
-        std::vector<int16_t> clip = first;
-        clip.insert(clip.end(), second.begin(), second.end());
-        const std::vector<uint8_t> encoded = ima::EncodeClip(clip);
-        ima::EncoderOptions even = defaults;
-        even.evenWidth = true;
-        const std::vector<uint8_t> evenEncoded = ima::EncodeClip(clip, even);
-        ASSERT_EQ(encoded.size(), 2 * ima::kBlockBytes) << c.name;
-        EXPECT_EQ(blockOf(encoded, 0), encodeAlone(first, 128)) << c.name << ": the loud block";
-        EXPECT_EQ(blockOf(encoded, 1), encodeAlone(second, c.expectedWidth))
-            << c.name << ": not searched at width " << c.expectedWidth;
-        EXPECT_EQ(blockOf(evenEncoded, 0), encodeAlone(first, 64)) << c.name << ": evenWidth, the loud block";
-        EXPECT_EQ(blockOf(evenEncoded, 1), encodeAlone(second, 64)) << c.name << ": evenWidth, the second block";
-        // A quarter fewer or more gives other codes here, so the checks above tell a wrong width.
-        for (int other : {c.expectedWidth * 3 / 4, c.expectedWidth * 5 / 4}) {
-            EXPECT_NE(encodeAlone(second, c.expectedWidth), encodeAlone(second, other)) << c.name << ", width " << other;
-        }
+// The error of each block of `samples` encoded with `options`, through the classic decoder.
+std::vector<double> BlockErrors(const std::vector<int16_t>& samples, const ima::EncoderOptions& options) {
+    const std::vector<int16_t> decoded = Decode(ima::EncodeClip(samples, options));
+    std::vector<double> errors;
+    for (size_t at = 0; at < samples.size(); at += ima::kSamplesPerBlock) {
+        double error = 0;
+        for (size_t i = at; i < std::min(samples.size(), at + ima::kSamplesPerBlock); ++i)
+            error += (double(samples[i]) - decoded[i]) * (double(samples[i]) - decoded[i]);
+        errors.push_back(error);
     }
+    return errors;
 }
 
-// Blocks that start by holding a value, then burst into noise: the narrower search while the
-// value holds costs next to nothing against the full width throughout, because the full width
-// is back before the burst. (Noise-like, as loud as its clip: 128 paths for the beam of 64.)
-TEST(ImaEncoder, AHeldStartCostsAlmostNothing) {
+// The ladder writes the best of its searches: no block is coded worse than by its first search
+// alone (widest = beam), and the fixtures a narrow search leaves room in get better.
+TEST(ImaEncoder, ClimbingNeverCodesABlockWorse) {
+    ima::EncoderOptions firstOnly;
+    firstOnly.widestWidth = firstOnly.beamWidth;
+    bool someBetter = false;
+    for (const Fixture& f : Fixtures()) {
+        const std::vector<double> climbed = BlockErrors(f.samples, {});
+        const std::vector<double> first = BlockErrors(f.samples, firstOnly);
+        for (size_t b = 0; b < climbed.size(); ++b) {
+            EXPECT_LE(climbed[b], first[b]) << f.name << ", block " << b;
+            someBetter = someBetter || climbed[b] < first[b];
+        }
+    }
+    EXPECT_TRUE(someBetter) << "no block got better by a wider search";
+}
+
+// A loud onset after near-silence, rising over ten samples: a search that keeps only its
+// cheapest paths lets those with large step sizes go while the signal is quiet, and meets the
+// onset with steps far too small. Keeping the cheapest path of every step index codes it
+// better at 16 paths than evenWidth does at 256. The onset falls in the middle of each block.
+TEST(ImaEncoder, PathsForEveryStepSizeMeetAnOnset) {
     struct Case {
         const char* name;
-        size_t held;
-        int value;
+        double quietDb;  // the level before the onset
     };
-    const Case cases[] = {
-        {"600 samples of silence", 600, 0},
-        {"900 samples at an offset", 900, -7000},
-        {"200 samples of silence", 200, 0},
-    };
-    const size_t n = ima::kSamplesPerBlock;
+    // (After digital silence no path can climb: a code that moves a held value is never
+    // offered, so there the paths for every index have decayed to the smallest steps.)
+    const Case cases[] = {{"a faint hiss at -70 dBFS before it", -70}, {"a hiss at -60 dBFS", -60}};
+    const size_t n = 3 * ima::kSamplesPerBlock;
     for (const Case& c : cases) {
-        std::vector<int16_t> samples = audiotest::Noise(-6, n);
-        std::fill(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(c.held), static_cast<int16_t>(c.value));
-        ima::EncoderOptions full;
-        full.beamWidth = 128;
-        full.evenWidth = true;
-        const double narrowed = SnrDb(samples, Decode(ima::EncodeClip(samples)));
-        const double throughout = SnrDb(samples, Decode(ima::EncodeClip(samples, full)));
-        EXPECT_GE(narrowed, throughout - 0.05) << c.name;
+        std::vector<int16_t> samples = audiotest::Noise(c.quietDb, n);
+        const std::vector<int16_t> tone = audiotest::Sine(300, -3, n);
+        for (size_t i = 0; i < n; ++i) {
+            const size_t k = i % ima::kSamplesPerBlock;
+            if (k < 500) continue;
+            const double rise = std::min(1.0, std::pow((k - 500) / 10.0, 2));
+            samples[i] = static_cast<int16_t>(samples[i] + std::lround(rise * tone[i]));
+        }
+        ima::EncoderOptions narrow;
+        narrow.widestWidth = narrow.beamWidth;  // 16, and the paths for every step index
+        ima::EncoderOptions wideEven;
+        wideEven.beamWidth = 256;
+        wideEven.evenWidth = true;
+        const double kept = SnrDb(samples, Decode(ima::EncodeClip(samples, narrow)));
+        const double even = SnrDb(samples, Decode(ima::EncodeClip(samples, wideEven)));
+        EXPECT_GT(kept, even + 1.0) << c.name << ": " << kept << " dB against " << even << " dB";
     }
 }
 

@@ -1,5 +1,25 @@
-// How widely the encoder searches each block (see ImaEncoder.h): the beam width it is given,
-// twice that where the block is noise-like, narrower where it is quiet.
+// How widely the encoder searches each block (see ImaEncoder.h): a ladder of ever wider
+// searches, climbed while a step up still pays.
+//
+// Without evenWidth a block is searched first at the beam width, keeping besides its cheapest
+// paths the cheapest path of every step index; then again at twice the width, and so on up to
+// the widest width, and the best of the searches is written. The climb stops at the first step
+// that lowers the block's error by no more than kWorthwhileGain of it, and is not begun for a
+// block already coded to within one unit of the 16-bit samples (rms), where nothing is left to
+// buy. So a block that a narrow search codes about as well as it can costs two narrow
+// searches, and one whose error still falls by more than 3% a step (a bright tone the step size
+// cannot follow, a clipped chord) is searched as widely as the options allow. The rule reads
+// only the errors the searches reach, never the kind of signal.
+//
+// What it buys, on the whole corpus (bench/ima_corpus.py and bench/ima_recordings.py: 21
+// generated signals and clip masters and 27 recordings from Debian's sound packages, none of
+// which the rule was shaped on): against the old default (beam 64 at rules by loudness and
+// noisiness) the worst margin over ffmpeg -trellis 12 goes from -2.46 dB (behind on 9 signals,
+// all recordings) to +0.03 dB (ahead on every non-silent signal but the single click, a tie
+// at 0 dB), and the median distance to the widest search (--beam 2048 --merge 0.2 --even-width)
+// from 0.12 to 0.07 dB. The step-index paths alone are worth up to 4.8 dB on an alert's onset
+// after near-silence (the old default was 2.5 dB behind the trellis there, and the widest
+// search without them 0.4 dB). Figures: make bench, build/bench/ima_compare.json.
 #pragma once
 
 #include <cstddef>
@@ -9,28 +29,33 @@
 
 namespace ima {
 
-// What a block's width depends on, measured from its samples.
-struct BlockMeasure {
-    double meanSquare = 0;  // how loud it is
-    // Its second differences carry at least the energy of its first: the signal's steps are
-    // as unpredictable as noise's (noise, edges, or tones above a sixth of the sample rate).
-    bool noiseLike = false;
+// One search of a block: how many cheapest paths it keeps, and whether it also keeps the
+// cheapest path of each group of step indices.
+struct BlockRung {
+    size_t width = 1;
+    bool everyIndex = false;
 };
 
-BlockMeasure MeasureBlock(const int16_t* samples, size_t count);
+// The first search of every block: the beam width, alone.
+BlockRung FirstRung(const EncoderOptions& options);
 
-// The mean square of the samples.
-double MeanSquare(const int16_t* samples, size_t count);
+// The search after `rung`, or false when there is none (evenWidth, or the widest reached).
+bool NextRung(const EncoderOptions& options, BlockRung& rung);
 
-// The paths a block keeps. With evenWidth, the beam width. Otherwise a noise-like block keeps
-// twice as many (at most 16384): the step size cannot follow such a signal, so the choice of
-// codes decides more and a wider search finds more. A block quieter than its clip on average (clipMeanSquare)
-// keeps fewer, in proportion to its mean square against the clip's, down to an eighth of the
-// beam width: a quiet block's errors are small beside the loud ones', so the clip's error (and
-// its SNR) hardly moves, while the time goes where the error is.
-size_t BlockWidth(const EncoderOptions& options, const BlockMeasure& block, double clipMeanSquare);
+// A step up the ladder pays when it lowers the block's error by more than this share of it.
+// 0.05 left a crashing recording 0.35 dB behind the trellis; 0.02 costs a fifth more time for
+// 0.005 dB of median distance.
+constexpr double kWorthwhileGain = 0.03;
 
-// The most any block of any clip keeps with these options.
+// Whether a block whose best search so far leaves `error` over `samples` samples is worth a
+// wider search at all: not when the error is at most one squared unit a sample.
+bool WorthWidening(int64_t error, size_t samples);
+
+// Whether the step from a search that left `before` to one that left `after` paid, so that the
+// next is worth making.
+bool StepPaid(int64_t before, int64_t after);
+
+// The most paths any search of any block keeps with these options, besides the index groups'.
 size_t MostBlockWidth(const EncoderOptions& options);
 
 } // namespace ima

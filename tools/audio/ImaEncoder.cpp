@@ -25,20 +25,23 @@ using search::PackPath;
 // The coarsest comparison of predictors when merging: paths 16384 apart are never alike.
 constexpr int kMaxMergeShift = 14;
 
+// A search that keeps the cheapest path of each step index keeps paths ready for every step
+// size the signal may turn to. (Groups of four indices, 23 paths, were measured too: they lose
+// the onsets after near-silence that the whole set keeps.)
+constexpr size_t kIndexesPerGroup = 1;
+constexpr size_t kIndexGroups = (kStepCount + kIndexesPerGroup - 1) / kIndexesPerGroup;
+
 // The search's working memory, kept between blocks of one clip. A path is two words in
 // parallel arrays: its cost, and its decoder state packed with where it came from, so each of
 // a layer's loops moves two words a path and unpacks only what it needs.
 class BlockSearch {
 public:
     explicit BlockSearch(const EncoderOptions& options)
-        : width_(MostBlockWidth(options)), mergeFraction_(options.mergeFraction), narrowHeld_(!options.evenWidth) {
-        const size_t most = search::kSuccessors * std::max<size_t>(width_, kStepCount);
-        // Keep the merge table under a quarter full so a probe rarely goes past its slot.
-        size_t slots = 64;
-        while (slots < 4 * most) slots *= 2;
-        merge_.assign(slots, MergeSlot{0, 0});
-        hashShift_ = 32;
-        while ((size_t{1} << (32 - hashShift_)) < slots) --hashShift_;
+        : width_(MostBlockWidth(options)), stride_(width_ + kIndexGroups), mergeFraction_(options.mergeFraction) {
+        // The first layer holds every step index; a later one at most the width and one path
+        // for each group of step indices.
+        const size_t most = search::kSuccessors * std::max<size_t>(stride_, kStepCount);
+        merge_.assign(MergeSlots(most), MergeSlot{0, 0});
         // Selection keys are cost << positionBits_ | position, so equal costs keep a fixed order.
         while ((size_t{1} << positionBits_) < most) ++positionBits_;
         // One more than can be used: the merge writes paths it does not keep to the last.
@@ -46,9 +49,18 @@ public:
         keys_.resize(most + 1);
     }
 
-    // Encodes one block, keeping `width` paths (at most the beam width it was made for).
-    void Encode(const int16_t* samples, size_t count, size_t codeSlots, size_t width, uint8_t* out) {
+    // Encodes one block, keeping the `width` cheapest paths (at most the beam width it was
+    // made for) and, with `everyIndex`, the cheapest of each group of step indices as well.
+    // Returns the block's summed squared error, over every code slot.
+    int64_t Encode(const int16_t* samples, size_t count, size_t codeSlots, size_t width, bool everyIndex,
+                   uint8_t* out) {
         const size_t full = std::min(width, width_);
+        everyIndex_ = everyIndex;
+        // A narrow search uses the front of the merge table only, which stays in the nearest
+        // cache; the rest keeps older generations' tags, which never look current.
+        mergeSlots_ = MergeSlots(search::kSuccessors * std::max<size_t>(full + (everyIndex ? kIndexGroups : 0), kStepCount));
+        hashShift_ = 32;
+        while ((size_t{1} << (32 - hashShift_)) < mergeSlots_) --hashShift_;
         const int first = samples[0];
         if (std::all_of(samples, samples + count, [first](int16_t s) { return s == first; })) {
             // One value throughout (digital silence, most often): step index 0 and codes 0 hold
@@ -56,33 +68,28 @@ public:
             // the first of its exact paths, only far more slowly.
             WriteHeader(first, 0, out);
             std::fill(out + kBlockHeaderBytes, out + kBlockHeaderBytes + codeSlots / 2, uint8_t{0});
-            return;
+            return 0;
         }
         beam_.size = 0;
+        beamBounded_ = kStepCount;
         slack_ = -1;
         cheapestKept_ = 0;
         for (int i = 0; i < kStepCount; ++i) beam_.Push(0, PackPath(first, i, 0));
-        trail_.resize(codeSlots * width_);
-        // While the samples hold the block's first value, every path competes to hold it too
-        // and the paths worth keeping are few; a long run of it is searched an eighth as wide,
-        // up to kHeldLead samples before it ends, when the full width is back for what follows.
-        size_t held = 1;
-        while (held < count && samples[held] == first) ++held;
-        const size_t narrow = narrowHeld_ ? std::max<size_t>(1, full / 8) : full;
+        trail_.resize(codeSlots * stride_);
         for (size_t t = 0; t < codeSlots; ++t) {
             // Past the clip's end the codes hold its last sample.
             const int target = samples[t + 1 < count ? t + 1 : count - 1];
-            const size_t kept = held >= 2 * kHeldLead && t + 1 + kHeldLead < held ? narrow : full;
-            Step(target, t, kept, &trail_[t * width_]);
+            Step(target, t, full, &trail_[t * stride_]);
         }
         // The cheapest final path (the first of equals), then back along its trail to the
         // codes and the start index.
         size_t at = 0;
         for (size_t j = 1; j < beam_.size; ++j)
             if (beam_.cost[j] < beam_.cost[at]) at = j;
+        const int64_t error = beam_.cost[at];
         codes_.resize(codeSlots);
         for (size_t t = codeSlots; t-- > 0;) {
-            const uint32_t from = trail_[t * width_ + at];
+            const uint32_t from = trail_[t * stride_ + at];
             codes_[t] = static_cast<uint8_t>(from & 15u);
             at = from >> 4;
         }
@@ -92,9 +99,18 @@ public:
         WriteHeader(first, startIndex, out);
         for (size_t t = 0; t < codeSlots; t += 2)
             out[kBlockHeaderBytes + t / 2] = static_cast<uint8_t>(codes_[t] | (codes_[t + 1] << 4));
+        return error;
     }
 
 private:
+    // Keeps the merge table under a quarter full for `paths` offered, so a probe rarely goes
+    // past its slot.
+    static size_t MergeSlots(size_t paths) {
+        size_t slots = 64;
+        while (slots < 4 * paths) slots *= 2;
+        return slots;
+    }
+
     // A block header: the first sample, the step index, a 0 byte.
     static void WriteHeader(int first, int stepIndex, uint8_t* out) {
         out[0] = static_cast<uint8_t>(first & 0xFF);
@@ -155,14 +171,18 @@ private:
         // again without a bound.
         const int64_t bound = slack_ < 0 ? std::numeric_limits<int64_t>::max() : worstKept_ + slack_;
         Extend(target, mergeShift, bound);
-        if (next_.size < width && bound != std::numeric_limits<int64_t>::max()) {
+        // The paths kept for their step index are offered past any bound, so only the states
+        // the bounded paths reached tell whether the bound was too low.
+        if (boundedReached_ < width && bound != std::numeric_limits<int64_t>::max()) {
             Extend(target, mergeShift, std::numeric_limits<int64_t>::max());
         }
         int64_t worst, cheapest;
-        if (next_.size > width)
+        if (next_.size > width) {
             Keep(width, worst, cheapest);
-        else
+        } else {
             search::CostRange(next_.cost.data(), next_.size, cheapest, worst);
+            beamBoundedNext_ = next_.size;
+        }
         // The next bound: this layer's worst kept cost, plus twice the amount it just rose by
         // and a quarter of the layer's spread. A looser guess spends more time merging paths
         // that are dropped; a tighter one builds more layers twice.
@@ -173,6 +193,7 @@ private:
         const uint64_t* const paths = next_.path.data();
         for (size_t j = 0; j < next_.size; ++j) trail[j] = FromOf(paths[j]);
         beam_.Swap(next_);
+        beamBounded_ = beamBoundedNext_;
     }
 
     // Builds the next layer from every path's successors at or below `bound` (offered by
@@ -185,12 +206,44 @@ private:
         }
         const int64_t* const offeredCosts = offered_.cost.data();
         const uint64_t* const offeredPaths = offered_.path.data();
-        const size_t offered = search::OfferSuccessors({beam_.cost.data(), beam_.path.data(), beam_.size}, target, bound,
-                                                       offered_.cost.data(), offered_.path.data());
+        size_t offered = search::OfferSuccessors({beam_.cost.data(), beam_.path.data(), beamBounded_}, target, bound,
+                                                 offered_.cost.data(), offered_.path.data());
+        const size_t boundedOffered = offered;
+        if (beamBounded_ < beam_.size) {
+            // The paths kept for their step index alone go on whatever they cost: they are
+            // dear now by design, and the bound would drop them at once.
+            const size_t first = beamBounded_;
+            const size_t more = search::OfferSuccessors(
+                {beam_.cost.data() + first, beam_.path.data() + first, beam_.size - first}, target,
+                std::numeric_limits<int64_t>::max(), offered_.cost.data() + offered, offered_.path.data() + offered);
+            const uint64_t shift = uint64_t{static_cast<uint32_t>(first << 4)} << 32;
+            // Each offers two of its four successors: the cheapest, which follows the signal,
+            // and the last, which climbs to the next larger step sizes fastest (or where the
+            // nearest magnitude is 0, steps the other way). All four cost twice the time for
+            // no gain that the corpus shows.
+            size_t kept = offered;
+            for (size_t j = offered; j + search::kSuccessors <= offered + more; j += search::kSuccessors) {
+                size_t cheapest = j;
+                for (size_t k = 1; k < search::kSuccessors; ++k)
+                    if (offered_.cost[j + k] < offered_.cost[cheapest]) cheapest = j + k;
+                const size_t last = j + search::kSuccessors - 1;
+                const int64_t lastCost = offered_.cost[last];
+                const uint64_t lastPath = offered_.path[last] + shift;
+                offered_.cost[kept] = offered_.cost[cheapest];
+                offered_.path[kept] = offered_.path[cheapest] + shift;
+                ++kept;
+                if (cheapest != last) {
+                    offered_.cost[kept] = lastCost;
+                    offered_.path[kept] = lastPath;
+                    ++kept;
+                }
+            }
+            offered = kept;
+        }
 
         const uint32_t current = generation_;
         const uint32_t generation = current << kStateBits;
-        const uint32_t mask = static_cast<uint32_t>(merge_.size() - 1);
+        const uint32_t mask = static_cast<uint32_t>(mergeSlots_ - 1);
         const int hashShift = hashShift_;
         const int predictorShift = kIndexBits + mergeShift;
         MergeSlot* const merge = merge_.data();
@@ -199,6 +252,7 @@ private:
         const uint32_t spare = static_cast<uint32_t>(next_.cost.size() - 1);
         uint32_t size = 0;
         for (size_t j = 0; j < offered; ++j) {
+            if (j == boundedOffered) boundedReached_ = size;
             const int64_t cost = offeredCosts[j];
             const uint64_t path = offeredPaths[j];
             const uint32_t exact = static_cast<uint32_t>(path);
@@ -218,6 +272,7 @@ private:
             costs[at] = cost;
             paths[at] = path;
         }
+        if (offered == boundedOffered) boundedReached_ = size;
         next_.size = size;
     }
 
@@ -243,23 +298,64 @@ private:
         const size_t rank = width - below - 1;
         std::nth_element(keys, keys + rank, keys + inBucket);
         const uint64_t worstKept = keys[rank];
-        next_.size = search::KeepUpTo(costs, paths, size, positionBits, worstKept);
-        worst = static_cast<int64_t>(worstKept >> positionBits);
+        if (everyIndex_) {
+            // The cheapest path of each group of step indices (the first of equals), found
+            // before any is moved; then those of them the cost alone does not keep, in order.
+            int64_t bestCost[kIndexGroups];
+            uint32_t best[kIndexGroups];
+            std::fill(bestCost, bestCost + kIndexGroups, std::numeric_limits<int64_t>::max());
+            std::fill(best, best + kIndexGroups, 0u);
+            for (size_t j = 0; j < size; ++j) {
+                const uint32_t group = (static_cast<uint32_t>(paths[j]) & kIndexMask) / kIndexesPerGroup;
+                const bool cheaper = costs[j] < bestCost[group];
+                bestCost[group] = cheaper ? costs[j] : bestCost[group];
+                best[group] = cheaper ? static_cast<uint32_t>(j) : best[group];
+            }
+            uint32_t extra[kIndexGroups];
+            size_t extras = 0;
+            for (size_t g = 0; g < kIndexGroups; ++g) {
+                if (bestCost[g] == std::numeric_limits<int64_t>::max()) continue;
+                if ((static_cast<uint64_t>(bestCost[g]) << positionBits | best[g]) > worstKept) extra[extras++] = best[g];
+            }
+            std::sort(extra, extra + extras);
+            // The extra paths lie past the kept ones, which move only forward: copy them out first.
+            int64_t extraCost[kIndexGroups];
+            uint64_t extraPath[kIndexGroups];
+            for (size_t k = 0; k < extras; ++k) {
+                extraCost[k] = costs[extra[k]];
+                extraPath[k] = paths[extra[k]];
+            }
+            size_t kept = search::KeepUpTo(costs, paths, size, positionBits, worstKept);
+            beamBoundedNext_ = kept;
+            worst = static_cast<int64_t>(worstKept >> positionBits);
+            for (size_t k = 0; k < extras; ++k, ++kept) {
+                costs[kept] = extraCost[k];
+                paths[kept] = extraPath[k];
+            }
+            next_.size = kept;
+        } else {
+            next_.size = search::KeepUpTo(costs, paths, size, positionBits, worstKept);
+            beamBoundedNext_ = next_.size;
+            worst = static_cast<int64_t>(worstKept >> positionBits);
+        }
         cheapest = low;
     }
 
     static constexpr size_t kBuckets = 64;
 
-    static constexpr size_t kHeldLead = 32;
-
     size_t width_;
+    size_t stride_; // a layer's room in the trail: the width and one path per index group
     double mergeFraction_;
-    bool narrowHeld_;
+    bool everyIndex_ = false;
+    size_t beamBounded_ = 0;     // the kept paths before those kept for their step index alone
+    size_t beamBoundedNext_ = 0;
+    size_t boundedReached_ = 0;  // states reached by the bounded paths' successors
     Layer beam_, next_, offered_;
     std::vector<uint64_t> keys_;
     std::vector<uint32_t> trail_;
     std::vector<uint8_t> codes_;
     std::vector<MergeSlot> merge_;
+    size_t mergeSlots_ = 0;
     int hashShift_ = 0;
     int positionBits_ = 0;
     uint32_t generation_ = 0;
@@ -280,31 +376,48 @@ void CheckBlockArguments(size_t count, size_t codeSlots) {
 
 } // namespace
 
-double ClipMeanSquare(const std::vector<int16_t>& samples) {
-    return MeanSquare(samples.data(), samples.size());
+namespace {
+
+// Climbs the ladder of searches for one block (ImaBlockWidth.h) and writes the best of them;
+// `spare` holds a block of the same size.
+void SearchBlock(BlockSearch& search, const EncoderOptions& options, const int16_t* samples, size_t count,
+                 size_t codeSlots, uint8_t* out, uint8_t* spare) {
+    const size_t bytes = kBlockHeaderBytes + codeSlots / 2;
+    BlockRung rung = FirstRung(options);
+    int64_t best = search.Encode(samples, count, codeSlots, rung.width, rung.everyIndex, out);
+    int64_t last = best;
+    while (WorthWidening(best, count) && NextRung(options, rung)) {
+        const int64_t error = search.Encode(samples, count, codeSlots, rung.width, rung.everyIndex, spare);
+        if (error < best) {
+            std::copy(spare, spare + bytes, out);
+            best = error;
+        }
+        if (!StepPaid(last, error)) break;
+        last = error;
+    }
 }
 
+} // namespace
+
 void EncodeBlock(const int16_t* samples, size_t count, size_t codeSlots, const EncoderOptions& options,
-                 uint8_t* out, double clipMeanSquare) {
+                 uint8_t* out) {
     CheckBlockArguments(count, codeSlots);
-    const BlockMeasure measure = MeasureBlock(samples, count);
     BlockSearch search(options);
-    search.Encode(samples, count, codeSlots,
-                  BlockWidth(options, measure, clipMeanSquare < 0 ? measure.meanSquare : clipMeanSquare), out);
+    std::vector<uint8_t> spare(kBlockBytes);
+    SearchBlock(search, options, samples, count, codeSlots, out, spare.data());
 }
 
 std::vector<uint8_t> EncodeClip(const std::vector<int16_t>& samples, const EncoderOptions& options) {
     std::vector<uint8_t> data(DataBytesFor(samples.size()));
     const size_t blocks = (samples.size() + kSamplesPerBlock - 1) / kSamplesPerBlock;
-    const double clipMeanSquare = ClipMeanSquare(samples);
-    std::vector<BlockSearch> searches(std::min(parallel::WorkerCount(), std::max<size_t>(blocks, 1)),
-                                      BlockSearch(options));
+    const size_t workers = std::min(parallel::WorkerCount(), std::max<size_t>(blocks, 1));
+    std::vector<BlockSearch> searches(workers, BlockSearch(options));
+    std::vector<uint8_t> spares(workers * kBlockBytes);
     parallel::RunTasks(blocks, [&](size_t worker, size_t block) {
         const size_t at = block * kSamplesPerBlock;
         const size_t count = std::min(kSamplesPerBlock, samples.size() - at);
-        const size_t width = BlockWidth(options, MeasureBlock(samples.data() + at, count), clipMeanSquare);
-        searches[worker].Encode(samples.data() + at, count, CodeSlotsFor(count), width,
-                                data.data() + block * kBlockBytes);
+        SearchBlock(searches[worker], options, samples.data() + at, count, CodeSlotsFor(count),
+                    data.data() + block * kBlockBytes, spares.data() + worker * kBlockBytes);
     });
     return data;
 }

@@ -11,8 +11,8 @@
 // above, and near the target the smallest step the other way (ImaSearchSteps.h, which does
 // that four codes at a time where the processor has AVX2, with the same result).
 //
-// The beam is wider in noise-like blocks and narrower in quiet ones (ImaBlockWidth.h; see
-// evenWidth): the search's time goes where the codes' choice matters and the error is.
+// How widely each block is searched is decided while it is encoded, from the errors that wider
+// searches reach (ImaBlockWidth.h; see evenWidth): the time goes where it buys something.
 //
 // Blocks are independent (each starts from its header), so a clip's blocks are encoded on all
 // cores; the bytes do not depend on it. Of paths with equal error the one offered first wins,
@@ -27,34 +27,30 @@
 namespace ima {
 
 struct EncoderOptions {
-    // Distinct decoder states kept after each sample. 1 is a greedy encoder.
-    int beamWidth = 64;
+    // Distinct decoder states kept after each sample by a block's first search (every search
+    // with evenWidth). 1 is a greedy encoder.
+    int beamWidth = 16;
+    // The widest search of a block without evenWidth (ImaBlockWidth.h).
+    int widestWidth = 512;
     // Paths with the same step index whose predictors differ by less than this fraction of
     // the root mean square error made so far are merged (the cheaper is kept): their futures
     // are alike, and the beam's room is better spent elsewhere. 0 merges only equal states.
     // Both defaults were chosen on the encoder corpus (bench/ima_corpus.py) as a whole: more
     // merging helps square waves and quiet tails, less helps noise and sweeps.
     double mergeFraction = 0.45;
-    // Every block searched at beamWidth. Otherwise a noise-like block keeps twice as many
-    // paths, and a block quieter than its clip on average fewer, in proportion to its mean
-    // square against the clip's (at least an eighth of beamWidth): see ImaBlockWidth.h. And a
-    // block that starts by holding its first value for a while keeps an eighth of its paths
-    // until shortly before the value changes. The toy's clips, built once, search every block
-    // at one width.
+    // Every block searched once, at beamWidth, keeping the cheapest paths only: the toy's
+    // clips, built once, keep the bytes of that search. Otherwise each block climbs a ladder of
+    // wider searches while they pay (ImaBlockWidth.h).
     bool evenWidth = false;
 };
-
-// The mean square of a clip's samples, against which EncodeClip measures each block's loudness.
-double ClipMeanSquare(const std::vector<int16_t>& samples);
 
 // Encodes one mono block of `count` samples (1..1017) into `codeSlots` codes (an even number,
 // at least count - 1), writing the 4-byte header and codeSlots / 2 code bytes to `out`.
 // Code slots past the samples aim at the last sample, so a player that plays them hears the
-// clip end where it ended, not a click. `clipMeanSquare` is the loudness of the clip the block
-// belongs to (ClipMeanSquare); the block encodes exactly as EncodeClip encodes it within that
-// clip. Left negative, the block is its own clip and is searched at the full width.
+// clip end where it ended, not a click. A block encodes exactly as EncodeClip encodes it
+// within its clip: nothing outside the block decides its bytes.
 void EncodeBlock(const int16_t* samples, size_t count, size_t codeSlots, const EncoderOptions& options,
-                 uint8_t* out, double clipMeanSquare = -1);
+                 uint8_t* out);
 
 // Encodes a whole clip into its data chunk: 512-byte blocks of 1017 samples and a shorter last
 // block of 4 + 4 * ceil((n - 1) / 8) bytes for the n samples left over.

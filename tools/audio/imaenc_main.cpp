@@ -1,11 +1,12 @@
 // imaenc: encodes a 16-bit mono PCM WAV file as IMA ADPCM.
 //
-//   imaenc [--beam N] [--merge F] [--even-width] IN.wav OUT.wav
+//   imaenc [--beam N] [--widest N] [--merge F] [--even-width] IN.wav OUT.wav
 //
 // OUT.wav gets a 60-byte header (20-byte format chunk, "fact" chunk with the sample count),
 // then 512-byte blocks of 1017 samples and a shorter last block. --beam sets how many decoder
-// states the search keeps per sample (1 is greedy), --merge how alike two states must be to
-// count as one, --even-width searches every block at width N (see ImaEncoder.h). --help says
+// states a block's first search keeps per sample, --widest the widest search a block may climb
+// to while wider ones pay, --merge how alike two states must be to count as one, --even-width
+// searches every block once at width N (1 is greedy; see ImaEncoder.h). --help says
 // it all in words; exit status 0 on success, 1 on a bad or unreadable input, 2 on bad arguments.
 #include <cstdio>
 #include <cstdlib>
@@ -27,24 +28,22 @@ constexpr double kMostMerge = 4;
 std::string UsageText() {
     const ima::EncoderOptions defaults;
     std::ostringstream text;
-    text << "usage: imaenc [--beam N] [--merge F] [--even-width] IN.wav OUT.wav\n"
+    text << "usage: imaenc [--beam N] [--widest N] [--merge F] [--even-width] IN.wav OUT.wav\n"
             "Encodes IN.wav, 16-bit mono PCM at any rate, as IMA ADPCM in OUT.wav: 512-byte blocks of\n"
             "1017 samples and a shorter last block, with a \"fact\" chunk giving the sample count.\n"
             "Rather than choosing each 4-bit code on its own, it searches each block for the codes that\n"
             "the classic decoder turns into the samples closest to the input.\n"
-            "  --beam N   how many decoder states the search keeps after each sample, 1 to "
+            "  --beam N   how many decoder states a block's first search keeps after each sample, 1 to "
          << kWidestBeam << "\n"
-            "             (default " << defaults.beamWidth << "). Wider comes closer to the input and takes longer;\n"
-            "             1 is the plain greedy encoder.\n"
+            "             (default " << defaults.beamWidth << "), besides the cheapest state of every step index.\n"
+            "             Each block is then searched again twice as wide, and again, while that lowers\n"
+            "             its error by more than 3%, up to --widest N (default " << defaults.widestWidth << ").\n"
             "  --merge F  states with the same step index whose predictors differ by less than F times\n"
             "             the error made so far count as one, 0 to " << kMostMerge << " (default "
          << defaults.mergeFraction << "; 0 merges only\n"
             "             equal states).\n"
-            "  --even-width  every block searched at width N. Without it, a noise-like block keeps 2N\n"
-            "             states, as the choice of codes matters most there, and a block quieter than\n"
-            "             the clip on average fewer, in proportion to its mean square (at least N/8),\n"
-            "             as its errors count for little in the clip's; a block that starts by holding\n"
-            "             one value keeps N/8 until shortly before it changes.\n"
+            "  --even-width  every block searched once, keeping its N cheapest states only; with\n"
+            "             --beam 1, the plain greedy encoder.\n"
             "The same input and options always give the same bytes.\n"
             "Exit status: 0 written, 1 a bad or unreadable input or an unwritable output, 2 bad arguments.\n";
     return text.str();
@@ -73,13 +72,18 @@ bool ParseOptions(int argc, char** argv, int& arg, ima::EncoderOptions& options)
             if (end == value || *end != '\0' || beam < 1 || beam > kWidestBeam)
                 return BadValue("--beam", "a number from 1 to " + std::to_string(kWidestBeam), value);
             options.beamWidth = static_cast<int>(beam);
+        } else if (option == "--widest") {
+            const long widest = std::strtol(value, &end, 10);
+            if (end == value || *end != '\0' || widest < 1 || widest > kWidestBeam)
+                return BadValue("--widest", "a number from 1 to " + std::to_string(kWidestBeam), value);
+            options.widestWidth = static_cast<int>(widest);
         } else if (option == "--merge") {
             const double merge = std::strtod(value, &end);
             if (end == value || *end != '\0' || !(merge >= 0 && merge <= kMostMerge))
                 return BadValue("--merge", "a number from 0 to 4", value);
             options.mergeFraction = merge;
         } else {
-            return BadValue("options", "--beam, --merge or --even-width", option.c_str());
+            return BadValue("options", "--beam, --widest, --merge or --even-width", option.c_str());
         }
         arg += 2;
     }
