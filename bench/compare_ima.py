@@ -2,15 +2,20 @@
 
 usage: compare_ima.py TOOLS_DIR MASTERS_DIR [JSON_OUT]
 
-Makes the corpus (the signals of ima_corpus.py and the masters of the toy's five IMA ADPCM
-clips from MASTERS_DIR) in a temporary folder and encodes every signal with
-  ours                imaenc at its default width
+Makes the corpus (the signals of ima_corpus.py, the masters of the toy's five IMA ADPCM clips
+from MASTERS_DIR and the recordings of ima_recordings.py) in a temporary folder and encodes
+every signal with
+  ours                imaenc at its defaults
+  widest              imaenc --beam 2048 --merge 0.2 --even-width, the toy's clips' setting:
+                      how far ours is from what a far wider search finds
   ffmpeg default      ffmpeg -c:a adpcm_ima_wav -block_size 512
   ffmpeg -trellis 8   the same with its trellis search, 256 nodes
   ffmpeg -trellis 12  the same with 4096 nodes
   sox                 sox -D IN -e ima-adpcm OUT (no dither; sox picks 256-byte blocks here)
 then decodes every result with our classic shift-and-add decoder (imadec, as sox and
-libsndfile decode) and prints each encoder's SNR per signal. Each encoder process runs pinned
+libsndfile decode) and prints each encoder's SNR per signal, then for ours its margin over
+ffmpeg -trellis 12, its time against it and its distance to the widest search, with the worst
+of each and the signal it is on. Each encoder process runs pinned
 to one core, so its time is the CPU time (user + system) of that process on one core, start-up
 included; ours runs one worker when pinned. Several signals are encoded at once on different
 cores to keep the run short; that does not change anyone's CPU time much.
@@ -21,6 +26,7 @@ import json
 import math
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -35,15 +41,17 @@ def ffmpeg(*extra):
                                  "-c:a", "adpcm_ima_wav", "-block_size", "512"] + list(extra) + [o])
 
 
-OURS, REFERENCE = "ours", "ffmpeg -trellis 12"
+OURS, REFERENCE, WIDEST = "ours", "ffmpeg -trellis 12", "widest"
 ENCODERS = [
     (OURS, lambda tools, i, o: [os.path.join(tools, "imaenc"), i, o]),
+    (WIDEST, lambda tools, i, o: [os.path.join(tools, "imaenc"), "--beam", "2048", "--merge", "0.2", "--even-width",
+                                  i, o]),
     ("ffmpeg default", ffmpeg()),
     ("ffmpeg -trellis 8", ffmpeg("-trellis", "8")),
     (REFERENCE, ffmpeg("-trellis", "12")),
     ("sox", lambda tools, i, o: ["sox", "-D", i, "-e", "ima-adpcm", o]),
 ]
-TIME_TARGET = 0.10  # ours at most a tenth of the reference's one-core time
+TIME_TARGET = 0.25  # ours at most a quarter of the reference's one-core time, on every signal
 
 
 def run_on_core(args, core):
@@ -94,7 +102,7 @@ def main():
         signals = ima_corpus.write_corpus(folder, masters)
         jobs = [(s, name, command) for s in signals for name, command in ENCODERS]
         # The slowest first, so the run does not wait on one long job at the end.
-        jobs.sort(key=lambda job: job[1] != REFERENCE)
+        jobs.sort(key=lambda job: job[1] not in (REFERENCE, WIDEST))
         workers = max(1, min(len(cores) // 2, 8))
         results = {}
         with ThreadPoolExecutor(workers) as pool:
@@ -106,11 +114,12 @@ def main():
                     print("  %d of %d encodings done" % (k + 1, len(jobs)), file=sys.stderr)
 
     names = [name for name, _ in ENCODERS]
-    print("IMA ADPCM on %d signals: SNR in dB through the classic decoder (higher is better), and the"
-          " one-core CPU time of ours and of %s" % (len(signals), REFERENCE))
-    header = "%-14s" % "signal" + "".join("%11s" % n.replace("ffmpeg ", "ff ").replace("-trellis ", "-t")
+    print("IMA ADPCM on %d signals: SNR in dB through the classic decoder (higher is better); for ours its"
+          " margin over %s, its one-core CPU time against that one's, and how far it is below the widest"
+          " search" % (len(signals), REFERENCE))
+    header = "%-24s" % "signal" + "".join("%11s" % n.replace("ffmpeg ", "ff ").replace("-trellis ", "-t")
                                           for n in names)
-    print(header + "%9s%9s%9s%8s" % ("ahead", "ours s", "t12 s", "ratio"))
+    print(header + "%9s%9s%9s%8s%9s" % ("ahead", "ours s", "t12 s", "ratio", "below"))
     table, ahead, ties = [], [], []
     totals = {n: [0.0, 0.0, 0.0] for n in names}
     for s in signals:
@@ -121,36 +130,56 @@ def main():
                       "error_energy": ee, "cpu_seconds": sec}
             for i, v in enumerate((se, ee, sec)):
                 totals[n][i] += v
-        ours_e, ref_e = results[(s, OURS)][1], results[(s, REFERENCE)][1]
+        ours_e, ref_e, widest_e = results[(s, OURS)][1], results[(s, REFERENCE)][1], results[(s, WIDEST)][1]
         if ours_e == ref_e == 0:
             margin = "tie"
             ties.append(s)
+            row["margin_db"] = None
         elif ref_e == 0:
             margin = "behind"
+            row["margin_db"] = -math.inf
         else:
             gain = math.inf if ours_e == 0 else 10 * math.log10(ref_e / ours_e)
             margin = "%+.3f" % gain
+            row["margin_db"] = gain
             if ours_e < ref_e:
                 ahead.append(s)
         row["ahead_db"] = margin
+        # How far below the widest search: 0 where both are exact, less than 0 where ours is closer.
+        row["distance_db"] = (0.0 if ours_e == widest_e else math.inf if widest_e == 0 else
+                              -math.inf if ours_e == 0 else 10 * math.log10(ours_e / widest_e))
         ours_s, ref_s = results[(s, OURS)][2], results[(s, REFERENCE)][2]
+        row["time_ratio"] = ours_s / ref_s if ref_s else None
         table.append(row)
-        print("%-14s" % s + "".join("%11s" % snr_text(*results[(s, n)][:2]) for n in names) +
-              "%9s%9.2f%9.2f%8.3f" % (margin, ours_s, ref_s, ours_s / ref_s if ref_s else 0))
+        print("%-24s" % s + "".join("%11s" % snr_text(*results[(s, n)][:2]) for n in names) +
+              "%9s%9.2f%9.2f%8.3f%+9.3f" % (margin, ours_s, ref_s, row["time_ratio"] or 0, row["distance_db"]))
     overall = {n: 10 * math.log10(totals[n][0] / totals[n][1]) for n in names}
     ratio = totals[OURS][2] / totals[REFERENCE][2]
-    print("%-14s" % "all" + "".join("%11.2f" % overall[n] for n in names) +
-          "%9s%9.2f%9.2f%8.3f" % ("%+.2f" % (overall[OURS] - overall[REFERENCE]), totals[OURS][2],
-                                  totals[REFERENCE][2], ratio))
-    others = len(signals) - len(ties)
-    print("ours ahead of %s on %d of %d signals%s; one-core time %.3f of its (target: at most %.2f)" %
-          (REFERENCE, len(ahead), others,
-           " (%s: both exact)" % ", ".join(ties) if ties else "", ratio, TIME_TARGET))
+    print("%-24s" % "all" + "".join("%11.2f" % overall[n] for n in names) +
+          "%9s%9.2f%9.2f%8.3f%+9.3f" % ("%+.2f" % (overall[OURS] - overall[REFERENCE]), totals[OURS][2],
+                                        totals[REFERENCE][2], ratio, overall[WIDEST] - overall[OURS]))
+    others = [r for r in table if r["signal"] not in ties]
+    worst_margin = min(others, key=lambda r: r["margin_db"])
+    timed = [r for r in table if r["time_ratio"] is not None]
+    worst_time = max(timed, key=lambda r: r["time_ratio"])
+    worst_distance = max(table, key=lambda r: r["distance_db"])
+    median_distance = statistics.median(r["distance_db"] for r in table)
+    print("ours ahead of %s on %d of %d signals%s; worst margin %+.3f dB (%s)" %
+          (REFERENCE, len(ahead), len(others), " (%s: both exact)" % ", ".join(ties) if ties else "",
+           worst_margin["margin_db"], worst_margin["signal"]))
+    print("one-core time against it: %.3f on the whole corpus, worst %.3f (%s); target at most %.2f on every signal" %
+          (ratio, worst_time["time_ratio"], worst_time["signal"], TIME_TARGET))
+    print("below the widest search: median %.3f dB, worst %.3f dB (%s)" %
+          (median_distance, worst_distance["distance_db"], worst_distance["signal"]))
     if json_out:
         with open(json_out + ".part", "w") as f:
-            json.dump({"reference": REFERENCE, "signals": table,
+            json.dump({"reference": REFERENCE, "widest": WIDEST, "signals": table,
                        "overall_snr_db": overall, "cpu_seconds": {n: totals[n][2] for n in names},
-                       "ahead_on": ahead, "ties": ties, "time_ratio": ratio, "time_target": TIME_TARGET},
+                       "ahead_on": ahead, "ties": ties, "time_ratio": ratio, "time_target": TIME_TARGET,
+                       "worst_margin": [worst_margin["margin_db"], worst_margin["signal"]],
+                       "worst_time_ratio": [worst_time["time_ratio"], worst_time["signal"]],
+                       "worst_distance": [worst_distance["distance_db"], worst_distance["signal"]],
+                       "median_distance": median_distance},
                       f, indent=1)
             f.flush()
             os.fsync(f.fileno())

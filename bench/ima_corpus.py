@@ -3,9 +3,11 @@
 usage: ima_corpus.py OUT_DIR [MASTERS_DIR]
 
 Writes one 16-bit mono PCM WAV file at 22050 samples per second for each signal below to
-OUT_DIR, and copies the 16-bit masters of the toy's IMA ADPCM clips from MASTERS_DIR when it
-is given. The signals are of different characters on purpose: an encoder tuned on bells alone
-can fall behind on voices, steady tones, edges, offsets and near-silence.
+OUT_DIR, copies the 16-bit masters of the toy's IMA ADPCM clips from MASTERS_DIR when it is
+given, and converts the real recordings of ima_recordings.py from Debian's sound packages. The
+signals are of different characters on purpose: an encoder tuned on bells alone can fall
+behind on voices, steady tones, edges, offsets and near-silence; and an encoder tuned on
+signals made here can fall behind on sounds nobody here made.
 """
 import math
 import os
@@ -95,6 +97,35 @@ def formant_sweep(seconds, pitch, seed):
         f1, f2, f3 = vowel_at(t / seconds)
         y = (filters[0].run(x, f1, 80) + 0.5 * filters[1].run(x, f2, 100) + 0.25 * filters[2].run(x, f3, 150))
         envelope = min(1.0, t / 0.05, (seconds - t) / 0.05)
+        out.append(y * envelope)
+    return out
+
+
+def vocal_glide(seconds, start, stop, seed):
+    """A voice sliding from `start` to `stop` Hz with a wide vibrato: a glottal pulse that
+    closes abruptly (its flow's derivative drops to its lowest just before closing), so every
+    period begins with a sharp kick, through three narrow formant resonators that sweep back
+    and forth through the vowels."""
+    rnd = random.Random(seed)
+    n = int(seconds * RATE)
+    filters = [Resonator() for _ in range(3)]
+    phase, out = 0.0, []
+    for i in range(n):
+        t = i / RATE
+        f0 = start * (stop / start) ** (t / seconds) * (1 + 0.06 * math.sin(2 * math.pi * 6.2 * t))
+        phase += f0 / RATE
+        phase -= math.floor(phase)
+        # The derivative of a flow pulse that rises slowly and falls fast, then nothing.
+        if phase < 0.45:
+            x = math.sin(math.pi * phase / 0.45)
+        elif phase < 0.6:
+            x = -3.0 * math.sin(math.pi * (phase - 0.45) / 0.15)
+        else:
+            x = 0.0
+        x += 0.01 * rnd.uniform(-1, 1)
+        f1, f2, f3 = vowel_at(0.5 - 0.5 * math.cos(2 * math.pi * 1.5 * t / seconds))
+        y = filters[0].run(x, f1, 50) + 0.7 * filters[1].run(x, f2, 70) + 0.4 * filters[2].run(x, f3, 110)
+        envelope = min(1.0, t / 0.03, (seconds - t) / 0.1)
         out.append(y * envelope)
     return out
 
@@ -233,6 +264,7 @@ def pink_noise(seconds, seed):
 SIGNALS = {
     "formant_low": lambda: to_pcm(formant_sweep(2.5, 110, 1), -3),
     "formant_high": lambda: to_pcm(formant_sweep(2.2, 260, 2), -6),
+    "vocal_glide": lambda: to_pcm(vocal_glide(2.3, 180, 95, 7), -2),
     "speech_noise": lambda: to_pcm(speech_noise(2.4, 3), -3),
     "plucked": lambda: to_pcm(plucked(2.6, [(0.0, 196.0), (0.4, 246.9), (0.8, 293.7), (1.2, 392.0), (1.6, 587.3)],
                                       4), -2),
@@ -250,8 +282,9 @@ SIGNALS = {
 }
 
 
-def write_corpus(out, masters=None):
-    """Writes every signal (and the masters, when given) to `out`; returns their names."""
+def write_corpus(out, masters=None, recordings=True):
+    """Writes every signal (the masters, when given, and the recordings unless told not to) to
+    `out`; returns their names."""
     os.makedirs(out, exist_ok=True)
     names = []
     for name, make in SIGNALS.items():
@@ -264,6 +297,9 @@ def write_corpus(out, masters=None):
         for f in found:
             shutil.copyfile(os.path.join(masters, f), os.path.join(out, f))
             names.append(f[:-4])
+    if recordings:
+        import ima_recordings  # it imports this module: imported here, when first needed
+        names += ima_recordings.write_recordings(out)
     return names
 
 

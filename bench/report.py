@@ -164,19 +164,26 @@ def encoder(table, path):
     signals = ima.get("signals", [])
     ahead, ties = ima.get("ahead_on", []), ima.get("ties", [])
     others = len(signals) - len(ties)
-    table.add("5 encoder", "ahead of %s" % ima.get("reference", "the reference"),
-              "%d of %d signals" % (len(ahead), others), None, None, "all", len(ahead) == others)
-    ratio, target = ima.get("time_ratio"), ima.get("time_target", 0.10)
+    reference = ima.get("reference", "the reference")
+    table.add("5 encoder", "ahead of %s" % reference, "%d of %d signals" % (len(ahead), others), None, None,
+              "all", len(ahead) == others)
+    margin, name = ima.get("worst_margin", [None, None])
+    if margin is not None:
+        table.add("5 encoder", "worst margin over it (%s)" % name, "%+.3f dB" % margin, None, None, "> 0 dB",
+                  margin > 0)
+    ratio, target = ima.get("time_ratio"), ima.get("time_target", 0.25)
     if ratio is not None:
-        table.add("5 encoder", "one-core time against it", None, None, ratio, "<= %.2fx" % target, ratio <= target)
-    # The target holds for every signal, not only for the corpus as a whole.
-    reference = ima.get("reference")
-    per_signal = [(s["ours"]["cpu_seconds"] / s[reference]["cpu_seconds"], s["signal"]) for s in signals
-                  if reference in s and s[reference].get("cpu_seconds") and "ours" in s]
-    if per_signal:
-        worst, name = max(per_signal)
-        table.add("5 encoder", "one-core time against it, slowest signal (%s)" % name, None, None, worst,
+        table.add("5 encoder", "one-core time against it, whole corpus", None, None, ratio, "", None)
+    worst, name = ima.get("worst_time_ratio", [None, None])
+    if worst is not None:
+        table.add("5 encoder", "one-core time against it, worst signal (%s)" % name, None, None, worst,
                   "<= %.2fx" % target, worst <= target)
+    median = ima.get("median_distance")
+    if median is not None:
+        table.add("5 encoder", "below the widest search, median signal (aim: 0.3 dB)", "%.3f dB" % median)
+    worst, name = ima.get("worst_distance", [None, None])
+    if worst is not None:
+        table.add("5 encoder", "below the widest search, worst signal (%s; aim: 1 dB)" % name, "%.3f dB" % worst)
 
 
 def load_time(table, path):

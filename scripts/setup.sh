@@ -10,6 +10,7 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix binutils-mingw-w64-i686  # posix: the 32-bit unit suite
   wine wine32:i386
   sox ffmpeg
+  sound-theme-freedesktop sound-icons  # real recordings for the encoder corpus (bench/ima_recordings.py)
   clang libclang-rt-14-dev  # the fuzz build: clang 14 and its libFuzzer and sanitizer runtimes
   xvfb xdotool imagemagick  # the play window's test: a virtual display, X events, screenshots
 )

@@ -1,6 +1,8 @@
-"""The encoder corpus (bench/ima_corpus.py): at least twelve signals, each a 16-bit mono PCM
-file at 22050 samples per second that ends inside a block, none a copy of another, and the
-same bytes every time it is made (the comparison's figures are only comparable if it is).
+"""The encoder corpus (bench/ima_corpus.py): at least twelve signals made here and fifteen
+recordings converted from Debian's sound packages (bench/ima_recordings.py), each a 16-bit
+mono PCM file at 22050 samples per second that ends inside a block, none a copy of another,
+and the same bytes every time it is made (the comparison's figures are only comparable if it
+is).
 
 usage: test_ima_corpus.py
 """
@@ -12,6 +14,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
 import ima_corpus  # noqa: E402
+import ima_recordings  # noqa: E402
 
 SAMPLES_PER_BLOCK = 1017
 
@@ -29,8 +32,12 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
         first, second = digests(a), digests(b)
-    if len(first) < 12:
-        failures.append("expected at least 12 signals, found %d" % len(first))
+    made = [n for n in first if n not in ima_recordings.RECORDINGS]
+    if len(made) < 12:
+        failures.append("expected at least 12 signals made here, found %d" % len(made))
+    recorded = [n for n in first if n in ima_recordings.RECORDINGS]
+    if len(recorded) < 15:
+        failures.append("expected at least 15 recordings, found %d" % len(recorded))
     seen = {}
     for name, data in first.items():
         if second.get(name) != data:
@@ -46,7 +53,7 @@ def main():
         if digest in seen:
             failures.append("%s: the same samples as %s" % (name, seen[digest]))
         seen[digest] = name
-        print("checked %-14s %6d samples" % (name, samples))
+        print("checked %-24s %6d samples" % (name, samples))
     for f in failures:
         print("FAIL", f)
     return 1 if failures else 0
