@@ -6,7 +6,8 @@
 //   FrameBaseline/<N>/<M>/<place>  only the scans no frame can do without: the liveness rule
 //                                  looks each record's sprite up in the live list from the
 //                                  start, once in FixRects' refresh and once in RunClicks,
-//                                  here with std::find
+//                                  here with std::find, the fastest plain form measured (see
+//                                  PlainFind)
 //   FrameScans/<N>/<M>/<place>     the same scans with the tree's own search (IsInLiveList):
 //                                  what is left of a frame beyond them is the tree's upkeep
 //   FrameMoving/..., FrameDropped/...
@@ -38,6 +39,16 @@ namespace {
     tree->RunClicks();
 }
 
+// The floor's one search: std::find over the list, in a function of its own that starts on a
+// 64-byte line, called once per record as the tree calls its own search. Inlined into the loop
+// over the records, as it was, the same std::find sat wherever the rest of this file put it
+// (in one build its unrolled loop straddled two 64-byte lines) and measured 1.1 to 2.3 times
+// this form in the same runs. A plain indexed loop measured 1.45 times this form, four
+// compares joined into one branch 1.2 times (N 100, M 1000, back).
+[[gnu::noinline, gnu::aligned(64)]] bool PlainFind(AlpoSprite* const* list, size_t count, const AlpoSprite* sprite) {
+    return std::find(list, list + count, sprite) != list + count;
+}
+
 enum class Search { kStdFind, kTree };
 
 // The search is a template argument, so that the timed loop carries no choice between them.
@@ -50,7 +61,7 @@ template <Search search>
             if constexpr (search == Search::kTree)
                 found += IsInLiveList(live, record.sprite);
             else
-                found += std::find(live.begin(), live.end(), record.sprite) != live.end();
+                found += PlainFind(live.data(), live.size(), record.sprite);
     return found;
 }
 

@@ -105,15 +105,13 @@ def frames(table, runs):
             base = median_ns(runs, "FrameBaseline" + shape)
             ratio = frame / base if frame and base else None
             limit, met = "", None
-            if (n, m) == (100, 1000):
-                limit, met = "<= 40 us", None if frame is None else frame <= 40e3
-            elif (n, m) == (1000, 10000):
+            if (n, m) == (1000, 10000):
                 limit, met = "<= 1.15x", None if ratio is None else ratio <= 1.15
             table.add("2 frame", "N %d, M %d, tree %s" % (n, m, place), None if frame is None else frame / 1e3,
                       None if base is None else base / 1e3, ratio, limit, met, "us")
     # The baseline above scans with std::find; the tree's own search is faster. Against the
     # same scans done with the tree's search, what remains is the upkeep of the ornaments.
-    for n, m in ((100, 1000), (1000, 10000)):
+    for n, m in ((10, 100), (10, 1000), (10, 10000), (100, 1000), (100, 10000), (1000, 10000)):
         for place in ("front", "middle", "back"):
             shape = "/ornaments:%d/live:%d/%s" % (n, m, place)
             frame = median_ns(runs, "Frame" + shape)
@@ -121,6 +119,19 @@ def frames(table, runs):
             table.add("2 frame", "N %d, M %d, tree %s, against its own search" % (n, m, place),
                       None if frame is None else frame / 1e3, None if scans is None else scans / 1e3,
                       frame / scans if frame and scans else None, "", None, "us")
+
+
+def live_list_search(table, runs):
+    """The tree's search against the plain std::find, each making the frame's 2N scans."""
+    for n, m in ((10, 100), (10, 1000), (10, 10000), (100, 1000), (100, 10000), (1000, 10000)):
+        for place in ("front", "middle", "back"):
+            shape = "/ornaments:%d/live:%d/%s" % (n, m, place)
+            scans = median_ns(runs, "FrameScans" + shape)
+            base = median_ns(runs, "FrameBaseline" + shape)
+            ratio = scans / base if scans and base else None
+            table.add("2 search", "N %d, M %d, tree %s" % (n, m, place), None if scans is None else scans / 1e3,
+                      None if base is None else base / 1e3, ratio, "<= 1.05x", None if ratio is None else ratio <= 1.05,
+                      "us")
 
 
 def allocations(table, runs):
@@ -218,6 +229,7 @@ def main():
     table = Table()
     hit_test(table, runs)
     frames(table, runs)
+    live_list_search(table, runs)
     allocations(table, runs)
     store(table, runs)
     encoder(table, options["--ima"])

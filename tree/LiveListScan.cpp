@@ -4,12 +4,19 @@
 //
 // A block is compared 32 bits at a time: in a build with 64-bit pointers only the words that
 // hold a pointer's low half take part, so a block "hits" when some low half matches, and the
-// block is then searched pointer by pointer. A false hit costs one block; none is missed.
+// vectors of that block are then compared again one by one, and the one that hits searched
+// pointer by pointer. A false hit costs one block; none is missed.
+//
+// The first kPlainLead entries are searched with std::find, inline, before any vector search
+// is called: a sprite near the front of the list is found there as soon as by the plain loop,
+// where the call into a vector search and its first block cost more than the whole find (with
+// the blocks alone, a sprite among the first hundred entries cost 1.6 to 3 times std::find).
 //
 // Which search runs is chosen once, from what the processor reports (the shipped toy is built
 // for processors without vector units, and a native build for any x86-64).
 #include "LiveListScan.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,10 +30,13 @@ namespace {
 
 using PointerList = AlpoSprite* const*;
 
+// Entries searched with std::find before a vector search is called. 64 left the frames with
+// 100 ornaments at the front of the list at 2 times the plain loop's time; 1024 gives away
+// the vector search's gain on the lists of 1000.
+constexpr std::size_t kPlainLead = 256;
+
 bool ScanPlain(PointerList at, std::size_t count, const AlpoSprite* sprite) {
-    for (; count > 0; ++at, --count)
-        if (*at == sprite) return true;
-    return false;
+    return std::find(at, at + count, sprite) != at + count;
 }
 
 #ifdef YW_VECTOR_SCAN
@@ -35,6 +45,22 @@ typedef std::uint64_t Halves128 __attribute__((vector_size(16)));
 typedef std::uint32_t Words256 __attribute__((vector_size(32)));
 typedef std::uint64_t Halves256 __attribute__((vector_size(32)));
 
+// The block at `at` hit: finds the vector that holds the sprite, if one does.
+template <class Words, std::size_t kVectors>
+inline __attribute__((always_inline)) bool ScanHitBlock(PointerList at, Words wanted, Words sieve,
+                                                        const AlpoSprite* sprite) {
+    constexpr std::size_t kPerVector = sizeof(Words) / sizeof(AlpoSprite*);
+    for (std::size_t i = 0; i < kVectors; ++i) {
+        Words words;
+        std::memcpy(&words, at + i * kPerVector, sizeof words);
+        const Words hits = (words == wanted) & sieve;
+        bool any = false;
+        for (std::size_t k = 0; k < sizeof(Words) / sizeof(std::uint32_t); ++k) any |= hits[k] != 0;
+        if (any && ScanPlain(at + i * kPerVector, kPerVector, sprite)) return true;
+    }
+    return false;
+}
+
 // `Words` and `Halves` are the same vector seen as 32- and 64-bit lanes; kVectors vectors
 // make a block.
 template <class Words, class Halves, std::size_t kVectors>
@@ -42,6 +68,7 @@ inline __attribute__((always_inline)) bool ScanBlocks(PointerList at, std::size_
                                                       const AlpoSprite* sprite) {
     constexpr std::size_t kPerVector = sizeof(Words) / sizeof(AlpoSprite*);
     constexpr std::size_t kBlock = kVectors * kPerVector;
+
 
     const AlpoSprite* repeated[kPerVector];
     std::uintptr_t lowHalves[kPerVector];
@@ -67,7 +94,7 @@ inline __attribute__((always_inline)) bool ScanBlocks(PointerList at, std::size_
         std::memcpy(&wide, &hits, sizeof wide);
         std::uint64_t any = 0;
         for (std::size_t i = 0; i < sizeof(Halves) / sizeof(std::uint64_t); ++i) any |= wide[i];
-        if (any != 0 && ScanPlain(at, kBlock, sprite)) return true;
+        if (any != 0 && ScanHitBlock<Words, kVectors>(at, wanted, sieve, sprite)) return true;
     }
     return ScanPlain(at, count, sprite);
 }
@@ -131,7 +158,12 @@ LiveListSearch FastestUsable() {
 }
 } // namespace
 
-bool IsInLiveList(const pfvector<AlpoSprite*>& live, const AlpoSprite* sprite) {
+// On a line of its own, so that where the linker puts the code around it cannot slow the
+// lead's loop (an unaligned std::find measured up to twice an aligned one in the benchmarks).
+__attribute__((aligned(64))) bool IsInList(PointerList at, std::size_t count, const AlpoSprite* sprite) {
+    const std::size_t lead = count < kPlainLead ? count : kPlainLead;
+    if (ScanPlain(at, lead, sprite)) return true;
+    if (lead == count) return false;
     static const LiveListSearch chosen = FastestUsable();
-    return chosen.search(live.data(), live.size(), sprite);
+    return chosen.search(at + lead, count - lead, sprite);
 }

@@ -8,7 +8,10 @@
 #include <cstddef>
 #include <vector>
 
-bool IsInLiveList(const pfvector<AlpoSprite*>& live, const AlpoSprite* sprite);
+bool IsInList(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite);
+inline bool IsInLiveList(const pfvector<AlpoSprite*>& live, const AlpoSprite* sprite) {
+    return IsInList(live.data(), live.size(), sprite);
+}
 
 // Every search this build has, the one IsInLiveList uses among them, so that a test can hold
 // each against a plain loop; `usable` says whether this processor can run it.

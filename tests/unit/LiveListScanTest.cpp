@@ -83,13 +83,21 @@ TEST(LiveListScan, NullAndRepeatedEntriesAreFound) {
     }
 }
 
-TEST(LiveListScan, IsInLiveListUsesTheWholeHostList) {
-    pfvector<AlpoSprite*> live;
-    for (AlpoSprite* sprite : MakeList(300)) live.push_back(sprite);
-    EXPECT_TRUE(IsInLiveList(live, live.back()));
-    EXPECT_TRUE(IsInLiveList(live, live.front()));
-    EXPECT_FALSE(IsInLiveList(live, FakeSprite(LowHalfTwin(EntryValue(299)))));
-    EXPECT_FALSE(IsInLiveList(pfvector<AlpoSprite*>{}, nullptr));
+// The tree's own search: std::find over the first entries, then the fastest search the
+// processor runs over the rest. Sizes around where the one hands over to the other and around
+// the first blocks after it; the sprite at every place, absent, and past the list's end.
+TEST(LiveListScan, IsInLiveListAgreesWithAPlainFindAcrossTheHandOver) {
+    constexpr std::size_t kSizesAcross[] = {0, 1, 255, 256, 257, 258, 319, 320, 321, 383, 384, 385, 1000};
+    for (std::size_t size : kSizesAcross) {
+        pfvector<AlpoSprite*> live;
+        for (AlpoSprite* sprite : MakeList(size)) live.push_back(sprite);
+        const std::string row = std::to_string(size) + " entries";
+        for (std::size_t at = 0; at < size; ++at) ASSERT_TRUE(IsInLiveList(live, live[at])) << row << ", entry " << at;
+        const AlpoSprite* absent[] = {nullptr, FakeSprite(EntryValue(size)),
+                                      FakeSprite(LowHalfTwin(EntryValue(size ? size - 1 : 0)))};
+        for (const AlpoSprite* sprite : absent)
+            EXPECT_EQ(IsInLiveList(live, sprite), Expected(live, sprite)) << row << ", absent " << sprite;
+    }
 }
 
 #if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
