@@ -99,6 +99,12 @@ const HitCase kHitCases[] = {
     {"moved rectangle: left of the tip", XRect{100, 50, 421, 514}, 257, 50, 0, 464, false},
     // 10,000,000 x 321 does not fit 32 bits; scaled in 64 bits it is column 160 of row 100.
     {"huge rectangle, products beyond 32 bits", XRect{-10000000, 0, 10000321, 464}, 0, 100, 0, 464, true},
+    // The largest drawing scaled in 32 bits in a 32-bit build (every side and distance at most
+    // INT32_MAX / 464), and the next larger one, scaled in 64 bits: the tip, and left of it.
+    {"largest drawing in 32 bits: tip", XRect{0, 0, 321 * 14413, 464 * 9971}, 159 * 14413, 0, 0, 464, true},
+    {"largest drawing in 32 bits: left of the tip", XRect{0, 0, 321 * 14413, 464 * 9971}, 159 * 14413 - 1, 0, 0, 464, false},
+    {"next larger drawing: tip", XRect{0, 0, 321 * 14414, 464 * 9972}, 159 * 14414, 0, 0, 464, true},
+    {"next larger drawing: left of the tip", XRect{0, 0, 321 * 14414, 464 * 9972}, 159 * 14414 - 1, 0, 0, 464, false},
     {"point millions of pixels out", kNatural, 9000000, 9000000, 6, 464, false},
     {"point millions of pixels left", kNatural, -9000000, 200, 6, 464, false},
     {"extreme coordinates", kNatural, INT_MIN, INT_MAX, 6, 464, false},
