@@ -56,8 +56,8 @@ TEST(ImaBlockWidth, WhenAStepPays) {
     };
     const Case cases[] = {
         {"a tenth less", 1000, 900, true},
-        {"just over the share", 100000, 100000 - 3001, true},
-        {"exactly the share: not enough", 100000, 100000 - 3000, false},
+        {"just over the share", 100000, 100000 - 2001, true},
+        {"exactly the share: not enough", 100000, 100000 - 2000, false},
         {"a little less", 1000, 990, false},
         {"no change", 1000, 1000, false},
         {"worse", 1000, 1200, false},

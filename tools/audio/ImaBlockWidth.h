@@ -7,7 +7,7 @@
 // that lowers the block's error by no more than kWorthwhileGain of it, and is not begun for a
 // block already coded to within one unit of the 16-bit samples (rms), where nothing is left to
 // buy. So a block that a narrow search codes about as well as it can costs two narrow
-// searches, and one whose error still falls by more than 3% a step (a bright tone the step size
+// searches, and one whose error still falls by more than 2% a step (a bright tone the step size
 // cannot follow, a clipped chord) is searched as widely as the options allow. The rule reads
 // only the errors the searches reach, never the kind of signal.
 //
@@ -45,7 +45,7 @@ bool NextRung(const EncoderOptions& options, BlockRung& rung);
 // A step up the ladder pays when it lowers the block's error by more than this share of it.
 // 0.05 left a crashing recording 0.35 dB behind the trellis; 0.02 costs a fifth more time for
 // 0.005 dB of median distance.
-constexpr double kWorthwhileGain = 0.03;
+constexpr double kWorthwhileGain = 0.02;
 
 // Whether a block whose best search so far leaves `error` over `samples` samples is worth a
 // wider search at all: not when the error is at most one squared unit a sample.

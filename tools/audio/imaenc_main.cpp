@@ -37,7 +37,7 @@ std::string UsageText() {
          << kWidestBeam << "\n"
             "             (default " << defaults.beamWidth << "), besides the cheapest state of every step index.\n"
             "             Each block is then searched again twice as wide, and again, while that lowers\n"
-            "             its error by more than 3%, up to --widest N (default " << defaults.widestWidth << ").\n"
+            "             its error by more than 2%, up to --widest N (default " << defaults.widestWidth << ").\n"
             "  --merge F  states with the same step index whose predictors differ by less than F times\n"
             "             the error made so far count as one, 0 to " << kMostMerge << " (default "
          << defaults.mergeFraction << "; 0 merges only\n"
