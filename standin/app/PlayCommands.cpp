@@ -28,8 +28,8 @@ const PlayCommand kPlayCommands[] = {
 
 const PlayGesture kPlayGestures[] = {
     {"press on a sprite", "pick up the frontmost grabbable sprite under the cursor"},
-    {"drag, release", "carry it and let go of it there: on the branches it hangs, onto a hung ornament it bounces"},
-    {"click", "press and release without moving: the host's click; on the tree it anchors or frees it"},
+    {"drag, release", "carry it and let go: on the branches it hangs, onto a hung ornament it bounces"},
+    {"click", "press and release without moving: on the tree, anchors it or frees it"},
     {"drag a toy box icon", "a new sprite of that toy (the icons at the right of the band)"},
     {"drag from the shelf", "take a shelved sprite (left of the band) out again"},
     {"let go over the band", "put what you hold on the shelf"},
@@ -61,14 +61,31 @@ std::string PlayMenuText(const PlayCommand& command) {
     return std::string(command.label) + (keys.empty() ? "" : "\t" + keys[0]);
 }
 
+namespace {
+
+// A menu label as the menu shows it: "Save &as..." is "Save as...".
+std::string MenuWords(const char* label) {
+    std::string words;
+    for (const char* c = label; *c; ++c)
+        if (*c != '&') words += *c;
+    return words;
+}
+
+} // namespace
+
+std::vector<PlayHelpRow> PlayHelpRows() {
+    std::vector<PlayHelpRow> rows{{"Mouse", ""}};
+    for (const PlayGesture* g = kPlayGestures; g->gesture; ++g) rows.push_back({g->gesture, g->help});
+    rows.push_back({"Keys (and the menu)", ""});
+    for (const PlayCommand* c = kPlayCommands; c->label; ++c)
+        rows.push_back({*c->keys ? c->keys : std::string(c->menu) + ": " + MenuWords(c->label), c->help});
+    rows.push_back({"The floor is the line 20 pixels above the band: what is let go of falls to it.", ""});
+    return rows;
+}
+
 std::string PlayHelpText() {
-    std::string text = "Mouse\n";
-    for (const PlayGesture* g = kPlayGestures; g->gesture; ++g) text += "  " + std::string(g->gesture) + ":  " + g->help + "\n";
-    text += "Keys (and the menu)\n";
-    for (const PlayCommand* c = kPlayCommands; c->label; ++c) {
-        const std::string keys = *c->keys ? c->keys : std::string(c->menu) + " menu";
-        text += "  " + keys + ":  " + c->help + "\n";
-    }
-    text += "The floor is the line 20 pixels above the band: what is let go of falls to it.";
+    std::string text;
+    for (const PlayHelpRow& row : PlayHelpRows())
+        text += row.text.empty() ? row.what + "\n" : "  " + row.what + ":  " + row.text + "\n";
     return text;
 }

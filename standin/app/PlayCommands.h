@@ -45,6 +45,13 @@ bool ParsePlayKey(const std::string& name, std::string& key, bool& control);
 // The menu entry's text: the label, a tab, and its first key ("&Save\tCtrl+S").
 std::string PlayMenuText(const PlayCommand& command);
 
-// The help box: every gesture and every command with its keys, in short lines that fit a
-// message box without wrapping.
+// The help, row by row: a heading ("Mouse") has no text; every other row is a gesture or the
+// keys of a command, and what it does.
+struct PlayHelpRow {
+    std::string what;
+    std::string text;
+};
+std::vector<PlayHelpRow> PlayHelpRows();
+
+// The same as plain text, one row a line ("  Ctrl+S:  save the scene ...").
 std::string PlayHelpText();

@@ -23,6 +23,7 @@
 #include "ModuleLoader.h"
 #include "PlayCommands.h"
 #include "PlayGuides.h"
+#include "PlayHelpWindow.h"
 #include "PlaySession.h"
 #include "PlayWindow.h"
 #include "Scene.h"
@@ -133,6 +134,18 @@ void PaintToyBoxNames(HDC dc) {
     SelectObject(dc, was);
 }
 
+// Any area but the play area is named over the scene, so that floating ornaments without a tree
+// are not taken for a fault.
+void PaintAreaName(HDC dc) {
+    const std::string area = g_play->session->ShownArea();
+    if (area == "Play") return;
+    const std::string text = area.empty() ? "No area is shown" :
+        "Area \"" + area + "\"" + (area == "Limbo" ? ": where a tree's ornaments wait while the tree is not shown" : "") +
+        "  (Tab: back to Play)";
+    SetBkMode(dc, TRANSPARENT);
+    TextOutA(dc, 8, 6, text.c_str(), static_cast<int>(text.size()));
+}
+
 // Right of the status line: the area shown, and the frame rate while it runs.
 std::string RateText() {
     const std::string area = g_play->session->ShownArea();
@@ -156,6 +169,7 @@ void Paint(HDC dc) {
         SetDIBitsToDevice(dc, 0, 0, scene::kSceneWidth, kCanvasHeight, 0, 0, 0, kCanvasHeight, g_play->bgr.data(),
                           &info, DIB_RGB_COLORS);
     PaintToyBoxNames(dc);
+    PaintAreaName(dc);
     RECT status{0, kCanvasHeight, scene::kSceneWidth, kClientHeight};
     FillRect(dc, &status, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     const std::string rate = RateText();
@@ -235,11 +249,7 @@ void Command(PlayCommandId command) {
         g_play->paused = !g_play->paused;
         session.Say(g_play->paused ? "paused: no frame runs until P again" : "going on");
         break;
-    case PlayCommandId::kHelp: {
-        const std::string help = PlayHelpText();
-        MessageBoxA(g_play->window, help.c_str(), "Yulewood play: mouse and keys", MB_OK);
-        break;
-    }
+    case PlayCommandId::kHelp: ShowPlayHelp(g_play->window); break;
     }
     // A dialog or a pause stopped the frames: the rate is measured afresh.
     g_play->restartRate = true;
@@ -426,6 +436,11 @@ int RunPlayWindow(const PlayOptions& options) {
     g_play = &play;
     PlaySession session(play.driver, box, &std::cout);
     play.session = &session;
+    // Where each icon is, so that a person (or a test) reading the output can find it by name.
+    for (const ToyBoxEntry& entry : session.ToyBox())
+        std::cout << "toy box: " << entry.name << ", object " << entry.loadIndex << " of " << entry.modulePath
+                  << ", at " << entry.slot.left << " " << entry.slot.top << " (" << entry.slot.Width() << " x "
+                  << entry.slot.Height() << ")\n";
     play.recordPath = recordPath.empty() ? "" : Portable(recordPath);
     session.SetRecordPath(play.recordPath);
     play.labelFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
