@@ -136,30 +136,28 @@ VectorUnits AskProcessor() {
 
 } // namespace
 
-// Fastest first; the plain loop runs anywhere.
-std::vector<LiveListSearch> LiveListSearches() {
-    std::vector<LiveListSearch> searches;
+LiveListSearchTable LiveListSearches() {
 #ifdef YW_VECTOR_SCAN
     const VectorUnits units = AskProcessor();
-    searches.push_back({"avx2", ScanAvx2, units.avx2});
-    searches.push_back({"sse2", ScanSse2, units.sse2});
+    return {{{"avx2", ScanAvx2, units.avx2}, {"sse2", ScanSse2, units.sse2}, {"plain", ScanPlain, true}}, 3};
+#else
+    return {{{"plain", ScanPlain, true}}, 1};
 #endif
-    searches.push_back({"plain", ScanPlain, true});
-    return searches;
 }
 
 namespace {
-// The plain loop comes last and is always usable.
 LiveListSearch FastestUsable() {
-    const std::vector<LiveListSearch> searches = LiveListSearches();
-    for (const LiveListSearch& search : searches)
+    const LiveListSearchTable table = LiveListSearches();
+    for (const LiveListSearch& search : table)
         if (search.usable) return search;
-    return searches.back();
+    return table.searches[table.count - 1];
 }
 } // namespace
 
 // On a line of its own, so that where the linker puts the code around it cannot slow the
 // lead's loop (an unaligned std::find measured up to twice an aligned one in the benchmarks).
+// The vector search is chosen at the first search that reaches past the lead, by the toy's
+// own code: no constructor runs when it is loaded.
 __attribute__((aligned(64))) bool IsInList(PointerList at, std::size_t count, const AlpoSprite* sprite) {
     const std::size_t lead = count < kPlainLead ? count : kPlainLead;
     if (ScanPlain(at, lead, sprite)) return true;
