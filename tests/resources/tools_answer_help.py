@@ -11,7 +11,7 @@ import sys
 # (program, what its usage line starts with, a command line it cannot use)
 ROWS = [
     ("clipsynth", "usage: clipsynth RECIPE OUT.wav", []),
-    ("imaenc", "usage: imaenc [--beam N] [--merge F] [--even-width] IN.wav OUT.wav", ["--merge"]),
+    ("imaenc", "usage: imaenc [--beam N] [--widest N] [--merge F] [--even-width] IN.wav OUT.wav", ["--merge"]),
     ("imadec", "usage: imadec [--all] IN.wav OUT.wav", ["--all", "in.wav"]),
     ("toyinspect", "usage: toyinspect [--previews DIR] TOY", ["--previews"]),
     ("yw_resgen", "usage: yw_resgen COMMAND", ["shine", "a", "b"]),
