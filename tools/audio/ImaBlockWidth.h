@@ -13,13 +13,15 @@
 //
 // What it buys, on the whole corpus (bench/ima_corpus.py and bench/ima_recordings.py: 21
 // generated signals and clip masters and 27 recordings from Debian's sound packages, none of
-// which the rule was shaped on): against the old default (beam 64 at rules by loudness and
-// noisiness) the worst margin over ffmpeg -trellis 12 goes from -2.46 dB (behind on 9 signals,
-// all recordings) to +0.03 dB (ahead on every non-silent signal but the single click, a tie
-// at 0 dB), and the median distance to the widest search (--beam 2048 --merge 0.2 --even-width)
-// from 0.12 to 0.07 dB. The step-index paths alone are worth up to 4.8 dB on an alert's onset
-// after near-silence (the old default was 2.5 dB behind the trellis there, and the widest
-// search without them 0.4 dB). Figures: make bench, build/bench/ima_compare.json.
+// which the old rules were shaped on), against ffmpeg -trellis 12 in one make bench run: the
+// old default (beam 64 at widths by loudness, noisiness and held starts) was behind on 9
+// signals, all recordings, worst by 2.46 dB; this one is behind on one, a camera shutter, by
+// 0.02 dB, and ahead on the 46 others. The median distance to the widest search (--beam 2048
+// --merge 0.2 --even-width) went from 0.12 to 0.07 dB. The step-index paths alone make an
+// alert's onset after near-silence 31.2 dB where the old default made 27.1 and the widest
+// search without them 29.1. Its cost: 0.13 of the trellis's one-core time on the whole corpus,
+// but more than a quarter of it on 12 signals, most of them quiet recordings that the trellis
+// codes fast and 10 to 18 dB worse. Figures: make bench, build/bench/ima_compare.json.
 #pragma once
 
 #include <cstddef>
@@ -43,8 +45,8 @@ BlockRung FirstRung(const EncoderOptions& options);
 bool NextRung(const EncoderOptions& options, BlockRung& rung);
 
 // A step up the ladder pays when it lowers the block's error by more than this share of it.
-// 0.05 left a crashing recording 0.35 dB behind the trellis; 0.02 costs a fifth more time for
-// 0.005 dB of median distance.
+// 0.03 left a crashing recording (trash-empty) 0.21 dB behind the trellis, 0.05 0.35 dB; 0.015
+// gained 0.007 dB on the one still behind for a quarter more time on the slowest.
 constexpr double kWorthwhileGain = 0.02;
 
 // Whether a block whose best search so far leaves `error` over `samples` samples is worth a
