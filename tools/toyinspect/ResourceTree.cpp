@@ -53,11 +53,11 @@ private:
 
 class TreeReader {
 public:
-    TreeReader(const PeImage& image, Report& report) : m_image(image), m_report(report) {}
+    TreeReader(const pe::Image& image, Report& report) : m_image(image), m_report(report) {}
 
     void Read(std::vector<Resource>& out) {
-        m_base = m_image.resources.rva;
-        m_size = m_image.resources.size;
+        m_base = m_image.directories[pe::kResources].rva;
+        m_size = m_image.directories[pe::kResources].size;
         DirectoryProblems top(m_report, "resource directory");
         Directory(0, 0, Resource{}, out, top);
     }
@@ -152,7 +152,7 @@ private:
             m_tooMany = true;
             return;
         }
-        const std::string* sharer = ClaimBytes(data - m_image.File().data(), size, item.Label());
+        const std::string* sharer = ClaimBytes(data - m_image.File(), size, item.Label());
         if (sharer != nullptr) {
             problems.Problem(item.Label(), "data bytes of its own (rva " + Hex(rva) + ", " + std::to_string(size) + " bytes)",
                              "bytes of " + *sharer);
@@ -177,7 +177,7 @@ private:
         return nullptr;
     }
 
-    const PeImage& m_image;
+    const pe::Image& m_image;
     Report& m_report;
     uint32_t m_base = 0;
     uint32_t m_size = 0;
@@ -211,9 +211,10 @@ std::string Resource::Label() const {
     return TypeText(type) + " " + name.Text();
 }
 
-std::vector<Resource> ReadResources(const PeImage& image, Report& report) {
+std::vector<Resource> ReadResources(const pe::Image& image, Report& report) {
     std::vector<Resource> out;
-    if (image.resources.rva == 0 || image.resources.size == 0) return out;
+    const pe::Directory& resources = image.directories[pe::kResources];
+    if (resources.rva == 0 || resources.size == 0) return out;
     TreeReader(image, report).Read(out);
     return out;
 }
