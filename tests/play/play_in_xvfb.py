@@ -75,7 +75,7 @@ def lay_out(folder, host, toys):
 
 def wine_environment(prefix, display_env):
     env = dict(display_env, WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=")
+               WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d")
     return env
 
 

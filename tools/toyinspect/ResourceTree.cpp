@@ -4,8 +4,11 @@
 //              else a number), u32 target (high bit: offset of a subdirectory, else of a leaf)
 //   leaf       u32 data rva, u32 size, u32 code page, u32 reserved
 // Levels: type, name, language. A tree deeper than that, or one that loops, is refused.
-// Every directory and every leaf is read once, and no two resources may share data bytes: a
-// crafted tree could otherwise make one stored leaf count thousands of times. The problems of
+// Every directory and every leaf is read once, no two resources may share data bytes, and no
+// more entries are read in all than the resource data could hold side by side: a crafted tree
+// could otherwise make one stored leaf count thousands of times, or lay directories over one
+// another so that the same bytes are read as entries of each (work growing with the square of
+// the file's size). The problems of
 // one directory's entries are listed up to a limit, the rest counted.
 #include "ResourceTree.h"
 
@@ -58,6 +61,7 @@ public:
     void Read(std::vector<Resource>& out) {
         m_base = m_image.directories[pe::kResources].rva;
         m_size = m_image.directories[pe::kResources].size;
+        m_entriesLeft = m_size / kEntryBytes;
         DirectoryProblems top(m_report, "resource directory");
         Directory(0, 0, Resource{}, out, top);
     }
@@ -96,6 +100,14 @@ private:
                            "they run past the end");
             return;
         }
+        if (count > m_entriesLeft) {
+            parent.Problem(Here(offset), "at most " + std::to_string(m_size / kEntryBytes) +
+                                             " directory entries in all, as many as the resource data holds",
+                           "more (directories that overlap)");
+            m_entriesLeft = 0;
+            return;
+        }
+        m_entriesLeft -= count;
         DirectoryProblems problems(m_report, Here(offset));
         for (uint32_t i = 0; i < count; ++i) {
             const uint8_t* e = entries + kEntryBytes * i;
@@ -181,6 +193,7 @@ private:
     Report& m_report;
     uint32_t m_base = 0;
     uint32_t m_size = 0;
+    uint32_t m_entriesLeft = 0;
     struct Claim {
         int64_t end;
         std::string label;
