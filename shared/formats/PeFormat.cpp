@@ -114,9 +114,16 @@ bool Image::ReadHeaders(Fault& fault) {
     imageSize = GetU32(optional + 56);
     headersSize = GetU32(optional + 60);
     directoryCount = GetU32(optional + 92);
-    // A directory is there when the header counts it and holds it; the loader reads no others.
+    // The loader reads as many directories as the header counts (16 at most), wherever the
+    // optional header ends: the ones it counts must lie in it.
     const uint32_t room = (optionalSize - kDirectoriesAt) / 8;
-    for (uint32_t i = 0; i < kDirectorySlots && i < directoryCount && i < room; ++i) {
+    const uint32_t counted = std::min(directoryCount, kDirectorySlots);
+    if (counted > room) {
+        fault = {int64_t(m_optionalAt + 92), Damaged("its optional header counts " + std::to_string(counted) +
+                                                     " data directories but has room for " + std::to_string(room))};
+        return false;
+    }
+    for (uint32_t i = 0; i < counted; ++i) {
         const uint8_t* entry = optional + kDirectoriesAt + 8 * i;
         directories[i] = {GetU32(entry), GetU32(entry + 4)};
     }

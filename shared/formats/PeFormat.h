@@ -19,7 +19,8 @@
 //     +36            u32    file alignment (in the file)
 //     +56            u32    size of the image in memory
 //     +60            u32    size of the headers in the file
-//     +92            u32    number of data directories
+//     +92            u32    number of data directories (the loader reads up to 16 of them,
+//                           wherever the optional header ends)
 //     +96            8 each data directories: u32 rva, u32 size; 0 exports, 1 imports,
 //                           2 resources, 5 base relocations, 9 thread-local storage
 //   after it         the section table, 40 bytes a section:
@@ -146,7 +147,6 @@ private:
     size_t m_size;
     size_t m_optionalAt = 0;
     size_t m_sectionTableAt = 0;
-    bool m_directoriesFit = true; // the counted directories fit the optional header
 };
 
 } // namespace pe

@@ -35,14 +35,14 @@ def dll(sections, entry, headers_size, image_size, directories, total=None):
 
 
 def imports3584():
-    """Six sections after 512 bytes of headers, 3584 bytes; the one import names its DLL at an
+    """Five sections after 1024 bytes of headers, 3584 bytes; the one import names its DLL at an
     address far past the image."""
-    names = [b".text", b".data", b".rdata", b".idata", b".bss", b".reloc"]
+    names = [b".text", b".data", b".rdata", b".idata", b".reloc"]
     descriptor = struct.pack("<IIIII", 0, 0, 0, 0x7FFFFFF0, 0x4000 + 40) + bytes(24)
-    sections = [(name, 0x1000 * (i + 1), 0x200, 0x200 * (i + 1), 0x200,
+    sections = [(name, 0x1000 * (i + 1), 0x200, 0x400 + 0x200 * i, 0x200,
                  DLLMAIN if i == 0 else descriptor if name == b".idata" else b"")
                 for i, name in enumerate(names)]
-    return dll(sections, 0x1000, 0x200, 0x7000, {1: (0x4000, 40)})
+    return dll(sections, 0x1000, 0x400, 0x6000, {1: (0x4000, 40)})
 
 
 def imports404():

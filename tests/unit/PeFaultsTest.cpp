@@ -59,6 +59,8 @@ const FaultCase kFaultCases[] = {
      "not a 32-bit Windows DLL: it is a 64-bit PE32+ image"},
     {"optional header too short", [](Bytes& b) { SetU16(b, kCoffAt + 16, 64); },
      "damaged: its optional header is 64 bytes, too short for a PE32 one (96 and its data directories)"},
+    {"directories counted past the optional header", [](Bytes& b) { SetU16(b, kCoffAt + 16, 96 + 8 * 4); },
+     "damaged: its optional header counts 16 data directories but has room for 4"},
     {"section table cut", [](Bytes& b) { b.resize(kSectionTableAt + 60); },
      "truncated: the file ends inside its section table"},
     {"a section's data past the end", [](Bytes& b) { SetU32(b, kSectionTableAt + 40 + 16, 0x10000); },
