@@ -242,7 +242,8 @@ TEST_F(OrnamentFlowsTest, ShelvedTreeLeavesItsOrnamentsBehindAndBringsThemBack)
     scene::TakeOut(tree, kTreeAt);
     scene::StepFrame();
     ASSERT_EQ(scene::SpriteCount(), 2);
-    auto* back = static_cast<OrnamentToy*>(tree->m_ornaments.at(0).sprite);
+    ASSERT_FALSE(tree->m_ornaments.empty());
+    auto* back = static_cast<OrnamentToy*>(tree->m_ornaments[0].sprite);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetVariantA(), 4);
     EXPECT_EQ(back->GetDrawPoint(), TreePoint(tree, 150, 200));
@@ -288,8 +289,10 @@ TEST_F(OrnamentFlowsTest, AClickAnchorsTheTreeAndAnotherFreesIt)
     scene::Press();
     scene::StepFrame();
     EXPECT_EQ(AlpoSprite::GetUserGrab(), nullptr);
-    EXPECT_FALSE(tree->m_anchored) << "the press raised the click flag: it freed the tree";
+    EXPECT_TRUE(tree->m_anchored) << "a press is no click";
     scene::Release();
+    scene::StepFrame();
+    EXPECT_FALSE(tree->m_anchored) << "the release ends a click: it freed the tree";
 }
 
 } // namespace
