@@ -65,6 +65,14 @@ public:
     // Where Ctrl+S saves a scene that was not opened from a file.
     void SetScenePath(const std::string& path) { m_scenePath = path; }
     const std::vector<ToyBoxEntry>& ToyBox() const { return m_toyBox; }
+    // A toy box read again (a toy was reloaded or added), laid out anew.
+    void SetToyBox(std::vector<ToyBoxEntry> box);
+    // The script names of the sprites, which a scene kept and opened again keeps.
+    SpriteLabels& Labels() { return m_context.labels; }
+    // Says `text` in the status line and the output.
+    void Tell(const std::string& text) { Say({text}); }
+    // A comment line in the recording.
+    void Note(const std::string& text) { m_lines.push_back("# " + text); }
     XPoint Cursor() const { return m_cursor; }
     // The instance id of the sprite under the cursor in the shown area, 0 when none.
     int SpriteUnderCursor();
