@@ -340,7 +340,7 @@ int RunPlayWindow(const PlayOptions& options) {
     std::filesystem::current_path(std::filesystem::path(program).parent_path());
 
     // Every toy plays from a copy of its file, so the build can write the file meanwhile.
-    ToyWatch watch("toys", CheckModuleFile);
+    ToyWatch watch("toys", LookAtToyFile);
     ToyVersions versions("toy-versions");
     std::vector<std::string> problems;
     const std::vector<std::string> toys = watch.ToyPaths();

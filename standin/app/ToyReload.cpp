@@ -97,6 +97,13 @@ std::string ToyFileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool LookAtToyFile(const std::string& path, std::string& problem) {
+    if (CheckModuleFile(path, problem)) return true;
+    const std::string lead = path + ": cannot be loaded: ";
+    if (problem.rfind(lead, 0) == 0) problem.erase(0, lead.size());
+    return false;
+}
+
 std::vector<std::string> HeldIn(const ModuleAddressRange& range) {
     std::vector<std::string> held;
     if (range.begin == range.end) return held;
@@ -177,6 +184,9 @@ void ToyReload::RollBack(Attempt& attempt, const std::string& why) {
             Rescue(attempt.kept);
             return;
         }
+        // The trees' ornaments back before the words, so that the status line ends with them.
+        std::string crash;
+        if (!CallGuarded([] { scene::StepFrame(); }, crash)) scene::AbandonFrame();
     }
     ReadToyBoxAgain("");
     Tell(failed + "; still playing " + Version(attempt.previous.number));

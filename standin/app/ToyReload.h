@@ -80,5 +80,8 @@ private:
 // What the host holds that points into `range`, in words ("sprite #3's virtual table"); empty
 // when nothing does.
 std::vector<std::string> HeldIn(const ModuleAddressRange& range);
+// The host's look at a toy file before it is loaded (CheckModuleFile), for ToyWatch: false with
+// the problem in words, without the path ("truncated: the file is 4096 bytes, ...").
+bool LookAtToyFile(const std::string& path, std::string& problem);
 // The file name of a module path: "Cane.toy" for "toys/Cane.toy".
 std::string ToyFileName(const std::string& path);
