@@ -3,6 +3,8 @@
 // a DLL that takes one at load and never gives it back moves it up).
 #include "ProcessGauges.h"
 
+// psapi.dll's names, which Windows has had since NT 4 (kernel32's K32 ones came with 7).
+#define PSAPI_VERSION 1
 #include <windows.h>
 #include <malloc.h>
 #include <psapi.h>
@@ -14,7 +16,7 @@ ProcessGauges ReadProcessGauges() {
         if (block._useflag == _USEDENTRY) gauges.heapInUseBytes += block._size;
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
-    if (K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) gauges.memoryBytes = counters.PagefileUsage;
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) gauges.memoryBytes = counters.PagefileUsage;
     DWORD handles = 0;
     if (GetProcessHandleCount(GetCurrentProcess(), &handles) && handles > 0) gauges.handles = handles;
     if (HANDLE fresh = CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
