@@ -12,6 +12,7 @@ if(NOT YW_CROSS OR NOT EXISTS "${YW_ONE_ORNAMENT}/ornament.txt" OR NOT EXISTS "$
                       "\"${YW_WUMPLE_IMPLIB}\"")
 endif()
 add_subdirectory(host)
+add_subdirectory(toydll)
 add_library(Wumple SHARED IMPORTED)
 set_target_properties(Wumple PROPERTIES IMPORTED_IMPLIB "${YW_WUMPLE_IMPLIB}")
 add_subdirectory(ornaments)

@@ -176,17 +176,13 @@ TEST_F(ToyReloadTest, ABrokenVersionRollsBackToThePreviousOneWithTheSameScene) {
         const char* name;
         const ToyExportTable* exports;
         int crashAfter; // the new cane's FixRects crashes at this call (0: never)
-        const char* says;
+        const char* says;  // the message begins so; the fault's own words follow a crash
     } rows[] = {
-        {"crashes in GetSprite", &crashes, 0,
-         "ReloadCane.toy version 2 crashed in GetSprite (an access violation at address 0x10); still playing version 1"},
-        {"wrong version", &old, 0,
-         "ReloadCane.toy version 3 is version 0x10000000 of the toy interface, not 0x11000000; still playing version 1"},
+        {"crashes in GetSprite", &crashes, 0, "ReloadCane.toy version 2 crashed in GetSprite (an access violation "},
+        {"wrong version", &old, 0, "ReloadCane.toy version 3 is version 0x10000000 of the toy interface, not 0x11000000"},
         {"no GetSprite", &noSprite, 0, "ReloadCane.toy version 4 cannot be loaded: toys/ReloadCane.toy: missing export GetSprite"},
-        {"crashes in the first frame", &crashesLater, 1,
-         "ReloadCane.toy version 5 crashed in its first frame (an access violation at address 0x10); still playing version 1"},
-        {"crashes a few frames later", &crashesLater, 8,
-         "ReloadCane.toy version 6 crashed in its first frames (an access violation at address 0x10); still playing version 1"},
+        {"crashes in the first frame", &crashesLater, 1, "ReloadCane.toy version 5 crashed in its first frame (an access violation "},
+        {"crashes a few frames later", &crashesLater, 8, "ReloadCane.toy version 6 crashed in its first frames (an access violation "},
     };
     for (const auto& row : rows) {
         RegisterCane(*row.exports);
@@ -195,7 +191,11 @@ TEST_F(ToyReloadTest, ABrokenVersionRollsBackToThePreviousOneWithTheSameScene) {
         reload.Reload(kCane);
         for (int frame = 0; frame < kProbationFrames + 5; ++frame) reload.Frame();
         g_crashAfter = 0;
-        EXPECT_NE(reload.LastMessage().find(row.says), std::string::npos) << row.name << ": " << reload.LastMessage();
+        const std::string& said = reload.LastMessage();
+        EXPECT_EQ(said.rfind(row.says, 0), 0u) << row.name << ": " << said;
+        const std::string still = "; still playing version 1";
+        EXPECT_TRUE(said.size() > still.size() && said.compare(said.size() - still.size(), still.size(), still) == 0)
+            << row.name << ": " << said;
         EXPECT_EQ(versions.Playing(kCane).number, 1) << row.name;
         EXPECT_EQ(ModuleFile(kCane), versions.Playing(kCane).file) << row.name;
         for (int frame = 0; frame < 40; ++frame) reload.Frame();
