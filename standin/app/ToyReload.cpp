@@ -121,7 +121,7 @@ ToyReload::ToyReload(StandinSceneDriver& driver, PlaySession& session, ToyVersio
 
 void ToyReload::Tell(const std::string& text) {
     m_lastMessage = text;
-    m_session.Tell(text);
+    m_session.Say(text);
 }
 
 void ToyReload::Start(const std::vector<std::string>& paths) {
@@ -129,7 +129,7 @@ void ToyReload::Start(const std::vector<std::string>& paths) {
         ToyVersion first;
         std::string error;
         if (!m_versions.Take(path, first, error)) {
-            m_session.Tell(ToyFileName(path) + " " + error + "; it plays from its own file and cannot be reloaded");
+            m_session.Say(ToyFileName(path) + " " + error + "; it plays from its own file and cannot be reloaded");
             continue;
         }
         m_versions.Keep(path, first);
@@ -145,7 +145,7 @@ void ToyReload::ReadToyBoxAgain(const std::string& added) {
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
     std::vector<std::string> problems;
     std::vector<ToyBoxEntry> box = ReadToyBox(paths, problems);
-    for (const std::string& problem : problems) m_session.Tell("toy box: " + problem);
+    for (const std::string& problem : problems) m_session.Say("toy box: " + problem);
     m_session.SetToyBox(std::move(box));
 }
 
@@ -195,7 +195,7 @@ void ToyReload::RollBack(Attempt& attempt, const std::string& why) {
 void ToyReload::Rescue(const std::string& kept) {
     if (kept.empty()) return;
     const std::string error = ReplaceFileContents(kRescuedScene, kept);
-    m_session.Tell(error.empty() ? std::string("the scene is saved in ") + kRescuedScene
+    m_session.Say(error.empty() ? std::string("the scene is saved in ") + kRescuedScene
                                  : "the scene could not be saved either: " + error);
 }
 

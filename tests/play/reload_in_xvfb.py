@@ -32,7 +32,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_in_xvfb import Display, Window, free_display, slot_centre, wait_for, wine_environment  # noqa: E402
+from play_in_xvfb import Display, Window, free_display, icon, toy_box, wait_for, wine_environment  # noqa: E402
 
 CANE_DROP = (400, 260)       # where the cane is let go of, on the branches
 LOOK = (370, 230, 60, 60)    # the square around it where its picture is looked for
@@ -149,8 +149,8 @@ def main():
         w = Window(display, origin)
         time.sleep(1)
 
-        # The toy box holds the toys in name order, right to left: Bauble, Cane, Star, Yulewood.
-        cane_box, tree_box = slot_centre(1), slot_centre(3)
+        box = toy_box(log_path)
+        cane_box, tree_box = icon(box, "Cane", "toys/Cane.toy"), icon(box, "Yulewood", "toys/Yulewood.toy")
         w.drag(tree_box, (400, 348))
         wait_for(log_path, r"added Yulewood #\d+", 10, "the tree out of the toy box")
         w.drag(cane_box, CANE_DROP)
