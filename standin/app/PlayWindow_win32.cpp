@@ -449,6 +449,15 @@ int RunPlayWindow(const PlayOptions& options) {
     std::cout << "toy box: " << box.size() << " objects from " << toys.size() << " toys in "
               << (std::filesystem::current_path() / "toys").string() << "\n";
 
+    // A key the table names that this platform cannot map would silently do nothing: say so.
+    for (const PlayCommand* c = kPlayCommands; c->label; ++c)
+        for (const std::string& name : PlayCommandKeys(*c)) {
+            std::string key;
+            bool control = false;
+            if (!ParsePlayKey(name, key, control) || KeyCode(key) == 0)
+                std::cout << "play window: the key \"" << name << "\" of \"" << c->label << "\" has no key code here\n";
+        }
+
     session.SetToyBox(box);
     play.session = &session;
     play.reload = &reload;
