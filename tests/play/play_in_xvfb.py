@@ -279,6 +279,7 @@ def main():
               ", ".join(sorted(n for n in os.listdir(moved) if n.startswith("second"))))
         for path in (log_path, second_log):
             expect_count(path, r"ALSA", 0, "no sound-library noise on the output")
+            expect_count(path, r"has no key code", 0, "every key of the command table mapped")
         failed = False
     finally:
         if failed:
