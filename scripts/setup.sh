@@ -13,6 +13,7 @@ packages=(
   sound-theme-freedesktop sound-icons  # real recordings for the encoder corpus (bench/ima_recordings.py)
   clang libclang-rt-14-dev  # the fuzz build: clang 14 and its libFuzzer and sanitizer runtimes
   xvfb xdotool imagemagick  # the play window's test: a virtual display, X events, screenshots
+  inotify-tools             # make watch: rebuild an ornament when its folder changes
 )
 
 missing=()

@@ -8,6 +8,7 @@ set(unit_sources
   unit/ClipSynthTest.cpp
   unit/DataFileTest.cpp
   unit/DataOrnamentTest.cpp
+  unit/FileReadTest.cpp
   unit/FileReplaceTest.cpp
   unit/FilmstripTest.cpp
   unit/HangingTest.cpp
@@ -29,6 +30,7 @@ set(unit_sources
   unit/OrnamentPersistenceTest.cpp
   unit/OrnamentToysTest.cpp
   unit/OrnamentVariantStoreTest.cpp
+  unit/PeFaultsTest.cpp
   unit/PlayCommandsTest.cpp
   unit/PlaySessionTest.cpp
   unit/RecordFaultSweepTest.cpp
@@ -48,7 +50,9 @@ set(unit_sources
   unit/ToyFormatsTest.cpp
   unit/ToyInspectCraftedTest.cpp
   unit/ToyInspectTest.cpp
+  unit/ToyReloadTest.cpp
   unit/ToyResourcesTest.cpp
+  unit/ToyWatchTest.cpp
   unit/TreeOutlineTest.cpp
   unit/TreeSpriteTest.cpp
   unit/UpkeepTest.cpp
