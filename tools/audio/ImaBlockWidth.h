@@ -20,7 +20,7 @@
 // --merge 0.2 --even-width) went from 0.12 to 0.07 dB. The step-index paths alone make an
 // alert's onset after near-silence 31.2 dB where the old default made 27.1 and the widest
 // search without them 29.1. Its cost: 0.13 of the trellis's one-core time on the whole corpus,
-// but more than a quarter of it on 12 signals, most of them quiet recordings that the trellis
+// but more than a quarter of it on 14 signals, most of them quiet recordings that the trellis
 // codes fast and 10 to 18 dB worse. Figures: make bench, build/bench/ima_compare.json.
 #pragma once
 
