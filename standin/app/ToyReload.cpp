@@ -301,12 +301,18 @@ void ToyReload::Frame() {
         m_session.Frame();
         return;
     }
-    std::string crash;
-    if (CallGuarded([this] { m_session.Frame(); }, crash)) {
+    // Guarded in the scene's frame step itself, so that nothing of the session's is left
+    // half done when a toy crashes.
+    m_driver.ClearFrameCrash();
+    m_driver.GuardFrames(true);
+    m_session.Frame();
+    m_driver.GuardFrames(false);
+    const std::string crash = m_driver.FrameCrash();
+    if (crash.empty()) {
         if (--m_probationLeft == 0) EndProbation();
         return;
     }
-    scene::AbandonFrame();
+    m_driver.ClearFrameCrash();
     m_probationLeft = 0;
     Attempt attempt;
     attempt.path = m_probationPath;

@@ -242,8 +242,20 @@ void StandinSceneDriver::Click() {
 }
 
 void StandinSceneDriver::StepFrames(int frames) {
-    scene::StepFrames(frames);
-    m_frames += frames;
+    if (!m_guardFrames) {
+        scene::StepFrames(frames);
+        m_frames += frames;
+        return;
+    }
+    for (int i = 0; i < frames; ++i) {
+        std::string crash;
+        if (!CallGuarded([] { scene::StepFrame(); }, crash)) {
+            scene::AbandonFrame();
+            m_frameCrash = crash;
+            Fail("frames that run", "a toy crashed in a frame (" + crash + ")");
+        }
+        ++m_frames;
+    }
 }
 
 void StandinSceneDriver::Shelve(int instanceId) { scene::Shelve(Sprite(instanceId)); }

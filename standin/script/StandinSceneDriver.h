@@ -42,9 +42,17 @@ public:
     std::vector<ClipFact> ClipsPlayed() override;
     int StoredRecordCount(int treeId) override;
     long FramesRun() override { return m_frames; }
+    // While on, every frame runs guarded (CallGuard.h): a toy that crashes in one ends the frame
+    // there, and the command that ran it fails saying so; FrameCrash() keeps the fault's words
+    // until ClearFrameCrash.
+    void GuardFrames(bool on) { m_guardFrames = on; }
+    const std::string& FrameCrash() const { return m_frameCrash; }
+    void ClearFrameCrash() { m_frameCrash.clear(); }
 
 private:
     long m_frames = 0;
+    bool m_guardFrames = false;
+    std::string m_frameCrash;
 };
 
 // Height of the shelf band drawn below the shown area.
