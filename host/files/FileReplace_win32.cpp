@@ -17,11 +17,54 @@ int LastError() {
     const DWORD code = GetLastError();
     return code == 0 ? static_cast<int>(ERROR_GEN_FAILURE) : static_cast<int>(code);
 }
+
+// The attributes a new file takes over from the one it replaces; read-only is refused before.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// The file a symbolic link (or a junction) at `path` leads to, as the system resolves it when
+// it opens `path`; `path` itself when it is none.
+std::string FinalPath(const std::string& path, DWORD attributes) {
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
+    const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return path;
+    char final[MAX_PATH + 8] = {};
+    const DWORD length = GetFinalPathNameByHandleA(handle, final, sizeof final, VOLUME_NAME_DOS);
+    CloseHandle(handle);
+    if (length == 0 || length >= sizeof final) return path;
+    std::string resolved(final, length);
+    if (resolved.rfind("\\\\?\\", 0) == 0) resolved.erase(0, 4); // "\\?\C:\..." to "C:\..."
+    return resolved;
+}
 } // namespace
 
-int CreateForWriting(const std::string& path, OpenFile*& file) {
-    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+int LookAtReplaced(const std::string& path, std::string& target, Replaced& replaced) {
+    target = path;
+    replaced = Replaced{};
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD code = GetLastError();
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? 0 : static_cast<int>(code);
+    }
+    target = FinalPath(path, attributes);
+    if (target != path) {
+        attributes = GetFileAttributesA(target.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return 0; // a link to nothing yet: the save makes it
+    }
+    replaced.exists = true;
+    replaced.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    replaced.readOnly = !replaced.folder && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    replaced.attributes = attributes & kKeptAttributes;
+    return 0;
+}
+
+int CreateForWriting(const std::string& path, const Replaced& replacing, OpenFile*& file) {
+    // The temporary is new: one left by a killed save goes first, read-only or not.
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(path.c_str());
+    const DWORD attributes = replacing.exists && replacing.attributes ? replacing.attributes : FILE_ATTRIBUTE_NORMAL;
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return LastError();
     file = new OpenFile{handle};
     return 0;

@@ -7,11 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "QuotedInput.h"
 #include "SceneScript.h"
 
 namespace {
 
-std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
+std::string Quoted(const std::string& word) { return QuotedInput(word); }
 
 std::string PointText(XPoint p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
 

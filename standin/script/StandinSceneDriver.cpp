@@ -14,6 +14,7 @@
 #include "ModuleLoader.h"
 #include "OrnamentToy.h"
 #include "Oberon.h"
+#include "QuotedInput.h"
 #include "Scene.h"
 #include "SceneRenderer.h"
 #include "ShellGlobals.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) { return QuotedInput(text); }
 
 [[noreturn]] void Fail(const std::string& expected, const std::string& found) {
     throw ScriptFailure{expected, found};
