@@ -8,6 +8,7 @@ set(unit_sources
   unit/ClipSynthTest.cpp
   unit/DataFileTest.cpp
   unit/DataOrnamentTest.cpp
+  unit/FileReadTest.cpp
   unit/FileReplaceTest.cpp
   unit/FilmstripTest.cpp
   unit/HangingTest.cpp
