@@ -60,7 +60,7 @@ const char* FileKindWords(FileKind kind) {
     case FileKind::kPipe: return "a named pipe (FIFO)";
     case FileKind::kDevice: return "a device";
     case FileKind::kSocket: return "a socket";
-    case FileKind::kOther: return "neither a file nor a folder";
+    case FileKind::kOther: return "neither a file nor a folder (a pipe or a device)";
     case FileKind::kUnknown: break;
     }
     return "something that cannot be looked at";

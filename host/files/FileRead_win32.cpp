@@ -23,6 +23,9 @@ FileLook LookAtPath(const std::string& path) {
         const DWORD code = GetLastError();
         look.error = static_cast<int>(code);
         look.kind = IsMissing(code) ? FileKind::kMissing : FileKind::kUnknown;
+        // Wine answers so for what the Unix side has beside files and folders: a named pipe,
+        // a device such as /dev/zero, a socket.
+        if (code == ERROR_INVALID_PARAMETER) look.kind = FileKind::kOther;
         return look;
     }
     if (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {

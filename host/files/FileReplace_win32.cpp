@@ -22,10 +22,10 @@ int LastError() {
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// The file a symbolic link (or a junction) at `path` leads to, as the system resolves it when
-// it opens `path`; `path` itself when it is none.
-std::string FinalPath(const std::string& path, DWORD attributes) {
-    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
+// The file a symbolic link at `path` leads to, as the system resolves it when it opens `path`;
+// `path` itself when it is none. Asked of every file: under Wine a link of the Unix side does
+// not show as a reparse point, yet opening it opens its target.
+std::string FinalPath(const std::string& path) {
     const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return path;
@@ -35,6 +35,10 @@ std::string FinalPath(const std::string& path, DWORD attributes) {
     if (length == 0 || length >= sizeof final) return path;
     std::string resolved(final, length);
     if (resolved.rfind("\\\\?\\", 0) == 0) resolved.erase(0, 4); // "\\?\C:\..." to "C:\..."
+    // The path as given when it names that file itself, so that messages show it as given.
+    char full[MAX_PATH + 8] = {};
+    const DWORD fullLength = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    if (fullLength > 0 && fullLength < sizeof full && lstrcmpiA(full, resolved.c_str()) == 0) return path;
     return resolved;
 }
 } // namespace
@@ -47,7 +51,7 @@ int LookAtReplaced(const std::string& path, std::string& target, Replaced& repla
         const DWORD code = GetLastError();
         return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? 0 : static_cast<int>(code);
     }
-    target = FinalPath(path, attributes);
+    target = FinalPath(path);
     if (target != path) {
         attributes = GetFileAttributesA(target.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) return 0; // a link to nothing yet: the save makes it
@@ -121,6 +125,14 @@ std::string DescribeError(int code) {
         {ERROR_FILE_TOO_LARGE, "the file is larger than the file-size limit allows"},
         {ERROR_PATH_NOT_FOUND, "the folder does not exist"},
         {ERROR_SHARING_VIOLATION, "another program has the file open"},
+        {ERROR_LOCK_VIOLATION, "another program has locked the file"},
+        {ERROR_DIRECTORY, "a folder is in the way"},
+        {ERROR_CURRENT_DIRECTORY, "a folder is in the way"},
+        {ERROR_FILENAME_EXCED_RANGE, "the path is too long"},
+        {ERROR_INVALID_NAME, "the name is not a valid file name"},
+        // Wine gives this for what it cannot map, above all a write past the process's
+        // file-size limit; Windows for a failing device.
+        {ERROR_GEN_FAILURE, "the system refused without naming why (a file-size limit or a failing disk)"},
     };
     for (const Words& w : kWords)
         if (w.code == code) return w.text;
