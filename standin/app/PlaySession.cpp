@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 #include "OrnamentToy.h"
 #include "Scene.h"
@@ -28,6 +29,7 @@ int HeldSprite(const std::vector<SpriteFacts>& sprites) {
 PlaySession::PlaySession(SceneDriver& driver, std::vector<ToyBoxEntry> toyBox, std::ostream* log)
     : m_driver(driver), m_context{driver, {}, {0, 0}, log}, m_toyBox(std::move(toyBox)), m_log(log) {
     m_context.clipsChecked = m_driver.ClipsPlayed().size();
+    m_context.notices = &m_notices; // said on the status line with what happened
     LayOutToyBox(m_toyBox, scene::kSceneHeight, kShelfBandHeight, scene::kSceneWidth);
 }
 
@@ -61,7 +63,9 @@ bool PlaySession::Run(const std::string& line) {
     const std::size_t clipsBefore = m_driver.ClipsPlayed().size();
     const int dropped = line == "release" ? HeldSprite(before.sprites) : 0;
     const bool ran = RunScript(script, m_context, error);
+    std::vector<std::string> notices = std::exchange(m_notices, {});
     if (!ran) {
+        Say(notices);
         m_status = "could not " + line + ": expected " + error.expected + ", found " + error.found;
         if (m_log) *m_log << m_status << "\n" << std::flush;
         return false;
@@ -69,7 +73,9 @@ bool PlaySession::Run(const std::string& line) {
     Keep(line);
     const std::vector<ClipFact> clips = m_driver.ClipsPlayed();
     const std::vector<ClipFact> fresh(clips.begin() + static_cast<long>(std::min(clipsBefore, clips.size())), clips.end());
-    Say(DescribeChanges(before, Look(m_driver), dropped, fresh));
+    std::vector<std::string> events = DescribeChanges(before, Look(m_driver), dropped, fresh);
+    events.insert(events.end(), notices.begin(), notices.end());
+    Say(events);
     return true;
 }
 
@@ -184,15 +190,15 @@ void PlaySession::NewScene() {
 }
 
 bool PlaySession::SaveTo(const std::string& path) {
-    if (!Run("save " + path)) return false;
+    if (!Run("save " + ScriptWord(path))) return false;
     m_scenePath = path;
-    if (!Run("open " + path)) return false;
+    if (!Run("open " + ScriptWord(path))) return false;
     m_status = "saved " + path;
     return true;
 }
 
 bool PlaySession::OpenFrom(const std::string& path) {
-    if (!Run("open " + path)) return false;
+    if (!Run("open " + ScriptWord(path))) return false;
     m_scenePath = path;
     return true;
 }

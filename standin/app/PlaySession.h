@@ -84,6 +84,7 @@ private:
 
     SceneDriver& m_driver;
     ScriptContext m_context;
+    std::vector<std::string> m_notices; // the host's, from the line now run
     std::vector<ToyBoxEntry> m_toyBox;
     std::vector<ShelfSlot> m_shelfSlots;
     std::ostream* m_log;

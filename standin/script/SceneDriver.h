@@ -87,4 +87,8 @@ public:
     virtual std::vector<ClipFact> ClipsPlayed() = 0;
     // The record count in the saved header of tree `treeId`; -1 when there is none.
     virtual int StoredRecordCount(int treeId) = 0;
+
+    // What the host has to say of its own since it was last asked, one line each (for
+    // example the saved entries no toy read back); the runner prints them.
+    virtual std::vector<std::string> TakeNotices() { return {}; }
 };

@@ -32,6 +32,8 @@ struct ScriptContext {
     XPoint cursor{0, 0}; // where the script last put the cursor
     std::ostream* out = nullptr; // where notes go; none when null
     std::size_t clipsChecked = 0; // clips played before the last "expect sound"
+    // Where the host's notices go (SceneDriver::TakeNotices); to `out` when null.
+    std::vector<std::string>* notices = nullptr;
 };
 
 using ScriptHandler = void (*)(ScriptContext& context, const ScriptLine& line);

@@ -234,14 +234,27 @@ bool ParseScript(const std::string& file, const std::string& text, Script& scrip
     return true;
 }
 
+namespace {
+
+void PassOnNotices(ScriptContext& context) {
+    for (std::string& notice : context.driver.TakeNotices()) {
+        if (context.notices) context.notices->push_back(std::move(notice));
+        else if (context.out) *context.out << notice << "\n";
+    }
+}
+
+} // namespace
+
 bool RunScript(const Script& script, ScriptContext& context, ScriptError& error) {
     for (const ScriptLine& line : script.lines) {
         try {
             line.command->handler(context, line);
         } catch (const ScriptFailure& failure) {
+            PassOnNotices(context);
             error = ScriptError{script.file, line.number, failure.expected, failure.found};
             return false;
         }
+        PassOnNotices(context);
     }
     return true;
 }

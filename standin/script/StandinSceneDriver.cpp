@@ -228,11 +228,13 @@ void StandinSceneDriver::MoveCursor(XPoint at) { scene::MoveCursor(at); }
 void StandinSceneDriver::Press() {
     scene::Press();
     scene::StepFrame();
+    FramesRan(1);
 }
 
 void StandinSceneDriver::Release() {
     scene::Release();
     scene::StepFrame();
+    FramesRan(1);
 }
 
 void StandinSceneDriver::Click() {
@@ -242,9 +244,31 @@ void StandinSceneDriver::Click() {
     scene::StepFrame();
     g_ShlGlobals->m_clickFlag = 0;
     scene::StepFrame();
+    FramesRan(2);
 }
 
-void StandinSceneDriver::StepFrames(int frames) { scene::StepFrames(frames); }
+void StandinSceneDriver::StepFrames(int frames) {
+    if (m_framesUntilReadBackCheck < 0) return scene::StepFrames(frames);
+    // One at a time only while the check is due, so that it comes after the frames it waits for.
+    for (int i = 0; i < frames; ++i) {
+        scene::StepFrame();
+        FramesRan(1);
+    }
+}
+
+void StandinSceneDriver::FramesRan(int frames) {
+    if (m_framesUntilReadBackCheck < 0) return;
+    m_framesUntilReadBackCheck -= frames;
+    if (m_framesUntilReadBackCheck <= 0) SayWhatWasNotReadBack();
+}
+
+void StandinSceneDriver::SayWhatWasNotReadBack() {
+    m_framesUntilReadBackCheck = -1;
+    const std::vector<std::string> unread = UnreadDataFileKeys(g_DataFile);
+    if (!unread.empty()) m_notices.push_back("not read back: " + DescribeKeyRuns(unread));
+}
+
+std::vector<std::string> StandinSceneDriver::TakeNotices() { return std::exchange(m_notices, {}); }
 
 void StandinSceneDriver::Shelve(int instanceId) { scene::Shelve(Sprite(instanceId)); }
 
@@ -265,6 +289,8 @@ void StandinSceneDriver::DeleteSprite(int instanceId) {
 }
 
 void StandinSceneDriver::SaveScene(const std::string& path, const SpriteLabels& labels) {
+    // Said before the save writes the store anew without them.
+    if (m_framesUntilReadBackCheck >= 0) SayWhatWasNotReadBack();
     SavedScene saved = CaptureScene(labels);
     const std::string unsaveable = SceneNameProblem(saved);
     if (!unsaveable.empty()) Fail("a scene whose names can be saved", unsaveable);
@@ -285,7 +311,10 @@ void StandinSceneDriver::SaveScene(const std::string& path, const SpriteLabels& 
     RemoveSupersededDataFile(path);
 }
 
-void StandinSceneDriver::CloseScene() { scene::Close(); }
+void StandinSceneDriver::CloseScene() {
+    m_framesUntilReadBackCheck = -1; // nothing of it is kept
+    scene::Close();
+}
 
 SpriteLabels StandinSceneDriver::OpenScene(const std::string& path) {
     const SavedScene saved = ReadScene(path);
@@ -294,7 +323,9 @@ SpriteLabels StandinSceneDriver::OpenScene(const std::string& path) {
     std::vector<AlpoSprite*> made = PrepareSavedSprites(saved);
     scene::Close();
     ReadInstanceData(path, saved, g_DataFile);
-    return PlaceSavedSprites(saved, std::move(made));
+    SpriteLabels labels = PlaceSavedSprites(saved, std::move(made));
+    m_framesUntilReadBackCheck = kFramesBeforeReadBackCheck;
+    return labels;
 }
 
 Canvas DrawShownScene(RenderCount& count) {
