@@ -198,8 +198,8 @@ std::string ScriptError::Message() const {
     return file + ":" + std::to_string(line) + ": expected " + expected + ", found " + found;
 }
 
-bool ParseScript(const std::string& file, const std::string& text, Script& script,
-                 ScriptError& error) {
+// The lines of the script, each checked against the table.
+static bool ParseLines(const std::string& file, const std::string& text, Script& script, ScriptError& error) {
     script.file = file;
     script.lines.clear();
     std::istringstream in(text);
@@ -234,27 +234,25 @@ bool ParseScript(const std::string& file, const std::string& text, Script& scrip
     return true;
 }
 
-namespace {
-
-void PassOnNotices(ScriptContext& context) {
-    for (std::string& notice : context.driver.TakeNotices()) {
-        if (context.notices) context.notices->push_back(std::move(notice));
-        else if (context.out) *context.out << notice << "\n";
-    }
+bool ParseScript(const std::string& file, const std::string& text, Script& script,
+                 ScriptError& error) {
+    const bool parsed = ParseLines(file, text, script, error);
+    return CheckRecordingComplete(text, script, parsed, error);
 }
-
-} // namespace
 
 bool RunScript(const Script& script, ScriptContext& context, ScriptError& error) {
     for (const ScriptLine& line : script.lines) {
         try {
-            line.command->handler(context, line);
+            RunScriptLine(context, line);
         } catch (const ScriptFailure& failure) {
-            PassOnNotices(context);
+            // What the host said before the line failed (a save that found entries nobody read).
+            std::string said;
+            for (const std::string& notice : context.driver.TakeNotices()) said += (said.empty() ? "" : "; ") + notice;
+            if (!said.empty() && context.out)
+                *context.out << "frame " << context.driver.FramesRun() << ": " << said << "\n" << std::flush;
             error = ScriptError{script.file, line.number, failure.expected, failure.found};
             return false;
         }
-        PassOnNotices(context);
     }
     return true;
 }

@@ -227,31 +227,31 @@ void StandinSceneDriver::MoveCursor(XPoint at) { scene::MoveCursor(at); }
 
 void StandinSceneDriver::Press() {
     scene::Press();
-    scene::StepFrame();
-    FramesRan(1);
+    StepFrames(1);
 }
 
 void StandinSceneDriver::Release() {
     scene::Release();
-    scene::StepFrame();
-    FramesRan(1);
+    StepFrames(1);
 }
 
+// A click as the user makes one: a press and a release where the cursor is.
 void StandinSceneDriver::Click() {
-    if (!g_ShlGlobals) Fail("a shell state to click in", "none");
-    if (g_ShlGlobals->m_clickFlag) Fail("the button up for a click", "it is held down");
-    g_ShlGlobals->m_clickFlag = 1;
-    scene::StepFrame();
-    g_ShlGlobals->m_clickFlag = 0;
-    scene::StepFrame();
-    FramesRan(2);
+    if (scene::IsButtonDown()) Fail("the button up for a click", "it is held down");
+    Press();
+    Release();
 }
 
 void StandinSceneDriver::StepFrames(int frames) {
-    if (m_framesUntilReadBackCheck < 0) return scene::StepFrames(frames);
+    if (m_framesUntilReadBackCheck < 0) {
+        scene::StepFrames(frames);
+        m_frames += frames;
+        return;
+    }
     // One at a time only while the check is due, so that it comes after the frames it waits for.
     for (int i = 0; i < frames; ++i) {
         scene::StepFrame();
+        ++m_frames;
         FramesRan(1);
     }
 }
@@ -382,6 +382,7 @@ std::vector<SpriteFacts> StandinSceneDriver::LiveSprites() {
         f.grabable = s->GetGrabable();
         f.shelved = s->m_shelved != 0;
         f.held = s->GetGrabbing() != nullptr;
+        f.saveable = s->GetSaveable();
         f.speed = s->GetSpeed();
         f.rect = s->GetDrawRect();
         if (auto* ornament = dynamic_cast<OrnamentToy*>(s)) {

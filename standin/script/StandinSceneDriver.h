@@ -41,6 +41,7 @@ public:
     std::string ShownArea() override;
     std::vector<ClipFact> ClipsPlayed() override;
     int StoredRecordCount(int treeId) override;
+    long FramesRun() override { return m_frames; }
     std::vector<std::string> TakeNotices() override;
 
     // Frames an opened scene's sprites run before the host looks for saved entries that no
@@ -52,6 +53,7 @@ private:
     void FramesRan(int frames);
     void SayWhatWasNotReadBack();
 
+    long m_frames = 0;
     int m_framesUntilReadBackCheck = -1; // none pending
     std::vector<std::string> m_notices;
 };
