@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/FileRead.h"
 #include "formats/ByteIo.h"
 
 namespace {
@@ -172,6 +173,17 @@ template <class Enough>
 bool ReadFileStart(const std::string& path, Enough enough, Bytes& bytes, unsigned long long& size,
                    std::string& problem)
 {
+    // A named pipe would keep the open waiting for a writer, a device give bytes for ever: only
+    // a file is opened.
+    const FileLook look = LookAtPath(path);
+    if (look.kind == FileKind::kMissing) {
+        problem = "file not found";
+        return false;
+    }
+    if (look.kind != FileKind::kRegular && look.kind != FileKind::kUnknown) {
+        problem = std::string("it is ") + FileKindWords(look.kind) + ", not a toy file";
+        return false;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         problem = errno == ENOENT ? "file not found" : std::string("cannot be read: ") + std::strerror(errno);
