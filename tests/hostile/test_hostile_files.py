@@ -66,7 +66,7 @@ def write(path, data, mode=None):
         os.chmod(path, mode)
 
 
-# Each row: name, set-up (folder -> None), script, exit status, what the output must hold
+# Each row: name, set-up (folder -> None), script (or the program's arguments), exit status, what the output must hold
 # ("err:" an exact line of the error output, "out:" one of the standard output; a pair gives
 # the native and the Wine text), the check of the folder afterwards, and where it runs.
 def rows():
@@ -137,6 +137,12 @@ def rows():
              [("Yulewood 1", 3, b"\1\0\0\0\4\0\0\0\0\0\0")] + tree_entries(1, 4, 4)[1:]))),
          "open short.saved\nwait 5\n", 0, "out:frame 5: not read back: Yulewood 1, Yulewood 1 Ornament 0 to 3", None,
          "both"),
+        # 2: the toy check's first look at a toy file (natively the toys are linked in, not read).
+        ("check a folder", lambda d: os.mkdir(d + "/folder.toy"), ["--check", "folder.toy"], 1,
+         "out:folder.toy: cannot be loaded: it is a folder, not a toy file", None, "wine"),
+        ("check a named pipe", lambda d: os.mkfifo(d + "/pipe.toy"), ["--check", "pipe.toy"], 1,
+         "out:pipe.toy: cannot be loaded: it is neither a file nor a folder (a pipe or a device), not a toy file",
+         None, "wine"),
     ]
 
 
@@ -164,8 +170,8 @@ def main():
     failures = 0
     try:
         for number, (name, setup, script, status, wanted, check, where) in enumerate(rows(), 1):
-            if where == "native" and args.wine:
-                print("#%d %s: native only (skipped under Wine)" % (number, name))
+            if where == "native" and args.wine or where == "wine" and not args.wine:
+                print("#%d %s: %s only (skipped here)" % (number, name, where))
                 continue
             folder = os.path.join(base, "row%d" % number)
             os.makedirs(folder)
@@ -174,8 +180,12 @@ def main():
                                 ignore=lambda d, names: [n for n in names if not n.endswith(".toy")])
             if setup:
                 setup(folder)
-            write(os.path.join(folder, "s.scene"), script)
-            command = (["wine", host] if args.wine else [host]) + ["--script", "s.scene"]
+            if isinstance(script, list):
+                arguments = script
+            else:
+                write(os.path.join(folder, "s.scene"), script)
+                arguments = ["--script", "s.scene"]
+            command = (["wine", host] if args.wine else [host]) + arguments
             try:
                 run = subprocess.run(command, cwd=folder, env=env, capture_output=True, timeout=120,
                                      preexec_fn=limit_file_size if "file-size" in name else None)
