@@ -30,6 +30,7 @@ set(unit_sources
   unit/OrnamentPersistenceTest.cpp
   unit/OrnamentToysTest.cpp
   unit/OrnamentVariantStoreTest.cpp
+  unit/PeFaultsTest.cpp
   unit/PlayCommandsTest.cpp
   unit/PlaySessionTest.cpp
   unit/RecordFaultSweepTest.cpp
@@ -49,7 +50,9 @@ set(unit_sources
   unit/ToyFormatsTest.cpp
   unit/ToyInspectCraftedTest.cpp
   unit/ToyInspectTest.cpp
+  unit/ToyReloadTest.cpp
   unit/ToyResourcesTest.cpp
+  unit/ToyWatchTest.cpp
   unit/TreeOutlineTest.cpp
   unit/TreeSpriteTest.cpp
   unit/UpkeepTest.cpp

@@ -42,3 +42,9 @@ std::string CheckFileToRead(const std::string& path, const std::string& what, ui
 std::string ReadWholeFile(const std::string& path, const std::string& what, uintmax_t maxBytes, std::string& bytes);
 std::string ReadWholeFile(const std::string& path, const std::string& what, uintmax_t maxBytes,
                           std::vector<uint8_t>& bytes);
+
+// The same read, for a message that names the path itself: "" with the whole file in
+// `bytes`, else why not in words that follow the path: "file not found", "it is a folder, not
+// a file", "it is a device or a pipe, not a file", "it is 70000000 bytes, more than the
+// 67108864 this reads", "cannot be read: no permission to read it".
+std::string ReadRegularFile(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& bytes);

@@ -50,6 +50,7 @@ std::string PlayMenuText(const PlayCommand& command);
 struct PlayHelpRow {
     std::string what;
     std::string text;
+    std::string script; // the scene-script line it runs, "" when none
 };
 std::vector<PlayHelpRow> PlayHelpRows();
 

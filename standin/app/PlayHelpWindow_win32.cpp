@@ -20,7 +20,8 @@ HWND g_help = nullptr;
 
 struct Layout {
     int lineHeight = 16;
-    int firstColumn = 0; // the width of the widest gesture or key
+    int firstColumn = 0;  // the width of the widest gesture or key
+    int secondColumn = 0; // ... of the widest text
     int width = 0;
     int height = 0;
 };
@@ -39,12 +40,14 @@ Layout Measure(HDC dc, const std::vector<PlayHelpRow>& rows) {
     TEXTMETRICA metrics{};
     GetTextMetricsA(dc, &metrics);
     layout.lineHeight = metrics.tmHeight + 2;
-    int widest = 0;
-    for (const PlayHelpRow& row : rows)
+    int widest = 0, widestScript = 0;
+    for (const PlayHelpRow& row : rows) {
         if (!row.text.empty()) layout.firstColumn = std::max(layout.firstColumn, TextWidth(dc, row.what));
-    for (const PlayHelpRow& row : rows)
-        widest = std::max(widest, row.text.empty() ? TextWidth(dc, row.what)
-                                                   : layout.firstColumn + kColumnGap + TextWidth(dc, row.text));
+        layout.secondColumn = std::max(layout.secondColumn, TextWidth(dc, row.text));
+        widestScript = std::max(widestScript, TextWidth(dc, row.script));
+    }
+    for (const PlayHelpRow& row : rows) if (row.text.empty()) widest = std::max(widest, TextWidth(dc, row.what));
+    widest = std::max(widest, 12 + layout.firstColumn + kColumnGap + layout.secondColumn + kColumnGap + widestScript);
     SelectObject(dc, was);
     layout.width = widest + 2 * kMargin;
     layout.height = static_cast<int>(rows.size() + 2) * layout.lineHeight + 2 * kMargin;
@@ -63,8 +66,12 @@ void Paint(HWND window) {
         const int x = row.text.empty() ? kMargin : kMargin + 12;
         if (row.text.empty() && y > kMargin) y += layout.lineHeight / 2; // a heading gets air above it
         TextOutA(dc, x, y, row.what.c_str(), static_cast<int>(row.what.size()));
-        if (!row.text.empty())
-            TextOutA(dc, kMargin + 12 + layout.firstColumn + kColumnGap, y, row.text.c_str(), static_cast<int>(row.text.size()));
+        const int second = kMargin + 12 + layout.firstColumn + kColumnGap;
+        if (!row.text.empty()) TextOutA(dc, second, y, row.text.c_str(), static_cast<int>(row.text.size()));
+        // The script line, grey: what the recording will hold.
+        SetTextColor(dc, RGB(110, 110, 110));
+        TextOutA(dc, second + layout.secondColumn + kColumnGap, y, row.script.c_str(), static_cast<int>(row.script.size()));
+        SetTextColor(dc, RGB(0, 0, 0));
         y += layout.lineHeight;
     }
     const std::string close = "Any key or click closes this.";

@@ -55,6 +55,11 @@ PlaySession::PlaySession(SceneDriver& driver, std::vector<ToyBoxEntry> toyBox, s
     LayOutToyBox(m_toyBox, scene::kSceneHeight, kShelfBandHeight, scene::kSceneWidth);
 }
 
+void PlaySession::SetToyBox(std::vector<ToyBoxEntry> box) {
+    m_toyBox = std::move(box);
+    LayOutToyBox(m_toyBox, scene::kSceneHeight, kShelfBandHeight, scene::kSceneWidth);
+}
+
 bool PlaySession::InBand(XPoint at) const { return at.y >= scene::kSceneHeight; }
 
 void PlaySession::Keep(const std::string& line) {
@@ -127,6 +132,12 @@ void PlaySession::MouseMove(XPoint at) {
     if (at == m_cursor) return;
     m_cursor = at;
     Run("cursor " + Point(at));
+    // Over an icon of the toy box, the status line names it: looking is no action, so the log
+    // does not hear of it.
+    const ToyBoxEntry* entry = m_buttonDown ? nullptr : ToyBoxEntryAt(m_toyBox, at);
+    if (entry)
+        m_status = "toy box: " + entry->name + ", object " + std::to_string(entry->loadIndex) + " of " +
+                   entry->modulePath + " (drag it out to make one)";
 }
 
 void PlaySession::ButtonDown(XPoint at) {

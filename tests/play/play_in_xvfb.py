@@ -93,8 +93,9 @@ def lay_out(folder, host, toys, extra):
 
 def wine_environment(prefix, display_env):
     # Without a sound device, Wine is given no sound driver, as scripts/wine-prefix.sh does: its
-    # ALSA driver would print a dozen complaints and find nothing anyway.
-    overrides = "mscoree,mshtml=" + ("" if os.path.isdir("/dev/snd") else ";winealsa.drv,winepulse.drv=d")
+    # ALSA driver would print a dozen complaints and find nothing anyway. No crash debugger
+    # either: a crash ends the program with its message.
+    overrides = "mscoree,mshtml=;winedbg.exe=d" + ("" if os.path.isdir("/dev/snd") else ";winealsa.drv,winepulse.drv=d")
     env = dict(display_env, WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all", WINEDLLOVERRIDES=overrides)
     return env
 
@@ -278,6 +279,7 @@ def main():
               ", ".join(sorted(n for n in os.listdir(moved) if n.startswith("second"))))
         for path in (log_path, second_log):
             expect_count(path, r"ALSA", 0, "no sound-library noise on the output")
+            expect_count(path, r"has no key code", 0, "every key of the command table mapped")
         failed = False
     finally:
         if failed:

@@ -100,9 +100,10 @@ TEST(PlayCommands, TheMenuAndTheHelpComeFromTheTable) {
 TEST(PlayCommands, TheReadmeTablesSayWhatTheTableSays) {
     std::vector<std::vector<std::string>> expected;
     for (const PlayCommand* c = kPlayCommands; c->label; ++c)
-        expected.push_back({*c->keys ? c->keys : "", std::string(c->menu) + ": " + Shown(c->label), c->help});
-    EXPECT_EQ(ReadmeTable("| key | menu | what it does |"), expected)
-        << "the README's key table, row for row: | KEYS | MENU: ENTRY | HELP |";
+        expected.push_back({*c->keys ? c->keys : "", std::string(c->menu) + ": " + Shown(c->label), c->help,
+                            *c->scriptLine ? std::string("`") + c->scriptLine + "`" : ""});
+    EXPECT_EQ(ReadmeTable("| key | menu | what it does | script line |"), expected)
+        << "the README's key table, row for row: | KEYS | MENU: ENTRY | HELP | `SCRIPT LINE` |";
 
     std::vector<std::vector<std::string>> gestures;
     for (const PlayGesture* g = kPlayGestures; g->gesture; ++g) gestures.push_back({g->gesture, g->help});

@@ -199,6 +199,12 @@ TEST_F(PlaySessionTest, EveryActionIsSaidOnTheStatusLineAndTheLog) {
         EXPECT_EQ(session.Status(), row.said) << row.name;
         EXPECT_NE(log.str().find(": " + row.said + "\n"), std::string::npos) << row.name << "\n" << log.str();
     }
+    // Over a toy-box icon the status line names it, and the log does not hear of a look.
+    const ToyBoxEntry star = session.ToyBox()[1];
+    const std::size_t logged = log.str().size();
+    session.MouseMove(XPoint{star.slot.left + 3, star.slot.top + 3});
+    EXPECT_EQ(session.Status(), "toy box: Star, object 0 of toys/Star.toy (drag it out to make one)");
+    EXPECT_EQ(log.str().size(), logged);
 }
 
 TEST_F(PlaySessionTest, SavingSaysWhatWasSavedWhatWasNotAndWhatFailed) {

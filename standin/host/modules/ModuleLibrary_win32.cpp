@@ -1,6 +1,7 @@
 // Opening toy modules on Windows: LoadLibrary by path, exports by name. Why a module cannot
-// be loaded is said in words: the file is looked at first (ModuleFileProbe.h), and the few
-// errors LoadLibrary gives for a sound-looking file are translated. Every module opened reads
+// be loaded is said in words: the whole file is checked first (ModuleFileProbe.h), so that no
+// malformed file reaches the loader, and the few errors LoadLibrary gives for a sound file
+// are translated. Every module opened reads
 // the scene's frame clock as its tick count (SceneClockImport.h).
 #include "ModuleLibrary.h"
 
@@ -36,11 +37,28 @@ std::string WindowsText(DWORD code)
     return words.empty() ? "Windows refused to load it" : words;
 }
 
+// Wine answers "Not enough memory" for some files it cannot map: said so only when the
+// address space the image asks for cannot be had.
+std::string MemoryRefusal(const std::string& path)
+{
+    const uint32_t size = ProbeModuleFile(path).imageSize;
+    void* reserved = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS);
+    if (reserved == nullptr)
+        return "not enough memory: its image needs " + std::to_string(size) +
+               " bytes of address space (SizeOfImage), more than is free";
+    VirtualFree(reserved, 0, MEM_RELEASE);
+    return "Windows refused it, answering \"Not enough memory\" though its " + std::to_string(size) +
+           "-byte image fits: the file is damaged in a way this check does not know";
+}
+
 std::string WhyNotLoaded(DWORD code, const std::string& path)
 {
     switch (code) {
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return MemoryRefusal(path);
     case ERROR_MOD_NOT_FOUND: {
-        const std::string missing = MissingImport(ModuleFileImports(path));
+        const std::string missing = MissingImport(ProbeModuleFile(path).imports);
         return missing.empty() ? "a DLL it imports cannot be found"
                                : "it imports " + missing + ", which cannot be found";
     }
@@ -110,4 +128,15 @@ void CloseModuleLibrary(ModuleLibrary* library) {
     if (!library) return;
     FreeLibrary(library->handle);
     delete library;
+}
+
+ModuleAddressRange ModuleLibraryAddressRange(const ModuleLibrary* library) {
+    if (!library) return {};
+    // The mapped image begins with its headers, as the loader checked them: the DOS header
+    // leads to the PE header, whose SizeOfImage is how much the image spans from its base.
+    const auto* image = reinterpret_cast<const uint8_t*>(library->handle);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(image + dos->e_lfanew);
+    const auto begin = reinterpret_cast<uintptr_t>(image);
+    return ModuleAddressRange{begin, begin + nt->OptionalHeader.SizeOfImage};
 }
