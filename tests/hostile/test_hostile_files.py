@@ -139,9 +139,9 @@ def rows():
          "both"),
         # 2: the toy check's first look at a toy file (natively the toys are linked in, not read).
         ("check a folder", lambda d: os.mkdir(d + "/folder.toy"), ["--check", "folder.toy"], 1,
-         "out:folder.toy: cannot be loaded: it is a folder, not a toy file", None, "wine"),
+         "out:folder.toy: cannot be loaded: it is a folder, not a file", None, "wine"),
         ("check a named pipe", lambda d: os.mkfifo(d + "/pipe.toy"), ["--check", "pipe.toy"], 1,
-         "out:pipe.toy: cannot be loaded: it is neither a file nor a folder (a pipe or a device), not a toy file",
+         "out:pipe.toy: cannot be loaded: it is a device or a pipe, not a file",
          None, "wine"),
     ]
 
