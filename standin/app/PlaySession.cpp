@@ -4,19 +4,16 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
+#include "FileRead.h"
 #include "FileReplace.h"
 #include "OrnamentToy.h"
 #include "Scene.h"
+#include "SceneFile.h"
 #include "StandinSceneDriver.h"
 
 namespace {
-
-// A copied scene file larger than this is refused: no saved scene of the stand-in comes near.
-constexpr std::uintmax_t kMaxCopiedScene = 64u << 20;
 
 std::string Point(XPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 std::string Id(int id) { return "#" + std::to_string(id); }
@@ -34,19 +31,6 @@ int HeldSprite(const std::vector<SpriteFacts>& sprites) {
 // Lines that leave the scene as the user made it: only the clock moved, or the cursor.
 bool ChangesNothing(const std::string& line) {
     return line.compare(0, 5, "wait ") == 0 || line.compare(0, 7, "cursor ") == 0 || line.compare(0, 7, "render ") == 0;
-}
-
-// The bytes of the file `from`, bounded; "" when read, else why not.
-std::string ReadBytes(const std::string& from, std::string& bytes) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(from, error)) return from + " is not a file";
-    if (std::filesystem::file_size(from, error) > kMaxCopiedScene) return from + " is too large to be a saved scene";
-    std::ifstream in(from, std::ios::binary);
-    std::ostringstream read;
-    read << in.rdbuf();
-    if (!in) return "cannot read " + from;
-    bytes = read.str();
-    return "";
 }
 
 } // namespace
@@ -252,13 +236,13 @@ std::string PlaySession::KeepCopy(const KeptScene& kept, std::string& error) {
 bool PlaySession::OpenFrom(const std::string& path) {
     // What is opened is read first, so that the recording can keep it as it is now.
     KeptScene kept{0, path, "", false, ""};
-    std::string error = ReadBytes(path, kept.bytes);
+    std::string error = ReadWholeFile(path, "a scene file", kMaxSceneFileBytes, kept.bytes);
     // A scene of the first layout keeps its instance data in a file beside it.
     const std::string data = InstanceDataPath(path);
     std::error_code missing;
     if (error.empty() && std::filesystem::exists(data, missing)) {
         kept.hasData = true;
-        error = ReadBytes(data, kept.data);
+        error = ReadWholeFile(data, "a scene's data file", kMaxSceneFileBytes, kept.data);
     }
     const std::string opened = error.empty() && !m_recordPath.empty() ? KeepCopy(kept, error) : path;
     if (!error.empty()) {
