@@ -5,7 +5,13 @@
 #   tests/wine/run-in-wine.sh --keep-prefix DIR PROGRAM.exe [ARGUMENTS...]
 #       in the prefix DIR, made by the first run (parallel runs wait for it) and kept; the
 #       program's standard output gets Unix line ends, for the tools that read it (the unit
-#       suite's list of tests).
+#       suite's list of tests);
+#   YW_WINE_PREFIX=DIR tests/wine/run-in-wine.sh PROGRAM.exe [ARGUMENTS...]
+#       in the prefix DIR that one test keeps for its runs (tests/scenes/run_scene.py, the
+#       demo): made by the first run, then only started. Each run ends by stopping that
+#       prefix's wineserver and every process of it (wineserver -k, then -w), so that the next
+#       run starts in fresh processes as it would in a fresh prefix, without the seconds a new
+#       prefix costs. The caller removes DIR.
 # Wine's own chatter is limited to module load errors; no display is needed for console
 # programs.
 set -euo pipefail
@@ -30,6 +36,18 @@ if [ -n "$kept" ]; then
   wine "$@" | tr -d '\r'
   status=${PIPESTATUS[0]}
   exit $status
+fi
+
+if [ -n "${YW_WINE_PREFIX:-}" ]; then
+  export WINEPREFIX=$YW_WINE_PREFIX
+  stop() {
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+  }
+  trap stop EXIT
+  set +e
+  wine "$@"
+  exit $?
 fi
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/yw-wine.XXXXXX")
