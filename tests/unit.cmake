@@ -69,6 +69,8 @@ else()
 endif()
 
 add_executable(yw_unit_tests ${unit_sources})
+# GoogleTest's header is most of what each test file costs to compile: it is compiled once.
+target_precompile_headers(yw_unit_tests PRIVATE <gtest/gtest.h>)
 target_link_libraries(yw_unit_tests PRIVATE yw_standin_app yw_tree yw_audio
                                             GTest::gtest_main GTest::gmock)
 target_include_directories(yw_unit_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
