@@ -71,16 +71,17 @@ test-build-cross: build/cross/.configured
 test-build-fuzz: build/fuzz/.configured
 	+cmake --build --preset fuzz --target yw_fuzz_targets
 
-# The fuzz targets run their 30 s beside the tests; their table is printed last.
+# The fuzz targets run their 30 s beside the native and sanitized tests, which are done in
+# about that time; their table is printed after them. The tests under Wine run last, alone,
+# since they suffer most from a busy machine.
 test: setup
 	+$(MAKE) --no-print-directory -j $(JOBS) test-builds
 	@mkdir -p build/fuzz/runs
 	@YW_FUZZ_SEED=1 bash fuzz/run.sh 30 >build/fuzz/runs/make-test.log 2>&1 & fuzz=$$!; \
-	 ctest --preset native -j $(JOBS) && \
-	 ASAN_OPTIONS=detect_leaks=1 ctest --preset sanitize -j $(JOBS) && \
-	 ctest --preset cross -j $(JOBS); tests=$$?; \
+	 ctest --preset native && ASAN_OPTIONS=detect_leaks=1 ctest --preset sanitize; tests=$$?; \
 	 wait $$fuzz; fuzzed=$$?; cat build/fuzz/runs/make-test.log; \
 	 [ $$tests -eq 0 ] && [ $$fuzzed -eq 0 ]
+	ctest --preset cross -j $(JOBS)
 
 # A long soak of the stand-in with two trees (tests/unit/SceneSoakTest.cpp); make test runs a
 # short one. For example: make soak FRAMES=100000 SEED=7

@@ -3,17 +3,20 @@
 # YW_NATIVE_BUILD_DIR and depends on it through targets, never through a path to a file that
 # may be stale:
 #
-#   native build  yw_generators         the generators the cross build runs and the clips
-#                                       (resources/clips), encoded here once per clone; the
-#                                       generators are exported to YwGenerators.cmake in its folder
+#   native build  yw_generators         the generators (yw_resgen, ornamentgen), toyinspect for
+#                                       the cross build's tests, and the clips (resources/clips),
+#                                       encoded here once per clone; the generators are exported
+#                                       to YwGenerators.cmake in its folder
 #                 yw_tools              yw_generators, every other program of tools/ and the
 #                                       native wumple: what `make` builds natively
 #   other builds  yw_native_generators  runs the native build's yw_generators, so that an edited
 #                                       generator or clip recipe is rebuilt before it is used;
-#                                       the clips are copied from there (resources/clips)
-#   cross build   the generators imported under their own names (yw_resgen, ...), each depending
-#                 on yw_native_generators, so that its rules name them as the native build's do
-set(YW_GENERATORS yw_resgen ornamentgen toyinspect)
+#                                       the clips are copied from there (resources/clips); the
+#                                       generators are imported as native::NAME, depending on it
+# Either way YW_RESGEN and YW_ORNAMENTGEN name the generator targets the build runs.
+set(YW_GENERATORS yw_resgen ornamentgen)
+set(YW_RESGEN yw_resgen)
+set(YW_ORNAMENTGEN ornamentgen)
 set(YW_NATIVE_BUILD_DIR "" CACHE PATH "The native build, which makes the generators and the clips")
 set(yw_generators_export YwGenerators.cmake)
 
@@ -23,8 +26,8 @@ function(yw_export_generators)
     return()
   endif()
   add_custom_target(yw_generators)
-  add_dependencies(yw_generators ${YW_GENERATORS} yw_clips)
-  export(TARGETS ${YW_GENERATORS} FILE ${CMAKE_BINARY_DIR}/${yw_generators_export})
+  add_dependencies(yw_generators ${YW_GENERATORS} toyinspect yw_clips)
+  export(TARGETS ${YW_GENERATORS} NAMESPACE native:: FILE ${CMAKE_BINARY_DIR}/${yw_generators_export})
   yw_programs_below(${PROJECT_SOURCE_DIR}/tools tools)
   add_custom_target(yw_tools)
   add_dependencies(yw_tools yw_generators ${tools} wumple)
@@ -68,9 +71,9 @@ add_custom_target(yw_native_generators
   COMMENT "Generators and clips of the native build (${YW_NATIVE_BUILD_DIR})"
   VERBATIM)
 
-if(YW_CROSS)
-  include(${YW_NATIVE_BUILD_DIR}/${yw_generators_export})
-  foreach(generator IN LISTS YW_GENERATORS)
-    add_dependencies(${generator} yw_native_generators)
-  endforeach()
-endif()
+include(${YW_NATIVE_BUILD_DIR}/${yw_generators_export})
+foreach(generator IN LISTS YW_GENERATORS)
+  add_dependencies(native::${generator} yw_native_generators)
+endforeach()
+set(YW_RESGEN native::yw_resgen)
+set(YW_ORNAMENTGEN native::ornamentgen)

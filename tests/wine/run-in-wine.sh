@@ -8,10 +8,11 @@
 #       suite's list of tests);
 #   YW_WINE_PREFIX=DIR tests/wine/run-in-wine.sh PROGRAM.exe [ARGUMENTS...]
 #       in the prefix DIR that one test keeps for its runs (tests/scenes/run_scene.py, the
-#       demo): made by the first run, then only started. Each run ends by stopping that
+#       demo): fresh for the first run, then only started. Each run ends by stopping that
 #       prefix's wineserver and every process of it (wineserver -k, then -w), so that the next
-#       run starts in fresh processes as it would in a fresh prefix, without the seconds a new
-#       prefix costs. The caller removes DIR.
+#       run starts in fresh processes as it would in a fresh prefix. The caller removes DIR.
+# A fresh prefix is a copy of one that wineboot made once, build/wine-template: a copy takes a
+# fraction of the seconds wineboot does, and holds the same files.
 # Wine's own chatter is limited to module load errors; no display is needed for console
 # programs.
 set -euo pipefail
@@ -24,13 +25,12 @@ if [ "${1:-}" = "--keep-prefix" ]; then
 fi
 [ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 
+root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/scripts/wine-prefix.sh"
 export WINEDEBUG=-all,err+module
-export WINEARCH=win32
-export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installers in a fresh prefix
 export DISPLAY=
 
 if [ -n "$kept" ]; then
-  source "$(dirname "$0")/../../scripts/wine-prefix.sh"
   yw_wine_prefix run-in-wine.sh "$kept"
   set +e
   wine "$@" | tr -d '\r'
@@ -38,8 +38,20 @@ if [ -n "$kept" ]; then
   exit $status
 fi
 
+# fresh_prefix DIR: DIR becomes a fresh prefix, and the prefix of the runs that follow.
+fresh_prefix() {
+  yw_wine_prefix run-in-wine.sh "$root/build/wine-template"
+  mkdir -p "$1"
+  cp -a "$root/build/wine-template/." "$1/"
+  export WINEPREFIX=$1
+}
+
 if [ -n "${YW_WINE_PREFIX:-}" ]; then
-  export WINEPREFIX=$YW_WINE_PREFIX
+  if [ -f "$YW_WINE_PREFIX/system.reg" ]; then
+    export WINEPREFIX=$YW_WINE_PREFIX
+  else
+    fresh_prefix "$YW_WINE_PREFIX"
+  fi
   stop() {
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
@@ -56,7 +68,7 @@ cleanup() {
   rm -rf "$prefix"
 }
 trap cleanup EXIT
-export WINEPREFIX="$prefix"
+fresh_prefix "$prefix"
 set +e
 wine "$@"
 status=$?
