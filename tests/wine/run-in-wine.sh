@@ -13,8 +13,8 @@
 #       run starts in fresh processes as it would in a fresh prefix. The caller removes DIR.
 # A fresh prefix is a copy of one that wineboot made once, build/wine-template: a copy takes a
 # fraction of the seconds wineboot does, and holds the same files.
-# Wine's own chatter is limited to module load errors; no display is needed for console
-# programs.
+# Wine's own chatter is limited to module load errors (YW_WINEDEBUG, when set, is the
+# WINEDEBUG to run with instead); no display is needed for console programs.
 set -euo pipefail
 usage="usage: $0 [--keep-prefix DIR] PROGRAM.exe [ARGUMENTS...]"
 kept=""
@@ -27,7 +27,9 @@ fi
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/scripts/wine-prefix.sh"
-export WINEDEBUG=-all,err+module
+export WINEDEBUG=${YW_WINEDEBUG:--all,err+module}
+export WINEARCH=win32
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installers in a fresh prefix
 export DISPLAY=
 
 if [ -n "$kept" ]; then
