@@ -12,7 +12,7 @@ JOBS ?= $(shell nproc)
 SECONDS ?=
 PRESETS := native sanitize cross fuzz
 
-.PHONY: all setup native native-tools sanitize cross unit32 fuzz-build fuzz demo test test-builds \
+.PHONY: all setup native native-tools sanitize cross unit32 fuzz-build fuzz demo test \
         bench soak play screenshot clean new-ornament preview
 
 all: demo
@@ -56,32 +56,34 @@ fuzz: fuzz-build
 demo: native-tools cross
 	bash scripts/demo.sh
 
-# The builds of make test, JOBS jobs in all (each build takes its jobs from the shared pool;
-# the + passes it on): the native one first, since the others run its generators, then the
-# other three at once.
-.PHONY: test-build-native test-build-sanitize test-build-cross test-build-fuzz
-test-builds: test-build-sanitize test-build-cross test-build-fuzz
-test-build-sanitize test-build-cross test-build-fuzz: test-build-native
-test-build-native: build/native/.configured
+# make test: each build, and each set of tests as soon as its build is done, at once; the
+# builds take JOBS jobs in all (the + gives each its share of the pool). The native build comes
+# first, since the others run its generators. Each step's output is printed as one block when
+# it ends (-O); a failing step stops only the steps after it (-k).
+TEST_STEPS := test-native test-sanitize test-cross test-fuzz
+.PHONY: test-steps $(TEST_STEPS) build-native-all build-sanitize build-cross-all build-fuzz
+test: setup
+	@echo "make test: the builds and tests run at once; each prints its output when it ends"
+	+@$(MAKE) --no-print-directory -j $(JOBS) -k -O test-steps
+test-steps: $(TEST_STEPS)
+
+build-native-all: build/native/.configured
 	+cmake --build --preset native
-test-build-sanitize: build/sanitize/.configured
+build-sanitize: build-native-all build/sanitize/.configured
 	+cmake --build --preset sanitize
-test-build-cross: build/cross/.configured
+build-cross-all: build-native-all build/cross/.configured
 	+cmake --build --preset cross --target all yw_unit32
-test-build-fuzz: build/fuzz/.configured
+build-fuzz: build-native-all build/fuzz/.configured
 	+cmake --build --preset fuzz --target yw_fuzz_targets
 
-# The fuzz targets run their 30 s beside the native and sanitized tests, which are done in
-# about that time; their table is printed after them. The tests under Wine run last, alone,
-# since they suffer most from a busy machine.
-test: setup
-	+$(MAKE) --no-print-directory -j $(JOBS) test-builds
-	@mkdir -p build/fuzz/runs
-	@YW_FUZZ_SEED=1 bash fuzz/run.sh 30 >build/fuzz/runs/make-test.log 2>&1 & fuzz=$$!; \
-	 ctest --preset native && ASAN_OPTIONS=detect_leaks=1 ctest --preset sanitize; tests=$$?; \
-	 wait $$fuzz; fuzzed=$$?; cat build/fuzz/runs/make-test.log; \
-	 [ $$tests -eq 0 ] && [ $$fuzzed -eq 0 ]
+test-native: build-native-all
+	ctest --preset native
+test-sanitize: build-sanitize
+	ASAN_OPTIONS=detect_leaks=1 ctest --preset sanitize
+test-cross: build-cross-all
 	ctest --preset cross -j $(JOBS)
+test-fuzz: build-fuzz
+	YW_FUZZ_SEED=1 bash fuzz/run.sh 30
 
 # A long soak of the stand-in with two trees (tests/unit/SceneSoakTest.cpp); make test runs a
 # short one. For example: make soak FRAMES=100000 SEED=7

@@ -7,7 +7,6 @@
 # prefix the suite keeps. Included by tests/CMakeLists.txt in the cross build.
 include(ExternalProject)
 set(unit32_dir ${CMAKE_BINARY_DIR}/unit32)
-set(YW_UNIT32_JOBS 4 CACHE STRING "Parallel jobs of the 32-bit unit suite's build")
 ExternalProject_Add(yw_unit32
   EXCLUDE_FROM_ALL ON
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
@@ -17,10 +16,7 @@ ExternalProject_Add(yw_unit32
              -DYW_UNIT32=ON
              -DYW_GENERATED_DIR=${YW_GENERATED_DIR}
              -DYW_DIST_DIR=${YW_DIST_DIR}
-  # A build of its own, with jobs of its own: whatever the generator, it shares no job slots.
-  BUILD_COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS
-                ${CMAKE_COMMAND} --build ${unit32_dir} --target yw_unit_tests
-                --parallel ${YW_UNIT32_JOBS}
+  # Built by this build's make ($(MAKE)), so that it takes its jobs from the same pool.
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON)
