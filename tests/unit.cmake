@@ -29,6 +29,7 @@ set(unit_sources
   unit/OrnamentPersistenceTest.cpp
   unit/OrnamentToysTest.cpp
   unit/OrnamentVariantStoreTest.cpp
+  unit/PlayCommandsTest.cpp
   unit/PlaySessionTest.cpp
   unit/RecordFaultSweepTest.cpp
   unit/PreviewTest.cpp

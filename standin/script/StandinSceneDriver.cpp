@@ -226,24 +226,25 @@ void StandinSceneDriver::MoveCursor(XPoint at) { scene::MoveCursor(at); }
 
 void StandinSceneDriver::Press() {
     scene::Press();
-    scene::StepFrame();
+    StepFrames(1);
 }
 
 void StandinSceneDriver::Release() {
     scene::Release();
-    scene::StepFrame();
+    StepFrames(1);
 }
 
+// A click as the user makes one: a press and a release where the cursor is.
 void StandinSceneDriver::Click() {
-    if (!g_ShlGlobals) Fail("a shell state to click in", "none");
-    if (g_ShlGlobals->m_clickFlag) Fail("the button up for a click", "it is held down");
-    g_ShlGlobals->m_clickFlag = 1;
-    scene::StepFrame();
-    g_ShlGlobals->m_clickFlag = 0;
-    scene::StepFrame();
+    if (scene::IsButtonDown()) Fail("the button up for a click", "it is held down");
+    Press();
+    Release();
 }
 
-void StandinSceneDriver::StepFrames(int frames) { scene::StepFrames(frames); }
+void StandinSceneDriver::StepFrames(int frames) {
+    scene::StepFrames(frames);
+    m_frames += frames;
+}
 
 void StandinSceneDriver::Shelve(int instanceId) { scene::Shelve(Sprite(instanceId)); }
 
@@ -350,6 +351,7 @@ std::vector<SpriteFacts> StandinSceneDriver::LiveSprites() {
         f.grabable = s->GetGrabable();
         f.shelved = s->m_shelved != 0;
         f.held = s->GetGrabbing() != nullptr;
+        f.saveable = s->GetSaveable();
         f.speed = s->GetSpeed();
         f.rect = s->GetDrawRect();
         if (auto* ornament = dynamic_cast<OrnamentToy*>(s)) {

@@ -37,6 +37,10 @@ public:
     std::string ShownArea() override;
     std::vector<ClipFact> ClipsPlayed() override;
     int StoredRecordCount(int treeId) override;
+    long FramesRun() override { return m_frames; }
+
+private:
+    long m_frames = 0;
 };
 
 // Height of the shelf band drawn below the shown area.
