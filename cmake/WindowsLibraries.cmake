@@ -3,10 +3,11 @@
 #   Windows::winmm     waveOut, the clips' output
 #   Windows::gdi32     the play window's drawing
 #   Windows::comdlg32  the play window's open and save dialogs
+#   Windows::psapi     the host's memory gauges
 #   Windows::kernel32, Windows::msvcrt  what a toy imports, linked without the default libraries
 #   Gcc::supc++, Gcc::gcc  the compiler's pieces a toy links in then (cmake/YwToy.cmake)
 # Included by the top CMakeLists.txt in the Windows builds.
-foreach(name winmm gdi32 comdlg32 kernel32 msvcrt)
+foreach(name winmm gdi32 comdlg32 psapi kernel32 msvcrt)
   add_library(Windows::${name} INTERFACE IMPORTED)
   set_target_properties(Windows::${name} PROPERTIES IMPORTED_LIBNAME ${name})
 endforeach()

@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev  # the fuzz build: clang 14 and its libFuzzer and sanitizer runtimes
   xvfb xdotool imagemagick  # the play window's test: a virtual display, X events, screenshots
   clang-format              # the layout of the C++ files (.clang-format)
+  inotify-tools             # make watch: rebuild an ornament when its folder changes
 )
 
 # One query for every installed package (this runs before every make), then a look-up each.

@@ -48,7 +48,9 @@ set(unit_sources
   unit/ToyFormatsTest.cpp
   unit/ToyInspectCraftedTest.cpp
   unit/ToyInspectTest.cpp
+  unit/ToyReloadTest.cpp
   unit/ToyResourcesTest.cpp
+  unit/ToyWatchTest.cpp
   unit/TreeOutlineTest.cpp
   unit/TreeSpriteTest.cpp
   unit/UpkeepTest.cpp

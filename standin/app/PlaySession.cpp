@@ -55,6 +55,11 @@ PlaySession::PlaySession(SceneDriver& driver, std::vector<ToyBoxEntry> toyBox, s
     LayOutToyBox(m_toyBox, scene::kSceneHeight, kShelfBandHeight, scene::kSceneWidth);
 }
 
+void PlaySession::SetToyBox(std::vector<ToyBoxEntry> box) {
+    m_toyBox = std::move(box);
+    LayOutToyBox(m_toyBox, scene::kSceneHeight, kShelfBandHeight, scene::kSceneWidth);
+}
+
 bool PlaySession::InBand(XPoint at) const { return at.y >= scene::kSceneHeight; }
 
 void PlaySession::Keep(const std::string& line) {

@@ -80,6 +80,12 @@ public:
     // The name of the area shown, "" when none.
     std::string ShownArea() { return m_driver.ShownArea(); }
     const std::vector<ToyBoxEntry>& ToyBox() const { return m_toyBox; }
+    // A toy box read again (a toy was reloaded or added), laid out anew.
+    void SetToyBox(std::vector<ToyBoxEntry> box);
+    // The script names of the sprites, which a scene kept and opened again keeps.
+    SpriteLabels& Labels() { return m_context.labels; }
+    // A comment line in the recording.
+    void Note(const std::string& text) { m_lines.push_back("# " + text); }
     XPoint Cursor() const { return m_cursor; }
     // The instance id of the sprite under the cursor in the shown area, 0 when none.
     int SpriteUnderCursor();

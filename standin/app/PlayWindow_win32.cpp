@@ -29,6 +29,8 @@
 #include "Scene.h"
 #include "StandinSceneDriver.h"
 #include "ToyClips.h"
+#include "ToyReload.h"
+#include "ToyWatch.h"
 
 namespace {
 
@@ -61,6 +63,8 @@ struct PlayWindow {
     HWND window = nullptr;
     StandinSceneDriver driver;
     PlaySession* session = nullptr;
+    ToyReload* reload = nullptr;   // toys rebuilt while the window plays
+    ToyWatch* watch = nullptr;
     std::string recordPath;
     bool guides = false;
     bool paused = false;
@@ -337,18 +341,6 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// The toys of the "toys" folder beside the program, as paths relative to the program's folder.
-std::vector<std::string> ToyPaths() {
-    std::vector<std::string> paths;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("toys", error)) {
-        std::string name = entry.path().filename().string();
-        if (name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".toy") == 0) paths.push_back("toys/" + name);
-    }
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
 bool MakeWindow() {
     WNDCLASSA kind{};
     kind.lpfnWndProc = WindowProcedure;
@@ -365,9 +357,22 @@ bool MakeWindow() {
     return g_play->window != nullptr;
 }
 
+constexpr int kPollsPerSecond = 8;
+
+// The toys folder looked at: a rebuilt toy is reloaded, one that stays broken is refused.
+void PollToys(uint64_t nowMs) {
+    for (const ToyFileChange& change : g_play->watch->Poll(nowMs)) {
+        if (change.state == ToyFileChange::kReady) g_play->reload->Reload(change.path);
+        else if (change.state == ToyFileChange::kBroken) g_play->reload->Refuse(change.path, change.problem);
+        else std::cout << ToyFileName(change.path) << " is not ready yet (" << change.problem << "); looking again\n" << std::flush;
+        UpdateTitle();
+        Redraw();
+    }
+}
+
 // Frames at a steady rate from the performance counter; messages are handled in between.
 int RunLoop() {
-    LARGE_INTEGER frequency, now, next, rateStart;
+    LARGE_INTEGER frequency, now, next, rateStart, lastPoll{};
     QueryPerformanceFrequency(&frequency);
     const LONGLONG period = frequency.QuadPart / scene::kFramesPerSecond;
     QueryPerformanceCounter(&next);
@@ -387,6 +392,10 @@ int RunLoop() {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
             continue;
         }
+        if (now.QuadPart - lastPoll.QuadPart >= frequency.QuadPart / kPollsPerSecond) {
+            lastPoll = now;
+            PollToys(static_cast<uint64_t>(now.QuadPart * 1000 / frequency.QuadPart));
+        }
         // Paused, or after a dialog that held the frames up: what is measured starts now.
         if (g_play->paused || g_play->restartRate) {
             g_play->restartRate = false;
@@ -395,7 +404,7 @@ int RunLoop() {
             rateStart = now;
         }
         if (!g_play->paused) {
-            g_play->session->Frame();
+            g_play->reload->Frame();
             ++framesCounted;
         }
         Redraw();
@@ -425,8 +434,16 @@ int RunPlayWindow(const PlayOptions& options) {
     GetModuleFileNameA(nullptr, program, sizeof program);
     std::filesystem::current_path(std::filesystem::path(program).parent_path());
 
+    // Every toy plays from a copy of its file, so the build can write the file meanwhile.
+    ToyWatch watch("toys", LookAtToyFile);
+    ToyVersions versions("toy-versions");
     std::vector<std::string> problems;
-    const std::vector<std::string> toys = ToyPaths();
+    const std::vector<std::string> toys = watch.ToyPaths();
+    PlayWindow play;
+    g_play = &play;
+    PlaySession session(play.driver, {}, &std::cout);
+    ToyReload reload(play.driver, session, versions);
+    reload.Start(toys);
     std::vector<ToyBoxEntry> box = ReadToyBox(toys, problems);
     for (const std::string& problem : problems) std::cout << "toy box: " << problem << "\n";
     std::cout << "toy box: " << box.size() << " objects from " << toys.size() << " toys in "
@@ -441,10 +458,10 @@ int RunPlayWindow(const PlayOptions& options) {
                 std::cout << "play window: the key \"" << name << "\" of \"" << c->label << "\" has no key code here\n";
         }
 
-    PlayWindow play;
-    g_play = &play;
-    PlaySession session(play.driver, box, &std::cout);
+    session.SetToyBox(box);
     play.session = &session;
+    play.reload = &reload;
+    play.watch = &watch;
     // Where each icon is, so that a person (or a test) reading the output can find it by name.
     for (const ToyBoxEntry& entry : session.ToyBox())
         std::cout << "toy box: " << entry.name << ", object " << entry.loadIndex << " of " << entry.modulePath

@@ -153,6 +153,8 @@ void StepFrame() {
     AdvanceSceneClockOneFrame();
 }
 
+void AbandonFrame() { g_Oberon.m_scene->stageSnapshot.clear(); }
+
 void StepFrames(int count) {
     for (int i = 0; i < count; ++i) StepFrame();
 }

@@ -64,6 +64,9 @@ AlpoSprite* SpriteAt(Host* area, XPoint point, const AlpoSprite* except = nullpt
 void StepFrame();
 void StepFrames(int count);
 void RemoveDeleted(); // the frame step's removal stage on its own
+// After a frame that was abandoned midway (a crash caught in a toy's code, CallGuard.h): forgets
+// what the frame step keeps between its stages, so that the next frame starts clean.
+void AbandonFrame();
 uint32_t SceneMilliseconds();      // the clock toys read (TestHooks.h sets it)
 void AdvanceSceneClockOneFrame();  // the frame step's last stage
 
