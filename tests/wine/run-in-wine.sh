@@ -52,7 +52,7 @@ fresh_prefix() {
 
 if [ -n "${YW_WINE_PREFIX:-}" ]; then
   if [ -f "$YW_WINE_PREFIX/system.reg" ]; then
-    export WINEPREFIX=$YW_WINE_PREFIX
+    yw_wine_prefix run-in-wine.sh "$YW_WINE_PREFIX" # made: its environment only
   else
     fresh_prefix "$YW_WINE_PREFIX"
   fi
