@@ -41,6 +41,7 @@ set(unit_sources
   unit/SceneRendererTest.cpp
   unit/SceneSaveFaultTest.cpp
   unit/SceneScriptTest.cpp
+  unit/ScriptExampleTest.cpp
   unit/SceneSoakTest.cpp
   unit/SceneTest.cpp
   unit/StandinSceneDriverTest.cpp
