@@ -27,6 +27,7 @@ set(unit_sources
   unit/OrnamentPersistenceTest.cpp
   unit/OrnamentToysTest.cpp
   unit/OrnamentVariantStoreTest.cpp
+  unit/PngPictureTest.cpp
   unit/PlaySessionTest.cpp
   unit/PreviewTest.cpp
   unit/ResourceToolsTest.cpp
