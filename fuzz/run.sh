@@ -28,6 +28,8 @@ targets=(
   "toyinspect    65536"
   "wav           16384"
   "tree_restore  65536"
+  "png           16384"
+  "ornamentgen   32768"
 )
 
 declare -A pids
