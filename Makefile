@@ -15,21 +15,19 @@ all: demo
 setup:
 	@bash scripts/setup.sh
 
+# Each build configures and builds its preset (scripts/build.sh: a failed build ends with the
+# ornament kit's messages said once more, after the build tools' lines).
 native: setup
-	cmake --preset native
-	cmake --build --preset native -j $(JOBS)
+	bash scripts/build.sh native $(JOBS)
 
 sanitize: native
-	cmake --preset sanitize
-	cmake --build --preset sanitize -j $(JOBS)
+	bash scripts/build.sh sanitize $(JOBS)
 
 cross: native
-	cmake --preset cross -DYW_UNIT32_JOBS=$(JOBS)
-	cmake --build --preset cross -j $(JOBS)
+	bash scripts/build.sh cross $(JOBS) -DYW_UNIT32_JOBS=$(JOBS)
 
 fuzz-build: setup
-	cmake --preset fuzz
-	cmake --build --preset fuzz -j $(JOBS)
+	bash scripts/build.sh fuzz $(JOBS)
 
 fuzz: fuzz-build
 	bash fuzz/run.sh $(SECONDS)

@@ -15,8 +15,8 @@ else()
                       -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/resources
                       -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/painter_check
                       -P ${CMAKE_CURRENT_LIST_DIR}/resources/check_painter.cmake)
-  # Every tool answers --help, and a command line it cannot use, with its usage.
+  # Every tool and script answers --help, and a command line it cannot use, with its usage.
   yw_add_test(unit NAME tools_answer_help
               COMMAND ${YW_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/resources/tools_answer_help.py
-                      ${YW_TOOLS_DIR} $<TARGET_FILE:wumple>)
+                      ${YW_TOOLS_DIR} $<TARGET_FILE:wumple> ${CMAKE_SOURCE_DIR})
 endif()

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "LineEnds.h"
 #include "LinkedToys.h"
 #include "LoadTime.h"
 #include "PlayWindow.h"
@@ -104,6 +105,7 @@ int Usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    UseLfLineEnds();
     RegisterLinkedToys();
     if (argc < 2 || std::strcmp(argv[1], "--play") == 0 || std::strcmp(argv[1], "--record") == 0) {
         PlayOptions options;
