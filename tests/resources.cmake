@@ -19,4 +19,12 @@ else()
   yw_add_test(unit NAME tools_answer_help
               COMMAND ${YW_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/resources/tools_answer_help.py
                       ${YW_TOOLS_DIR} $<TARGET_FILE:wumple> ${CMAKE_SOURCE_DIR})
+  # The ornament folders as the build sees them, in a copy of the repository: folders that
+  # cannot be ornaments named, the kit's message last in a failed build, stale toys removed.
+  if(NOT YW_SANITIZE)
+    yw_add_test(unit NAME kit_folders
+                COMMAND ${YW_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/build/kit_folders.py ${CMAKE_SOURCE_DIR}
+                        ${YW_TOOLS_DIR}
+                TIMEOUT 1500)
+  endif()
 endif()
