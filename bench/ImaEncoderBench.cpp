@@ -17,8 +17,8 @@
 
 #include "ClipRecipe.h"
 #include "ClipSynth.h"
-#include "ImaBlockLayout.h"
-#include "ImaDecoder.h"
+#include "formats/ImaBlockLayout.h"
+#include "formats/ImaDecoder.h"
 #include "ImaEncoder.h"
 
 namespace {

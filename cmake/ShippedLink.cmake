@@ -12,9 +12,7 @@
 # all the rest of what loading it costs beyond an empty DLL. The file grows by the padding, a
 # few KiB per section.
 #
-# A DLL's preferred load address comes from its name, as ld's automatic one does, but from the
-# name alone: ld hashes the output path, which differs between build folders. Different toys
-# thus still ask for different places and load without relocation side by side.
+# A toy's preferred load address is yw_toy_dll's (cmake/YwToy.cmake).
 set(YW_SYMBOLS_DIR "${CMAKE_BINARY_DIR}/with-symbols")
 
 function(yw_shipped_link target)
@@ -24,13 +22,6 @@ function(yw_shipped_link target)
   endif()
   target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp
                       -Wl,--file-alignment,0x1000)
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "SHARED_LIBRARY")
-    string(MD5 hash "${target}")
-    string(SUBSTRING "${hash}" 0 3 slot) # 4096 slots of 64 KiB from 0x61000000
-    math(EXPR base "0x61000000 + 0x${slot} * 0x10000" OUTPUT_FORMAT HEXADECIMAL)
-    target_link_options(${target} PRIVATE -Wl,--image-base,${base})
-  endif()
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${YW_SYMBOLS_DIR}"
     LIBRARY_OUTPUT_DIRECTORY "${YW_SYMBOLS_DIR}")

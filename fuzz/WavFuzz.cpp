@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "ImaDecoder.h"
+#include "formats/ImaDecoder.h"
 #include "WavFile.h"
 
 namespace {

@@ -17,10 +17,12 @@ set(unit_sources
   unit/ImaEncoderTest.cpp
   unit/ImaSearchStepsTest.cpp
   unit/InjectedFaultsTest.cpp
+  unit/KeyTextTest.cpp
   unit/ModuleExportsTest.cpp
   unit/ModuleFileProbeTest.cpp
   unit/ModuleRandomTest.cpp
   unit/OlderSavedFilesTest.cpp
+  unit/OrnamentArrayTest.cpp
   unit/OrnamentCallOrderTest.cpp
   unit/OrnamentFlowsTest.cpp
   unit/OrnamentGenTest.cpp
@@ -29,6 +31,7 @@ set(unit_sources
   unit/OrnamentVariantStoreTest.cpp
   unit/PngPictureTest.cpp
   unit/PlaySessionTest.cpp
+  unit/RecordFaultSweepTest.cpp
   unit/PreviewTest.cpp
   unit/ResourceToolsTest.cpp
   unit/SceneEventsTest.cpp

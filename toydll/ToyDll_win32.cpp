@@ -1,5 +1,5 @@
 // What every toy DLL carries: its four exports by name with C linkage, and its library entry
-// point. The exports call through the toy's ToyExportTable, which yw_add_toy names with
+// point (cmake/YwToy.cmake, yw_toy_dll, links it as the DLL's entry). The exports call through the toy's ToyExportTable, which yw_add_toy names with
 // YW_TOY_EXPORT_TABLE; the toy's .def gives them their ordinals.
 #include <windows.h>
 
@@ -34,8 +34,9 @@ XDownload* GetSprite(LoadInfo& info, XLibraryList* libraries)
     return YW_TOY_EXPORT_TABLE.getSprite(info, libraries);
 }
 
-// The module wants no thread notifications. With this toolchain every DLL has a TLS
-// directory, so the opt-out itself fails; the load goes on regardless.
+// The library entry point itself (the link names it; no C runtime start-up runs before it).
+// The module wants no thread notifications; the opt-out succeeds because the toy has no TLS
+// directory. Called under the loader lock: it does nothing else.
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH)

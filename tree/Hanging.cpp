@@ -33,7 +33,9 @@ bool RectsOverlap(const XRect& a, const XRect& b)
 // The stored path is cut to 263 characters; the record was zeroed, so a NUL follows.
 void CopyModulePath(char (&stored)[kModulePathBytes], const char* path)
 {
-    const size_t length = strnlen(path, kModulePathBytes - 1);
+    size_t length = 0;
+    while (length < kModulePathBytes - 1 && path[length] != '\0')
+        ++length;
     std::memcpy(stored, path, length);
     stored[length] = '\0';
 }
@@ -101,6 +103,11 @@ bool Sprite_Yulewood_X1::HangOrnament(AlpoSprite* ornament)
         return false;
     }
 
+    // Room for the newcomer's record before anything of it changes: a tree that cannot grow
+    // its array refuses the ornament and keeps what it holds.
+    if (!hadRecord && !m_ornaments.MakeRoomForOne())
+        return false;
+
     if (!hadRecord) {
         OrnamentRecord record;
         std::memset(&record, 0, sizeof record);
@@ -113,7 +120,7 @@ bool Sprite_Yulewood_X1::HangOrnament(AlpoSprite* ornament)
         record.variantA = toy->GetVariantA();
         if (record.hasVariantB)
             record.variantB = toy->GetVariantB();
-        m_ornaments.push_back(record);
+        m_ornaments.push_back(record); // cannot fail: the room is reserved
     }
 
     const XPoint treePoint = GetDrawPoint();
@@ -133,7 +140,7 @@ bool Sprite_Yulewood_X1::HangOrnament(AlpoSprite* ornament)
 void Sprite_Yulewood_X1::UnhangOrnament(int index)
 {
     AlpoSprite* ornament = m_ornaments[static_cast<size_t>(index)].sprite;
-    m_ornaments.erase(m_ornaments.begin() + index);
+    m_ornaments.erase(static_cast<size_t>(index));
     if (ornament == nullptr)
         return;
     ApplyReleasedSettings(ornament);

@@ -109,28 +109,25 @@ VectorUnits AskProcessor() {
 
 } // namespace
 
-// Fastest first; the plain loop runs anywhere.
-std::vector<LiveListSearch> LiveListSearches() {
-    std::vector<LiveListSearch> searches;
+LiveListSearchTable LiveListSearches() {
 #ifdef YW_VECTOR_SCAN
     const VectorUnits units = AskProcessor();
-    searches.push_back({"avx2", ScanAvx2, units.avx2});
-    searches.push_back({"sse2", ScanSse2, units.sse2});
+    return {{{"avx2", ScanAvx2, units.avx2}, {"sse2", ScanSse2, units.sse2}, {"plain", ScanPlain, true}}, 3};
+#else
+    return {{{"plain", ScanPlain, true}}, 1};
 #endif
-    searches.push_back({"plain", ScanPlain, true});
-    return searches;
 }
 
 namespace {
-// The plain loop comes last and is always usable.
 LiveListSearch FastestUsable() {
-    const std::vector<LiveListSearch> searches = LiveListSearches();
-    for (const LiveListSearch& search : searches)
+    const LiveListSearchTable table = LiveListSearches();
+    for (const LiveListSearch& search : table)
         if (search.usable) return search;
-    return searches.back();
+    return table.searches[table.count - 1];
 }
 } // namespace
 
+// Chosen at the first search, by the toy's own code: no constructor runs when it is loaded.
 bool IsInLiveList(const pfvector<AlpoSprite*>& live, const AlpoSprite* sprite) {
     static const LiveListSearch chosen = FastestUsable();
     return chosen.search(live.data(), live.size(), sprite);

@@ -6,7 +6,6 @@
 #include "HostTypes.h"
 
 #include <cstddef>
-#include <vector>
 
 bool IsInLiveList(const pfvector<AlpoSprite*>& live, const AlpoSprite* sprite);
 
@@ -17,4 +16,12 @@ struct LiveListSearch {
     bool (*search)(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite);
     bool usable;
 };
-std::vector<LiveListSearch> LiveListSearches();
+// Fastest first; the plain loop comes last and is always usable.
+struct LiveListSearchTable {
+    static constexpr std::size_t kMost = 3;
+    LiveListSearch searches[kMost];
+    std::size_t count;
+    const LiveListSearch* begin() const { return searches; }
+    const LiveListSearch* end() const { return searches + count; }
+};
+LiveListSearchTable LiveListSearches();

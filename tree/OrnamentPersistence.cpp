@@ -7,10 +7,10 @@
 // A header whose count lies outside 0 to 1000 is not read back, so at most the first 1000
 // records are ever saved: a longer array would otherwise lose every record at the next load.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "DataFile.h"
+#include "KeyText.h"
 #include "LiveListScan.h"
 #include "Oberon.h"
 #include "OrnamentHandling.h"
@@ -20,21 +20,16 @@
 namespace {
 constexpr int32_t kTreeHeaderVersion = 1;
 constexpr int32_t kStoreKind = 3; // what the host's store is told about every entry
-constexpr std::size_t kKeySize = 64;
 
-struct Key {
-    char text[kKeySize];
-};
-
-Key HeaderKey(int16_t treeId) {
-    Key key;
-    std::snprintf(key.text, sizeof key.text, "Yulewood %d", treeId);
+KeyText HeaderKey(int16_t treeId) {
+    KeyText key;
+    key.Append("Yulewood ").AppendDecimal(treeId);
     return key;
 }
 
-Key RecordKey(int16_t treeId, int32_t position) {
-    Key key;
-    std::snprintf(key.text, sizeof key.text, "Yulewood %d Ornament %d", treeId, position);
+KeyText RecordKey(int16_t treeId, int32_t position) {
+    KeyText key;
+    key.Append("Yulewood ").AppendDecimal(treeId).Append(" Ornament ").AppendDecimal(position);
     return key;
 }
 
@@ -65,13 +60,13 @@ void Sprite_Yulewood_X1::RefreshOrnamentRecords() {
             record.sprite = nullptr; // kept, so that the scene's save still has it
             ++i;
         } else {
-            m_ornaments.erase(m_ornaments.begin() + static_cast<std::ptrdiff_t>(i));
+            m_ornaments.erase(i);
         }
     }
 }
 
 int32_t Sprite_Yulewood_X1::ReadTreeHeader(TreeHeader& header) {
-    const Key key = HeaderKey(m_instanceId);
+    const KeyText key = HeaderKey(m_instanceId);
     std::memset(&header, 0, sizeof header);
     const bool found = g_DataFile.GetInstData(key.text, &header, kTreeHeaderStoredSize,
                                               kStoreKind, false);
@@ -107,9 +102,12 @@ void Sprite_Yulewood_X1::DiscardOrnaments() {
     DeleteSavedOrnaments();
 }
 
+// A record the array has no room for is left out like one that cannot be read: the tree keeps
+// every record it could hold, in order. Room for all of them is asked for at once first.
 void Sprite_Yulewood_X1::RestoreOrnamentRecords(TreeHeader& header) {
     const int32_t count = ReadTreeHeader(header);
     m_ornaments.clear();
+    m_ornaments.Reserve(static_cast<std::size_t>(count)); // if not, each record asks on its own
     for (int32_t i = 0; i < count; ++i) {
         OrnamentRecord record;
         std::memset(&record, 0, sizeof record);
@@ -117,6 +115,7 @@ void Sprite_Yulewood_X1::RestoreOrnamentRecords(TreeHeader& header) {
                                     kOrnamentRecordStoredSize, kStoreKind, false))
             continue; // a missing entry: the records after it close the gap
         record.modulePath[kModulePathBytes - 1] = '\0';
-        m_ornaments.push_back(record);
+        if (!m_ornaments.push_back(record))
+            continue; // no room for it: the tree goes on with what it holds
     }
 }

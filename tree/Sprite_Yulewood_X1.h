@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "OrnamentArray.h"
 #include "OrnamentRecord.h"
 #include "ToySprite.h"
 
@@ -41,7 +41,7 @@ public:
 
     void SetAnchored(bool anchored);
 
-    std::vector<OrnamentRecord> m_ornaments;
+    OrnamentArray m_ornaments;
     bool m_onShelf;
     bool m_anchored;
     bool m_wasClicked;

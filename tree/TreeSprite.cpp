@@ -17,7 +17,7 @@ struct AdjectiveRule {
     int32_t modulus; // kRange: the number of values
 };
 
-const AdjectiveRule kFreshAdjectives[] = {
+constexpr AdjectiveRule kFreshAdjectives[] = {
     {AdjectiveRule::kFixed, kAdjKindCode, 63, 0}, // the tree's toy-kind code
     {AdjectiveRule::kFixed, EAdj(6), 3, 0},
     {AdjectiveRule::kFixed, EAdj(7), 12, 0},
@@ -73,7 +73,7 @@ Sprite_Yulewood_X1::~Sprite_Yulewood_X1() {
         else
             DiscardOrnaments(); // the tree itself goes away
     }
-    // m_ornaments is freed as a member, then the host bases are destroyed.
+    m_ornaments.Free(); // then the host bases are destroyed
 }
 
 void Sprite_Yulewood_X1::InitToyExtraCode(bool fresh, Host* host) {

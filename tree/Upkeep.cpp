@@ -79,7 +79,7 @@ void Sprite_Yulewood_X1::FixRects(bool force)
             continue;
         }
         if (IsHungOnOtherTree(ornament, this)) {
-            m_ornaments.erase(m_ornaments.begin() + static_cast<std::ptrdiff_t>(d));
+            m_ornaments.erase(d);
             continue;
         }
 

@@ -2,6 +2,7 @@
 #include "DataOrnament.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "Filmstrip.h"
 #include "OrnamentVariantStore.h"
@@ -94,6 +95,11 @@ void DataOrnament::ShowLook()
     std::vector<FilmPicture>& pictures = m_filmstrip->m_pictures;
     if (pictures.size() < first + frames)
         return; // a strip that is not the design's: leave it as the host made it
+    // Every picture of the design's strip has one size, so a look is copied over the shown
+    // pictures in place: the toy allocates nothing in the host's strip.
+    for (size_t i = 0; i < frames; ++i)
+        if (pictures[first + i].m_pixels.size() != pictures[i].m_pixels.size())
+            return; // not the design's strip either
     const int32_t shades = m_design.shadeCount;
     const uint8_t shift = static_cast<uint8_t>(RampIndex() * shades);
     for (size_t i = 0; i < frames; ++i) {
@@ -101,7 +107,8 @@ void DataOrnament::ShowLook()
         FilmPicture& shown = pictures[i];
         shown.m_width = look.m_width;
         shown.m_height = look.m_height;
-        shown.m_pixels = look.m_pixels;
+        if (!look.m_pixels.empty())
+            std::memcpy(shown.m_pixels.data(), look.m_pixels.data(), look.m_pixels.size());
         if (shift == 0)
             continue;
         for (uint8_t& index : shown.m_pixels)

@@ -1,9 +1,8 @@
 #include "OrnamentVariantStore.h"
 
-#include <cstdio>
-
 #include "AlpoSprite.h"
 #include "DataFile.h"
+#include "KeyText.h"
 #include "ShellGlobals.h"
 
 namespace {
@@ -11,13 +10,9 @@ constexpr int32_t kStoreKind = 3;
 constexpr int32_t kEntrySize = sizeof(OrnamentVariants);
 static_assert(sizeof(OrnamentVariants) == 8, "stored entry layout");
 
-struct Key {
-    char text[64];
-};
-
-Key KeyOf(const AlpoSprite& ornament, const char* name) {
-    Key key;
-    std::snprintf(key.text, sizeof key.text, "%s %d", name, ornament.m_instanceId);
+KeyText KeyOf(const AlpoSprite& ornament, const char* name) {
+    KeyText key;
+    key.Append(name).Append(" ").AppendDecimal(ornament.m_instanceId);
     return key;
 }
 
@@ -32,7 +27,7 @@ bool MayTouchStore(const AlpoSprite& ornament) {
 void StoreOrnamentVariantsOnDestroy(const AlpoSprite& ornament, const char* name,
                                     const OrnamentVariants& variants) {
     if (!MayTouchStore(ornament)) return;
-    const Key key = KeyOf(ornament, name);
+    const KeyText key = KeyOf(ornament, name);
     if (g_ShlGlobals->m_tearingDown && ornament.GetSaveable())
         g_DataFile.SetInstData(key.text, &variants, kEntrySize, kStoreKind);
     else

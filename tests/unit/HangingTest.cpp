@@ -325,7 +325,8 @@ TEST_F(HangingTest, RecordsCopyKindVariantsPathAndOffsets)
         o->SetVariantB(row.variantB);
         // Drawn 140 right of and 200 below the tree's draw point.
         ASSERT_TRUE(DropOn(tree, o, TreePoint(tree, 140, 200), kFarAway));
-        const OrnamentRecord& r = tree->m_ornaments.at(0);
+        ASSERT_FALSE(tree->m_ornaments.empty());
+        const OrnamentRecord& r = tree->m_ornaments[0];
         EXPECT_EQ(r.hasVariantB, row.hasVariantB);
         EXPECT_EQ(r.variantA, row.variantA);
         EXPECT_EQ(r.variantB, row.storedB);
@@ -345,7 +346,8 @@ TEST_F(HangingTest, ALongModulePathIsCutTo263Characters)
     std::memset(o->m_modulePath, 'p', 300);
     o->m_modulePath[300] = '\0';
     ASSERT_TRUE(DropOn(tree, o, BranchPoint(tree, 250), kFarAway));
-    const OrnamentRecord& r = tree->m_ornaments.at(0);
+    ASSERT_FALSE(tree->m_ornaments.empty());
+    const OrnamentRecord& r = tree->m_ornaments[0];
     EXPECT_EQ(std::string(r.modulePath), std::string(263, 'p'));
     EXPECT_EQ(r.modulePath[263], '\0');
 }
@@ -379,7 +381,8 @@ TEST_F(HangingTest, AFullTreeBouncesNewcomersButStillMovesItsOwn)
     ASSERT_TRUE(DropOn(tree, own, TreePoint(tree, 150, 200), kFarAway));
     OrnamentRecord unbound{};
     std::strcpy(unbound.modulePath, kBaublePath);
-    tree->m_ornaments.insert(tree->m_ornaments.end(), kMaxSavedOrnaments - 2, unbound);
+    for (int i = 0; i < kMaxSavedOrnaments - 2; ++i)
+        ASSERT_TRUE(tree->m_ornaments.push_back(unbound));
     ASSERT_EQ(tree->m_ornaments.size(), 999u);
 
     // Room for one more.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AudioFixtures.h"
-#include "ImaBlockLayout.h"
+#include "formats/ImaBlockLayout.h"
 #include "ImaBlockWidth.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ImaCodec.h"
-#include "ImaDecoder.h"
+#include "formats/ImaCodec.h"
+#include "formats/ImaDecoder.h"
 
 namespace {
 

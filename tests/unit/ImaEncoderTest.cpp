@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "AudioFixtures.h"
-#include "ImaBlockLayout.h"
-#include "ImaDecoder.h"
+#include "formats/ImaBlockLayout.h"
+#include "formats/ImaDecoder.h"
 #include "ImaEncoder.h"
 
 namespace {

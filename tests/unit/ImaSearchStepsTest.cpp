@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ImaCodec.h"
+#include "formats/ImaCodec.h"
 #include "ImaSearchSteps.h"
 
 namespace {

@@ -107,7 +107,8 @@ TEST_F(OrnamentCallOrderTest, ReCreation)
 
         tree->FixRects(false);
 
-        auto* o = dynamic_cast<RecordingOrnament*>(tree->m_ornaments.at(0).sprite);
+        ASSERT_FALSE(tree->m_ornaments.empty());
+        auto* o = dynamic_cast<RecordingOrnament*>(tree->m_ornaments[0].sprite);
         ASSERT_NE(o, nullptr);
         const XPoint place = TreePoint(tree, 130, 240);
         // The stand-in's DLLNew puts the new sprite into the scene at its draw point first.

@@ -242,7 +242,8 @@ TEST_F(OrnamentFlowsTest, ShelvedTreeLeavesItsOrnamentsBehindAndBringsThemBack)
     scene::TakeOut(tree, kTreeAt);
     scene::StepFrame();
     ASSERT_EQ(scene::SpriteCount(), 2);
-    auto* back = static_cast<OrnamentToy*>(tree->m_ornaments.at(0).sprite);
+    ASSERT_FALSE(tree->m_ornaments.empty());
+    auto* back = static_cast<OrnamentToy*>(tree->m_ornaments[0].sprite);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetVariantA(), 4);
     EXPECT_EQ(back->GetDrawPoint(), TreePoint(tree, 150, 200));

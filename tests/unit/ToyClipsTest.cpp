@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ImaDecoder.h"
+#include "formats/ImaDecoder.h"
 #include "ToyClips.h"
 #include "WavFile.h"
 

@@ -1,4 +1,4 @@
-// The toy resource formats of host/formats/: each encoder against bytes written out by hand
+// The toy resource formats of shared/formats/: each encoder against bytes written out by hand
 // from the layout (so a shifted or swapped field shows), each decoder on what it must refuse,
 // and the strip pixels on a picture of odd width whose rows differ.
 #include <gtest/gtest.h>

@@ -342,7 +342,8 @@ TEST_F(UpkeepTest, UnboundRecordsAreMadeAgainFromTheirModules)
 
         tree->FixRects(false);
 
-        const OrnamentRecord& r = tree->m_ornaments.at(0);
+        ASSERT_FALSE(tree->m_ornaments.empty());
+        const OrnamentRecord& r = tree->m_ornaments[0];
         ASSERT_NE(r.sprite, nullptr);
         auto* o = dynamic_cast<OrnamentToy*>(r.sprite);
         ASSERT_NE(o, nullptr);
@@ -402,8 +403,9 @@ TEST_F(UpkeepTest, OffsetsNearTheLimitsGiveAPlaceWithinRange)
                 tree->m_ornaments.push_back(UnboundRecord(kBaublePath, 0, 1, 0, row.offset));
             } else {
                 HangBauble(tree, XPoint{150, 200});
-                tree->m_ornaments.at(0).offsetX = row.offset.x;
-                tree->m_ornaments.at(0).offsetY = row.offset.y;
+                ASSERT_FALSE(tree->m_ornaments.empty());
+                tree->m_ornaments[0].offsetX = row.offset.x;
+                tree->m_ornaments[0].offsetY = row.offset.y;
             }
 
             tree->FixRects(false);
@@ -431,7 +433,8 @@ TEST_F(UpkeepTest, TheCoinOfARecreatedStarComesOutBothWays)
         tree->m_randState = static_cast<uint32_t>(attempt * 7919 + 1);
         tree->m_ornaments.push_back(UnboundRecord(kStarPath, 1, 0, 0, XPoint{-150, -200}));
         tree->FixRects(false);
-        auto* o = static_cast<OrnamentToy*>(tree->m_ornaments.at(0).sprite);
+        ASSERT_FALSE(tree->m_ornaments.empty());
+        auto* o = static_cast<OrnamentToy*>(tree->m_ornaments[0].sprite);
         ASSERT_TRUE(o->m_coinFlip == 0 || o->m_coinFlip == -1);
         seen[o->m_coinFlip == 0 ? 0 : 1] = true;
         ResetScene();

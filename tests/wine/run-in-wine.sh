@@ -6,8 +6,8 @@
 #       in the prefix DIR, made by the first run (parallel runs wait for it) and kept; the
 #       program's standard output gets Unix line ends, for the tools that read it (the unit
 #       suite's list of tests).
-# Wine's own chatter is limited to module load errors; no display is needed for console
-# programs.
+# Wine's own chatter is limited to module load errors (YW_WINEDEBUG, when set, is the
+# WINEDEBUG to run with instead); no display is needed for console programs.
 set -euo pipefail
 usage="usage: $0 [--keep-prefix DIR] PROGRAM.exe [ARGUMENTS...]"
 kept=""
@@ -18,7 +18,7 @@ if [ "${1:-}" = "--keep-prefix" ]; then
 fi
 [ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 
-export WINEDEBUG=-all,err+module
+export WINEDEBUG=${YW_WINEDEBUG:--all,err+module}
 export WINEARCH=win32
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installers in a fresh prefix
 export DISPLAY=

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "ImaBlockLayout.h"
+#include "formats/ImaBlockLayout.h"
 #include "ImaBlockWidth.h"
-#include "ImaCodec.h"
+#include "formats/ImaCodec.h"
 #include "ImaSearchSteps.h"
 #include "Parallel.h"
 

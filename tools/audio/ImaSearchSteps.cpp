@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ImaCodec.h"
+#include "formats/ImaCodec.h"
 
 namespace ima {
 namespace search {

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ImaTables.h"
+#include "formats/ImaTables.h"
 
 namespace ima {
 namespace search {

@@ -8,8 +8,8 @@
 
 #include "formats/ByteIo.h"
 #include "FileReplace.h"
-#include "ImaBlockLayout.h"
-#include "WavChunks.h"
+#include "formats/ImaBlockLayout.h"
+#include "formats/WavChunks.h"
 
 namespace wav {
 namespace {

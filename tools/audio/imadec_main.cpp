@@ -9,7 +9,7 @@
 #include <string>
 
 #include "CommandLine.h"
-#include "ImaDecoder.h"
+#include "formats/ImaDecoder.h"
 #include "WavFile.h"
 
 namespace {

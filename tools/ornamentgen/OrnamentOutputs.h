@@ -1,8 +1,8 @@
 // The files ornamentgen writes for one ornament NAME into its output folder:
 //   BASE.flh, BASE.flm     the strip (layout in OrnamentPictures.h, formats in
-//                          host/formats/StripFormat.h); entries "HungA" (value 7, picture 0)
+//                          shared/formats/StripFormat.h); entries "HungA" (value 7, picture 0)
 //                          and "HangingA" (value 6, pictures 1 .. F-1)
-//   PALETTE.bmp            the palette (host/formats/PaletteFormat.h)
+//   PALETTE.bmp            the palette (shared/formats/PaletteFormat.h)
 //   loadinfo.bin           RCDATA 1003: the one object, Sprite_BASE, with the display name
 //   BEVENT_BASE.txt        the banner line: text, then "X 0 0 0 0 -1 -1 -1 -1 -1 -1 0 1 70 0"
 //                          TAB-separated, CR LF, and two empty lines

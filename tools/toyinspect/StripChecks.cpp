@@ -1,4 +1,4 @@
-// Strips and palette, in the layouts of host/formats/StripFormat.h and PaletteFormat.h: every
+// Strips and palette, in the layouts of shared/formats/StripFormat.h and PaletteFormat.h: every
 // field the decoders read is judged here against what a toy must carry.
 #include "Checks.h"
 

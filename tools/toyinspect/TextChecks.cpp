@@ -1,5 +1,5 @@
 // The identity and text records of a toy.
-//   RCDATA 1003   the load-info record of host/formats/LoadInfoFormat.h
+//   RCDATA 1003   the load-info record of shared/formats/LoadInfoFormat.h
 //   string table  per block 16 entries of a u16 length and that many UTF-16LE characters
 //   TXT           7-bit ASCII, every line ended by CR LF, no NUL
 //   BEVENT_<base> per non-empty line sixteen TAB-separated fields: the text (under 256

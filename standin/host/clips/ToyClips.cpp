@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cctype>
 
-#include <ImaDecoder.h> // the clip tools' decoder, a library outside the stand-in (CMakeLists.txt)
-#include <WavChunks.h>  // and their chunk walk, header-only
 #include "ModuleLoader.h"
 #include "ToyModule.h"
 #include "ToyResources.h"
 #include "XDownload.h"
 #include "formats/ByteIo.h"
+#include "formats/ImaDecoder.h"
+#include "formats/WavChunks.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Stand-in host: the library list and the readers of a toy's resources (the binary formats are
-// those of host/formats/, the text records below). Every reader checks sizes before it reads
+// those of shared/formats/, the text records below). Every reader checks sizes before it reads
 // and, on any fault, returns false or null and leaves the caller's list as it was.
 #include "ToyResources.h"
 

@@ -10,10 +10,10 @@
 // base of the toy's strip and text names ("Sprite_Yulewood_X1" -> "YULEWOOD_X1",
 // "BEVENT_YULEWOOD_X1", "SOUNDS_YULEWOOD_X1"); the palette is always "PALETTE".
 //
-// Strips: FLH and FLM of the same name, in the layout of host/formats/StripFormat.h. An entry
+// Strips: FLH and FLM of the same name, in the layout of shared/formats/StripFormat.h. An entry
 // plays the run of pictures its header entry gives, so a toy whose entries all show one
 // picture stores 0 and 0 for the run. The load-info record and the palette are those of
-// host/formats/ too; the text records are read here.
+// shared/formats/ too; the text records are read here.
 #pragma once
 
 #include <cstdint>

@@ -1,13 +1,12 @@
 // The chunk walk of a RIFF WAVE file, shared by the clip tools' reader (WavFile.cpp) and the
-// stand-in host's clip player, which phrase their own errors. Header-only, so that the cross
-// build's host, which takes only the decoder's sources, can use it too.
+// stand-in host's clip player, which phrase their own errors. Header-only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "formats/ByteIo.h"
+#include "ByteIo.h"
 
 namespace wav {
 
