@@ -8,7 +8,8 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 SECONDS ?= 300
 
-.PHONY: all setup native sanitize cross fuzz-build fuzz demo test bench soak play screenshot clean new-ornament preview
+.PHONY: all setup native sanitize cross fuzz-build fuzz demo test bench soak play screenshot clean new-ornament preview \
+        ornament watch
 
 all: demo
 
@@ -62,6 +63,15 @@ bench: cross
 # make new-ornament NAME=Cane KIND=62: a new ornament folder ornaments/NAME from the template.
 new-ornament:
 	@/usr/bin/python3 scripts/new-ornament.py "$(NAME)" "$(KIND)"
+
+# make ornament NAME=Cane [FOLDER=DIR]: that ornament's toy alone, rebuilt in seconds and put
+# into build/play/toys/, where the play window reloads it; make watch NAME=Cane does it at every
+# change of the folder (scripts/ornament.sh, scripts/watch.sh). Both need one make first.
+ornament:
+	@bash scripts/ornament.sh "$(NAME)" "$(FOLDER)"
+
+watch:
+	@bash scripts/watch.sh "$(NAME)" $(FOLDER)
 
 # make preview TOY=dist/Cane.toy: the toy hung on the tree in every look (build/preview/NAME.png)
 # and its swing (build/preview/NAME-swing.png, an animated PNG).

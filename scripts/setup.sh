@@ -12,6 +12,7 @@ packages=(
   sox ffmpeg
   clang libclang-rt-14-dev  # the fuzz build: clang 14 and its libFuzzer and sanitizer runtimes
   xvfb xdotool imagemagick  # the play window's test: a virtual display, X events, screenshots
+  inotify-tools             # make watch: rebuild an ornament when its folder changes
 )
 
 missing=()

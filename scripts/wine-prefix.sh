@@ -4,10 +4,15 @@
 # exports the environment of the 32-bit Wine prefix DIR (no Mono or Gecko installers) and makes
 # DIR on its first use, logging to DIR.log. One maker at a time: a second caller waits for the
 # first one's prefix. WHO names the caller in its messages. Fails with status 2 when wineboot
-# does. The caller sets WINEDEBUG and DISPLAY, which wineboot sees too.
+# does. The caller sets WINEDEBUG and DISPLAY, which wineboot sees too. On a machine without a
+# sound device (no /dev/snd) Wine gets no sound driver: its ALSA driver would find nothing and
+# print a dozen "ALSA lib ..." complaints on the program's output; the play window then stays
+# silent and still says which clip a toy played.
 yw_wine_prefix() {
   local who=$1 dir=$2
-  export WINEPREFIX=$dir WINEARCH=win32 WINEDLLOVERRIDES="mscoree,mshtml="
+  local sound=""
+  [ -d /dev/snd ] || sound=";winealsa.drv,winepulse.drv=d"
+  export WINEPREFIX=$dir WINEARCH=win32 WINEDLLOVERRIDES="mscoree,mshtml=$sound"
   [ -f "$dir/system.reg" ] && return 0
   mkdir -p "$(dirname "$dir")"
   (

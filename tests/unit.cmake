@@ -29,8 +29,9 @@ set(unit_sources
   unit/OrnamentPersistenceTest.cpp
   unit/OrnamentToysTest.cpp
   unit/OrnamentVariantStoreTest.cpp
-  unit/PngPictureTest.cpp
+  unit/PlayCommandsTest.cpp
   unit/PlaySessionTest.cpp
+  unit/PngPictureTest.cpp
   unit/RecordFaultSweepTest.cpp
   unit/PreviewTest.cpp
   unit/ResourceToolsTest.cpp
@@ -48,7 +49,9 @@ set(unit_sources
   unit/ToyFormatsTest.cpp
   unit/ToyInspectCraftedTest.cpp
   unit/ToyInspectTest.cpp
+  unit/ToyReloadTest.cpp
   unit/ToyResourcesTest.cpp
+  unit/ToyWatchTest.cpp
   unit/TreeOutlineTest.cpp
   unit/TreeSpriteTest.cpp
   unit/UpkeepTest.cpp

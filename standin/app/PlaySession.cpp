@@ -3,24 +3,48 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "FileReplace.h"
 #include "OrnamentToy.h"
 #include "Scene.h"
 #include "StandinSceneDriver.h"
 
 namespace {
 
+// A copied scene file larger than this is refused: no saved scene of the stand-in comes near.
+constexpr std::uintmax_t kMaxCopiedScene = 64u << 20;
+
 std::string Point(XPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 std::string Id(int id) { return "#" + std::to_string(id); }
 
-SceneLook Look(SceneDriver& driver) { return SceneLook{driver.LiveSprites(), driver.ShownArea()}; }
+// A file name as one word of a script line.
+std::string PathWord(const std::string& path) { return path; }
 
 // The instance id of the sprite the user holds, 0 when none.
 int HeldSprite(const std::vector<SpriteFacts>& sprites) {
-    int held = 0;
     for (const SpriteFacts& s : sprites)
-        if (s.held) held = s.instanceId;
-    return held;
+        if (s.held) return s.instanceId;
+    return 0;
+}
+
+// Lines that leave the scene as the user made it: only the clock moved, or the cursor.
+bool ChangesNothing(const std::string& line) {
+    return line.compare(0, 5, "wait ") == 0 || line.compare(0, 7, "cursor ") == 0 || line.compare(0, 7, "render ") == 0;
+}
+
+// The bytes of `from` into `to` in one step; "" when done, else why not.
+std::string CopyFile(const std::string& from, const std::string& to) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(from, error)) return from + " is not a file";
+    if (std::filesystem::file_size(from, error) > kMaxCopiedScene) return from + " is too large to be a saved scene";
+    std::ifstream in(from, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) return "cannot read " + from;
+    return ReplaceFileContents(to, bytes.str());
 }
 
 } // namespace
@@ -31,9 +55,15 @@ PlaySession::PlaySession(SceneDriver& driver, std::vector<ToyBoxEntry> toyBox, s
     LayOutToyBox(m_toyBox, scene::kSceneHeight, kShelfBandHeight, scene::kSceneWidth);
 }
 
+void PlaySession::SetToyBox(std::vector<ToyBoxEntry> box) {
+    m_toyBox = std::move(box);
+    LayOutToyBox(m_toyBox, scene::kSceneHeight, kShelfBandHeight, scene::kSceneWidth);
+}
+
 bool PlaySession::InBand(XPoint at) const { return at.y >= scene::kSceneHeight; }
 
 void PlaySession::Keep(const std::string& line) {
+    if (!ChangesNothing(line)) m_unsaved = true;
     // Frames run back to back are one "wait" line.
     if (line == "wait 1" && !m_lines.empty() && m_lines.back().compare(0, 5, "wait ") == 0) {
         m_lines.back() = "wait " + std::to_string(std::atol(m_lines.back().c_str() + 5) + 1);
@@ -42,34 +72,31 @@ void PlaySession::Keep(const std::string& line) {
     m_lines.push_back(line);
 }
 
-void PlaySession::Say(const std::vector<std::string>& events) {
-    if (events.empty()) return;
-    std::string text;
-    for (const std::string& e : events) text += (text.empty() ? "" : "; ") + e;
-    m_status = text;
-    if (m_log) *m_log << "frame " << m_frame << ": " << text << "\n" << std::flush;
+void PlaySession::Say(const std::string& words) {
+    m_status = words;
+    if (m_log) *m_log << "frame " << m_driver.FramesRun() << ": " << words << "\n" << std::flush;
+}
+
+void PlaySession::Fail(const std::string& words) {
+    m_status = words;
+    if (m_log) *m_log << words << "\n" << std::flush;
 }
 
 bool PlaySession::Run(const std::string& line) {
     Script script;
     ScriptError error;
     if (!ParseScript("play", line, script, error)) {
-        m_status = error.expected + ", found " + error.found;
+        Fail("could not run \"" + line + "\": expected " + error.expected + ", found " + error.found);
         return false;
     }
-    const SceneLook before = Look(m_driver);
-    const std::size_t clipsBefore = m_driver.ClipsPlayed().size();
-    const int dropped = line == "release" ? HeldSprite(before.sprites) : 0;
-    const bool ran = RunScript(script, m_context, error);
-    if (!ran) {
-        m_status = "could not " + line + ": expected " + error.expected + ", found " + error.found;
-        if (m_log) *m_log << m_status << "\n" << std::flush;
+    if (!RunScript(script, m_context, error)) {
+        Fail("could not " + line + ": expected " + error.expected + ", found " + error.found);
         return false;
     }
     Keep(line);
-    const std::vector<ClipFact> clips = m_driver.ClipsPlayed();
-    const std::vector<ClipFact> fresh(clips.begin() + static_cast<long>(std::min(clipsBefore, clips.size())), clips.end());
-    Say(DescribeChanges(before, Look(m_driver), dropped, fresh));
+    std::string text;
+    for (const std::string& e : m_context.events) text += (text.empty() ? "" : "; ") + e;
+    if (!text.empty()) m_status = text; // the runner has logged it
     return true;
 }
 
@@ -104,20 +131,22 @@ std::string PlaySession::NewLabel(const std::string& modulePath) {
 void PlaySession::MouseMove(XPoint at) {
     if (at == m_cursor) return;
     m_cursor = at;
-    if (m_buttonDown && (std::abs(at.x - m_pressAt.x) > kClickSlop || std::abs(at.y - m_pressAt.y) > kClickSlop))
-        m_dragged = true;
     Run("cursor " + Point(at));
+    // Over an icon of the toy box, the status line names it: looking is no action, so the log
+    // does not hear of it.
+    const ToyBoxEntry* entry = m_buttonDown ? nullptr : ToyBoxEntryAt(m_toyBox, at);
+    if (entry)
+        m_status = "toy box: " + entry->name + ", object " + std::to_string(entry->loadIndex) + " of " +
+                   entry->modulePath + " (drag it out to make one)";
 }
 
 void PlaySession::ButtonDown(XPoint at) {
     if (m_buttonDown) return;
     m_buttonDown = true;
-    m_dragged = false;
-    m_pressAt = at;
     if (InBand(at)) {
         if (const ToyBoxEntry* entry = ToyBoxEntryAt(m_toyBox, at)) {
             const XPoint place{at.x - entry->width / 2, at.y - entry->height / 2};
-            Run("create " + NewLabel(entry->modulePath) + " " + entry->modulePath + " " +
+            Run("create " + NewLabel(entry->modulePath) + " " + PathWord(entry->modulePath) + " " +
                 std::to_string(entry->loadIndex) + " at " + Point(place));
         } else {
             for (const ShelfSlot& slot : m_shelfSlots)
@@ -140,11 +169,7 @@ void PlaySession::ButtonUp(XPoint at) {
     m_buttonDown = false;
     const int held = HeldSprite(m_driver.LiveSprites());
     Run("release");
-    if (held && InBand(at)) {
-        Run("shelf " + Id(held));
-        return;
-    }
-    if (!m_dragged) Run("click");
+    if (held && InBand(at)) Run("shelf " + Id(held));
 }
 
 void PlaySession::Wheel(XPoint at, int steps) {
@@ -170,6 +195,7 @@ void PlaySession::ShowOtherArea() { Run(m_driver.ShownArea() == "Play" ? "show L
 
 void PlaySession::ShelveUnderCursor() {
     if (const int id = SpriteUnderCursor()) Run("shelf " + Id(id));
+    else Say("nothing under the cursor to put on the shelf");
 }
 
 void PlaySession::DeleteUnderCursor() {
@@ -177,40 +203,69 @@ void PlaySession::DeleteUnderCursor() {
     for (const ShelfSlot& slot : m_shelfSlots)
         if (!id && slot.rect.Contains(m_cursor.x, m_cursor.y)) id = slot.id;
     if (id) Run("delete " + Id(id));
+    else Say("nothing under the cursor to delete");
 }
 
-void PlaySession::NewScene() {
-    if (Run("close")) m_scenePath.clear();
+bool PlaySession::NewScene() {
+    if (!Run("close")) return false;
+    m_scenePath.clear();
+    m_unsaved = false;
+    return true;
 }
 
 bool PlaySession::SaveTo(const std::string& path) {
-    if (!Run("save " + path)) return false;
+    if (!Run("save " + PathWord(path))) return false;
+    const std::string saved = m_status;
     m_scenePath = path;
-    if (!Run("open " + path)) return false;
-    m_status = "saved " + path;
+    if (!Run("open " + PathWord(path))) return false;
+    m_status = saved; // "saved FILE", and what was not saved, rather than "opened FILE"
+    m_unsaved = false;
     return true;
+}
+
+// Where a scene opened while recording is copied, so that the recording keeps the scene it
+// opened whatever is saved over the original later: beside the recording.
+std::string PlaySession::KeptCopy(const std::string& path, std::string& error) {
+    if (m_recordPath.empty()) return path;
+    const std::string copy = m_recordPath + ".opened-" + std::to_string(++m_copies) + ".saved";
+    error = CopyFile(path, copy);
+    // A scene of the first layout keeps its instance data in a file beside it.
+    const std::string data = InstanceDataPath(path);
+    std::error_code missing;
+    if (error.empty() && std::filesystem::exists(data, missing)) error = CopyFile(data, InstanceDataPath(copy));
+    return copy;
 }
 
 bool PlaySession::OpenFrom(const std::string& path) {
-    if (!Run("open " + path)) return false;
+    std::string error;
+    const std::string opened = KeptCopy(path, error);
+    if (!error.empty()) {
+        Fail("could not open " + path + ": " + error);
+        return false;
+    }
+    if (!Run("open " + PathWord(opened))) return false;
     m_scenePath = path;
+    m_unsaved = false;
+    if (opened != path) {
+        m_status.replace(0, m_status.find(';'), "opened " + path);
+        if (m_log) *m_log << "kept a copy of " << path << " for the recording: " << opened << "\n" << std::flush;
+    }
     return true;
 }
 
-void PlaySession::Frame() {
-    ++m_frame;
-    Run("wait 1");
-}
+void PlaySession::Frame() { Run("wait 1"); }
 
 std::string PlaySession::Recording() {
     std::string text =
         "# Played by hand in the Wumple.exe window. Replay it from the folder that holds toys/:\n"
-        "#   Wumple.exe --script THIS-FILE\n";
+        "#   Wumple.exe --script THIS-FILE\n"
+        "recording\n";
     for (const std::string& line : m_lines) text += line + "\n";
     const std::vector<SpriteFacts> sprites = m_driver.LiveSprites();
     text += "# What the scene held at the end of the play:\n";
     text += "expect sprites " + std::to_string(sprites.size()) + "\n";
     for (const SpriteFacts& s : sprites) {
+        text += "expect toy " + Id(s.instanceId) + " " + PathWord(s.modulePath) + " " + std::to_string(s.loadIndex) + "\n";
         if (s.shelved) continue;
         text += "expect place " + Id(s.instanceId) + " " + Point(s.drawPoint) + "\n";
         int hung = 0;
@@ -218,5 +273,7 @@ std::string PlaySession::Recording() {
             if (o.zFixPartner == s.instanceId && o.zFixMode == kZFixInFront) ++hung;
         if (hung > 0 || s.kindCode == kKindTree) text += "expect hung " + Id(s.instanceId) + " " + std::to_string(hung) + "\n";
     }
-    return text;
+    long lines = 0;
+    for (char c : text) lines += c == '\n';
+    return text + "recording complete " + std::to_string(lines) + "\n";
 }

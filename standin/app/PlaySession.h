@@ -15,13 +15,21 @@
 //                     under the cursor, then "press"
 //   move              "cursor X Y"; a held sprite follows
 //   release           "cursor X Y", "release" (drops what is held where it is); over the
-//                     band, what was held is then put on the shelf ("shelf")
-//   click             a press and release less than kClickSlop pixels apart: after the
-//                     release, "click", the host's click event (a tree under the cursor is
-//                     anchored or freed)
+//                     band, what was held is then put on the shelf ("shelf"). A release that
+//                     ends a press without a drag is the host's click (UserInput.h): a tree
+//                     under the cursor is anchored or freed. No line of its own is recorded.
 //   wheel, right click on an ornament: "variant" with its next (or previous) values
-// Keys (the window maps them): the other area and back, shelf and delete the sprite under the
-// cursor, new scene, open, save (then opened again, as the play goes on).
+// Keys and menu commands: PlayCommands.h.
+//
+// Whatever a line changed is said in words (SceneEvents.h) on the status line and, as
+// "frame N: WORDS", on the log, the same lines a scene script prints when it runs.
+//
+// The recording: "recording" first, the lines as played, checks of what the scene holds at the
+// end (each sprite's module, load index and place, each tree's ornaments), and last
+// "recording complete N", so that a cut or edited recording fails. A scene opened while
+// recording (the one the window started from, or one opened later) is copied beside the
+// recording first and the copy is what the recording opens, so a save over the original
+// during play does not change what the recording replays.
 #pragma once
 
 #include <ostream>
@@ -31,8 +39,6 @@
 #include "SceneEvents.h"
 #include "SceneScript.h"
 #include "ToyBox.h"
-
-constexpr int kClickSlop = 3;
 
 class PlaySession {
 public:
@@ -49,9 +55,12 @@ public:
     void ShowOtherArea();
     void ShelveUnderCursor();
     void DeleteUnderCursor();
-    void NewScene();
+    bool NewScene();
     bool SaveTo(const std::string& path); // saves, then opens it again
     bool OpenFrom(const std::string& path);
+    // Something the window did that is no script line (guides, pause): said on the status line
+    // and the log.
+    void Say(const std::string& words);
 
     // One frame of the window's clock.
     void Frame();
@@ -64,23 +73,36 @@ public:
     const std::string& ScenePath() const { return m_scenePath; }
     // Where Ctrl+S saves a scene that was not opened from a file.
     void SetScenePath(const std::string& path) { m_scenePath = path; }
+    // Where the recording is kept; scenes opened from now on are copied beside it.
+    void SetRecordPath(const std::string& path) { m_recordPath = path; }
+    // The user changed the scene since it was last saved, opened or made new.
+    bool HasUnsavedChanges() const { return m_unsaved; }
+    // The name of the area shown, "" when none.
+    std::string ShownArea() { return m_driver.ShownArea(); }
     const std::vector<ToyBoxEntry>& ToyBox() const { return m_toyBox; }
+    // A toy box read again (a toy was reloaded or added), laid out anew.
+    void SetToyBox(std::vector<ToyBoxEntry> box);
+    // The script names of the sprites, which a scene kept and opened again keeps.
+    SpriteLabels& Labels() { return m_context.labels; }
+    // A comment line in the recording.
+    void Note(const std::string& text) { m_lines.push_back("# " + text); }
     XPoint Cursor() const { return m_cursor; }
     // The instance id of the sprite under the cursor in the shown area, 0 when none.
     int SpriteUnderCursor();
     // Shelf slots of the last picture drawn, for finding shelved sprites under the mouse.
     void SetShelfSlots(std::vector<ShelfSlot> slots) { m_shelfSlots = std::move(slots); }
 
-    // The lines run so far, ready to save as a scene script: a header, the lines, and checks
-    // of what the scene holds now, so that a replay tests what was played.
+    // The lines run so far, ready to save as a scene script: a header, the lines, checks of
+    // what the scene holds now, so that a replay tests what was played, and the closing line.
     std::string Recording();
 
 private:
     SpriteFacts* Under(XPoint at, std::vector<SpriteFacts>& sprites);
     std::string NewLabel(const std::string& modulePath);
     void Keep(const std::string& line);
-    void Say(const std::vector<std::string>& events);
+    void Fail(const std::string& words);
     bool InBand(XPoint at) const;
+    std::string KeptCopy(const std::string& path, std::string& error);
 
     SceneDriver& m_driver;
     ScriptContext m_context;
@@ -90,9 +112,9 @@ private:
     std::vector<std::string> m_lines;
     std::string m_status;
     std::string m_scenePath;
-    long m_frame = 0;
+    std::string m_recordPath;
+    int m_copies = 0; // scenes copied beside the recording so far
+    bool m_unsaved = false;
     XPoint m_cursor{-1, -1};
     bool m_buttonDown = false;
-    bool m_dragged = false;
-    XPoint m_pressAt{0, 0};
 };

@@ -19,6 +19,3 @@ bool ParsePlayArguments(int argc, char** argv, PlayOptions& options, std::string
 
 // Runs the window until it is closed; the program's exit status.
 int RunPlayWindow(const PlayOptions& options);
-
-// The help text of the window: every mouse action and key.
-const char* PlayHelpText();

@@ -11,6 +11,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,12 +21,16 @@
 
 #include "FileReplace.h"
 #include "ModuleLoader.h"
+#include "PlayCommands.h"
 #include "PlayGuides.h"
+#include "PlayHelpWindow.h"
 #include "PlaySession.h"
 #include "PlayWindow.h"
 #include "Scene.h"
 #include "StandinSceneDriver.h"
 #include "ToyClips.h"
+#include "ToyReload.h"
+#include "ToyWatch.h"
 
 namespace {
 
@@ -34,34 +39,39 @@ constexpr int kCanvasHeight = scene::kSceneHeight + kShelfBandHeight;
 constexpr int kClientHeight = kCanvasHeight + kStatusHeight;
 const char kWindowClass[] = "YulewoodPlayWindow";
 
-enum MenuCommand : UINT {
-    kNew = 100, kOpen, kSave, kSaveAs, kSaveRecording, kExit,
-    kOtherArea, kShelve, kDelete, kGuides, kPause, kHelp,
+// Menu entries are numbered from here, one per row of kPlayCommands, in its order.
+constexpr UINT kFirstMenuId = 100;
+
+// The key names of the command table that are no letter, and their virtual-key codes.
+const struct {
+    const char* name;
+    UINT key;
+} kNamedKeys[] = {
+    {"Tab", VK_TAB}, {"Delete", VK_DELETE}, {"F1", VK_F1}, {"Escape", VK_ESCAPE},
 };
 
-// Keys with the Ctrl key held, and without.
-struct KeyCommand {
-    UINT key;
-    bool control;
-    MenuCommand command;
-};
-const KeyCommand kKeys[] = {
-    {'N', true, kNew},        {'O', true, kOpen},      {'S', true, kSave},
-    {'R', true, kSaveRecording},
-    {VK_TAB, false, kOtherArea}, {'S', false, kShelve}, {VK_DELETE, false, kDelete},
-    {'G', false, kGuides},    {'P', false, kPause},    {VK_F1, false, kHelp},
-    {'H', false, kHelp},
-};
+// The virtual-key code of a key name of the table: a letter or digit is its own; 0 when unknown.
+UINT KeyCode(const std::string& name) {
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+        return static_cast<UINT>(std::toupper(static_cast<unsigned char>(name[0])));
+    for (const auto& named : kNamedKeys)
+        if (name == named.name) return named.key;
+    return 0;
+}
 
 struct PlayWindow {
     HWND window = nullptr;
     StandinSceneDriver driver;
     PlaySession* session = nullptr;
+    ToyReload* reload = nullptr;   // toys rebuilt while the window plays
+    ToyWatch* watch = nullptr;
     std::string recordPath;
     bool guides = false;
     bool paused = false;
     std::vector<uint8_t> bgr; // the last picture, as a top-down DIB
-    double frameRate = 0.0;
+    double frameRate = 0.0;   // 0: not measured since the last pause or dialog
+    bool restartRate = false; // frames stopped for a while: measure afresh
+    HFONT labelFont = nullptr;
 };
 
 PlayWindow* g_play = nullptr;
@@ -91,8 +101,7 @@ std::string AskForFile(bool saving) {
 void SaveRecording(const std::string& path) {
     if (path.empty()) return;
     const std::string error = ReplaceFileContents(path, g_play->session->Recording());
-    std::cout << (error.empty() ? "recorded the play in " + path : "could not record the play: " + error) << "\n"
-              << std::flush;
+    g_play->session->Say(error.empty() ? "recorded the play in " + path : "could not record the play: " + error);
 }
 
 void Redraw() {
@@ -115,6 +124,43 @@ void Redraw() {
     InvalidateRect(g_play->window, nullptr, FALSE);
 }
 
+// The toy box's names, under their icons.
+void PaintToyBoxNames(HDC dc) {
+    HGDIOBJ was = SelectObject(dc, g_play->labelFont);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    for (const ToyBoxEntry& entry : g_play->session->ToyBox()) {
+        RECT label{entry.slot.left, entry.slot.bottom - kToyBoxLabelHeight, entry.slot.right, entry.slot.bottom};
+        DrawTextA(dc, entry.name.c_str(), static_cast<int>(entry.name.size()), &label,
+                  DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    }
+    SetTextColor(dc, RGB(0, 0, 0));
+    SelectObject(dc, was);
+}
+
+// Any area but the play area is named over the scene, so that floating ornaments without a tree
+// are not taken for a fault.
+void PaintAreaName(HDC dc) {
+    const std::string area = g_play->session->ShownArea();
+    if (area == "Play") return;
+    const std::string text = area.empty() ? "No area is shown" :
+        "Area \"" + area + "\"" + (area == "Limbo" ? ": where a tree's ornaments wait while the tree is not shown" : "") +
+        "  (Tab: back to Play)";
+    SetBkMode(dc, TRANSPARENT);
+    TextOutA(dc, 8, 6, text.c_str(), static_cast<int>(text.size()));
+}
+
+// Right of the status line: the area shown, and the frame rate while it runs.
+std::string RateText() {
+    const std::string area = g_play->session->ShownArea();
+    std::string text = area.empty() ? "no area shown" : "area " + area;
+    if (g_play->paused) return text + "  |  paused";
+    if (g_play->frameRate <= 0.0) return text;
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "  |  %.1f frames/s", g_play->frameRate);
+    return text + rate;
+}
+
 void Paint(HDC dc) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -126,16 +172,20 @@ void Paint(HDC dc) {
     if (!g_play->bgr.empty())
         SetDIBitsToDevice(dc, 0, 0, scene::kSceneWidth, kCanvasHeight, 0, 0, 0, kCanvasHeight, g_play->bgr.data(),
                           &info, DIB_RGB_COLORS);
+    PaintToyBoxNames(dc);
+    PaintAreaName(dc);
     RECT status{0, kCanvasHeight, scene::kSceneWidth, kClientHeight};
     FillRect(dc, &status, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    char rate[64];
-    std::snprintf(rate, sizeof rate, "%s%.1f frames/s", g_play->paused ? "paused  " : "", g_play->frameRate);
-    const std::string text = g_play->session->Status();
+    const std::string rate = RateText();
     SetBkMode(dc, TRANSPARENT);
-    TextOutA(dc, 6, kCanvasHeight + 3, text.c_str(), static_cast<int>(text.size()));
     SIZE size{};
-    GetTextExtentPoint32A(dc, rate, static_cast<int>(std::strlen(rate)), &size);
-    TextOutA(dc, scene::kSceneWidth - size.cx - 6, kCanvasHeight + 3, rate, static_cast<int>(std::strlen(rate)));
+    GetTextExtentPoint32A(dc, rate.c_str(), static_cast<int>(rate.size()), &size);
+    const int rateLeft = scene::kSceneWidth - size.cx - 6;
+    TextOutA(dc, rateLeft, kCanvasHeight + 3, rate.c_str(), static_cast<int>(rate.size()));
+    // The words get what is left, ending in "..." when they do not fit.
+    const std::string text = g_play->session->Status();
+    RECT words{6, kCanvasHeight + 3, rateLeft - 12, kClientHeight};
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &words, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
 }
 
 void UpdateTitle() {
@@ -144,64 +194,108 @@ void UpdateTitle() {
     SetWindowTextA(g_play->window, title.c_str());
 }
 
-void Command(MenuCommand command) {
+// Before the scene is dropped (new, open, exit): true to go on. Unsaved changes are asked
+// about; "Yes" saves them first, and a save that fails goes no further.
+bool MayDropScene() {
+    PlaySession& session = *g_play->session;
+    if (!session.HasUnsavedChanges()) return true;
+    const std::string where = session.ScenePath().empty() ? std::string("a file") : session.ScenePath();
+    const std::string question = "The scene has changes that are not saved.\nSave them to " + where + " first?";
+    const int answer = MessageBoxA(g_play->window, question.c_str(), "Wumple.exe - unsaved changes",
+                                   MB_YESNOCANCEL | MB_ICONQUESTION);
+    g_play->restartRate = true;
+    if (answer == IDCANCEL) return false;
+    if (answer == IDNO) return true;
+    std::string path = session.ScenePath();
+    if (path.empty()) path = AskForFile(true);
+    return !path.empty() && session.SaveTo(path);
+}
+
+void Command(PlayCommandId command) {
     PlaySession& session = *g_play->session;
     switch (command) {
-    case kNew: session.NewScene(); break;
-    case kOpen: {
+    case PlayCommandId::kNew:
+        if (MayDropScene()) session.NewScene();
+        break;
+    case PlayCommandId::kOpen: {
+        if (!MayDropScene()) break;
         const std::string path = AskForFile(false);
         if (!path.empty()) session.OpenFrom(path);
         break;
     }
-    case kSave:
-    case kSaveAs: {
-        std::string path = command == kSave ? session.ScenePath() : "";
+    case PlayCommandId::kSave:
+    case PlayCommandId::kSaveAs: {
+        std::string path = command == PlayCommandId::kSave ? session.ScenePath() : "";
         if (path.empty()) path = AskForFile(true);
         if (!path.empty() && session.SaveTo(path)) SaveRecording(g_play->recordPath);
         break;
     }
-    case kSaveRecording: {
+    case PlayCommandId::kSaveRecording: {
         std::string path = g_play->recordPath;
-        if (path.empty()) path = g_play->recordPath = AskForFile(true);
+        if (path.empty()) {
+            path = AskForFile(true);
+            g_play->recordPath = path;
+            session.SetRecordPath(path);
+        }
         SaveRecording(path);
         break;
     }
-    case kExit: PostMessageA(g_play->window, WM_CLOSE, 0, 0); break;
-    case kOtherArea: session.ShowOtherArea(); break;
-    case kShelve: session.ShelveUnderCursor(); break;
-    case kDelete: session.DeleteUnderCursor(); break;
-    case kGuides: g_play->guides = !g_play->guides; break;
-    case kPause: g_play->paused = !g_play->paused; break;
-    case kHelp: MessageBoxA(g_play->window, PlayHelpText(), "Yulewood play: mouse and keys", MB_OK); break;
+    case PlayCommandId::kExit: PostMessageA(g_play->window, WM_CLOSE, 0, 0); break;
+    case PlayCommandId::kOtherArea: session.ShowOtherArea(); break;
+    case PlayCommandId::kShelve: session.ShelveUnderCursor(); break;
+    case PlayCommandId::kDelete: session.DeleteUnderCursor(); break;
+    case PlayCommandId::kGuides:
+        g_play->guides = !g_play->guides;
+        session.Say(g_play->guides ? "guides on: the tree's branch area (green) and every sprite's rectangle (blue)"
+                                   : "guides off");
+        break;
+    case PlayCommandId::kPause:
+        g_play->paused = !g_play->paused;
+        session.Say(g_play->paused ? "paused: no frame runs until P again" : "going on");
+        break;
+    case PlayCommandId::kHelp: ShowPlayHelp(g_play->window); break;
     }
+    // A dialog or a pause stopped the frames: the rate is measured afresh.
+    g_play->restartRate = true;
     UpdateTitle();
     Redraw();
 }
 
+// The command of menu entry `id`, or null.
+const PlayCommand* MenuEntry(UINT id) {
+    UINT next = kFirstMenuId;
+    for (const PlayCommand* c = kPlayCommands; c->label; ++c, ++next)
+        if (next == id) return c;
+    return nullptr;
+}
+
 HMENU BuildMenu() {
     HMENU bar = CreateMenu();
-    HMENU file = CreatePopupMenu();
-    AppendMenuA(file, MF_STRING, kNew, "&New scene\tCtrl+N");
-    AppendMenuA(file, MF_STRING, kOpen, "&Open...\tCtrl+O");
-    AppendMenuA(file, MF_STRING, kSave, "&Save\tCtrl+S");
-    AppendMenuA(file, MF_STRING, kSaveAs, "Save &as...");
-    AppendMenuA(file, MF_STRING, kSaveRecording, "Save the play as a &script\tCtrl+R");
-    AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(file, MF_STRING, kExit, "E&xit");
-    HMENU view = CreatePopupMenu();
-    AppendMenuA(view, MF_STRING, kOtherArea, "&Other area (Limbo) and back\tTab");
-    AppendMenuA(view, MF_STRING, kGuides, "&Guides: branch area and rectangles\tG");
-    AppendMenuA(view, MF_STRING, kPause, "&Pause\tP");
-    HMENU sprite = CreatePopupMenu();
-    AppendMenuA(sprite, MF_STRING, kShelve, "Put on the &shelf\tS");
-    AppendMenuA(sprite, MF_STRING, kDelete, "&Delete\tDel");
-    HMENU help = CreatePopupMenu();
-    AppendMenuA(help, MF_STRING, kHelp, "&Mouse and keys\tF1");
-    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
-    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
-    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(sprite), "&Sprite");
-    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), "&Help");
+    std::vector<std::string> menus; // in the order the table first names them
+    for (const PlayCommand* c = kPlayCommands; c->label; ++c)
+        if (std::find(menus.begin(), menus.end(), c->menu) == menus.end()) menus.push_back(c->menu);
+    for (const std::string& name : menus) {
+        HMENU menu = CreatePopupMenu();
+        UINT id = kFirstMenuId;
+        for (const PlayCommand* c = kPlayCommands; c->label; ++c, ++id)
+            if (name == c->menu) AppendMenuA(menu, MF_STRING, id, PlayMenuText(*c).c_str());
+        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), ("&" + name).c_str());
+    }
     return bar;
+}
+
+// Runs the command whose key this is, if any.
+void KeyPressed(WPARAM key) {
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    for (const PlayCommand* c = kPlayCommands; c->label; ++c)
+        for (const std::string& name : PlayCommandKeys(*c)) {
+            std::string bare;
+            bool needsControl = false;
+            if (ParsePlayKey(name, bare, needsControl) && needsControl == control && KeyCode(bare) == key) {
+                Command(c->id);
+                return;
+            }
+        }
 }
 
 XPoint MousePoint(LPARAM lParam) { return XPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
@@ -226,13 +320,10 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         session.Wheel(XPoint{p.x, p.y}, GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
         return 0;
     }
-    case WM_KEYDOWN: {
-        const bool control = GetKeyState(VK_CONTROL) < 0;
-        for (const KeyCommand& key : kKeys)
-            if (key.key == wParam && key.control == control) Command(key.command);
+    case WM_KEYDOWN: KeyPressed(wParam); return 0;
+    case WM_COMMAND:
+        if (const PlayCommand* entry = MenuEntry(LOWORD(wParam))) Command(entry->id);
         return 0;
-    }
-    case WM_COMMAND: Command(static_cast<MenuCommand>(LOWORD(wParam))); return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
@@ -241,24 +332,13 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         return 0;
     }
     case WM_CLOSE:
+        if (!MayDropScene()) return 0;
         SaveRecording(g_play->recordPath);
         DestroyWindow(window);
         return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// The toys of the "toys" folder beside the program, as paths relative to the program's folder.
-std::vector<std::string> ToyPaths() {
-    std::vector<std::string> paths;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("toys", error)) {
-        std::string name = entry.path().filename().string();
-        if (name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".toy") == 0) paths.push_back("toys/" + name);
-    }
-    std::sort(paths.begin(), paths.end());
-    return paths;
 }
 
 bool MakeWindow() {
@@ -277,9 +357,22 @@ bool MakeWindow() {
     return g_play->window != nullptr;
 }
 
+constexpr int kPollsPerSecond = 8;
+
+// The toys folder looked at: a rebuilt toy is reloaded, one that stays broken is refused.
+void PollToys(uint64_t nowMs) {
+    for (const ToyFileChange& change : g_play->watch->Poll(nowMs)) {
+        if (change.state == ToyFileChange::kReady) g_play->reload->Reload(change.path);
+        else if (change.state == ToyFileChange::kBroken) g_play->reload->Refuse(change.path, change.problem);
+        else std::cout << ToyFileName(change.path) << " is not ready yet (" << change.problem << "); looking again\n" << std::flush;
+        UpdateTitle();
+        Redraw();
+    }
+}
+
 // Frames at a steady rate from the performance counter; messages are handled in between.
 int RunLoop() {
-    LARGE_INTEGER frequency, now, next, rateStart;
+    LARGE_INTEGER frequency, now, next, rateStart, lastPoll{};
     QueryPerformanceFrequency(&frequency);
     const LONGLONG period = frequency.QuadPart / scene::kFramesPerSecond;
     QueryPerformanceCounter(&next);
@@ -299,14 +392,25 @@ int RunLoop() {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
             continue;
         }
+        if (now.QuadPart - lastPoll.QuadPart >= frequency.QuadPart / kPollsPerSecond) {
+            lastPoll = now;
+            PollToys(static_cast<uint64_t>(now.QuadPart * 1000 / frequency.QuadPart));
+        }
+        // Paused, or after a dialog that held the frames up: what is measured starts now.
+        if (g_play->paused || g_play->restartRate) {
+            g_play->restartRate = false;
+            g_play->frameRate = 0.0;
+            framesCounted = 0;
+            rateStart = now;
+        }
         if (!g_play->paused) {
-            g_play->session->Frame();
+            g_play->reload->Frame();
             ++framesCounted;
         }
         Redraw();
         next.QuadPart += period;
         if (now.QuadPart - next.QuadPart > 5 * period) next.QuadPart = now.QuadPart + period; // fell behind: no catching up
-        if (now.QuadPart - rateStart.QuadPart >= frequency.QuadPart) {
+        if (!g_play->paused && now.QuadPart - rateStart.QuadPart >= frequency.QuadPart) {
             g_play->frameRate = framesCounted * static_cast<double>(frequency.QuadPart) / (now.QuadPart - rateStart.QuadPart);
             framesCounted = 0;
             rateStart = now;
@@ -330,18 +434,42 @@ int RunPlayWindow(const PlayOptions& options) {
     GetModuleFileNameA(nullptr, program, sizeof program);
     std::filesystem::current_path(std::filesystem::path(program).parent_path());
 
+    // Every toy plays from a copy of its file, so the build can write the file meanwhile.
+    ToyWatch watch("toys", LookAtToyFile);
+    ToyVersions versions("toy-versions");
     std::vector<std::string> problems;
-    const std::vector<std::string> toys = ToyPaths();
+    const std::vector<std::string> toys = watch.ToyPaths();
+    PlayWindow play;
+    g_play = &play;
+    PlaySession session(play.driver, {}, &std::cout);
+    ToyReload reload(play.driver, session, versions);
+    reload.Start(toys);
     std::vector<ToyBoxEntry> box = ReadToyBox(toys, problems);
     for (const std::string& problem : problems) std::cout << "toy box: " << problem << "\n";
     std::cout << "toy box: " << box.size() << " objects from " << toys.size() << " toys in "
               << (std::filesystem::current_path() / "toys").string() << "\n";
 
-    PlayWindow play;
-    g_play = &play;
-    PlaySession session(play.driver, box, &std::cout);
+    // A key the table names that this platform cannot map would silently do nothing: say so.
+    for (const PlayCommand* c = kPlayCommands; c->label; ++c)
+        for (const std::string& name : PlayCommandKeys(*c)) {
+            std::string key;
+            bool control = false;
+            if (!ParsePlayKey(name, key, control) || KeyCode(key) == 0)
+                std::cout << "play window: the key \"" << name << "\" of \"" << c->label << "\" has no key code here\n";
+        }
+
+    session.SetToyBox(box);
     play.session = &session;
+    play.reload = &reload;
+    play.watch = &watch;
+    // Where each icon is, so that a person (or a test) reading the output can find it by name.
+    for (const ToyBoxEntry& entry : session.ToyBox())
+        std::cout << "toy box: " << entry.name << ", object " << entry.loadIndex << " of " << entry.modulePath
+                  << ", at " << entry.slot.left << " " << entry.slot.top << " (" << entry.slot.Width() << " x "
+                  << entry.slot.Height() << ")\n";
     play.recordPath = recordPath.empty() ? "" : Portable(recordPath);
+    session.SetRecordPath(play.recordPath);
+    play.labelFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     SetClipsAudible(true);
     if (!scenePath.empty()) {
         const std::string path = Portable(scenePath);

@@ -75,15 +75,20 @@ void DrawToyBox(Canvas& canvas, const std::vector<ToyBoxEntry>& box) {
                 uint8_t* p = &canvas.rgb[(static_cast<size_t>(y) * canvas.width + x) * 3];
                 for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(p[c] + (255 - p[c]) / 4);
             }
+        for (int y = std::max(slot.bottom - kToyBoxLabelHeight, 0); y < std::min<int>(slot.bottom, canvas.height); ++y)
+            for (int x = std::max(slot.left, 0); x < std::min<int>(slot.right, canvas.width); ++x) {
+                uint8_t* p = &canvas.rgb[(static_cast<size_t>(y) * canvas.width + x) * 3];
+                for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(p[c] / 3);
+            }
         if (!picture || picture->m_width <= 0 || picture->m_height <= 0 || entry.icon->m_palette.size() < 768) continue;
-        // Scaled down (never up) to fit, nearest pixel, centred in the slot.
-        const int side = slot.Width();
+        // Scaled down (never up) to fit above the name, nearest pixel, centred there.
+        const int side = std::min(slot.Width(), slot.Height() - kToyBoxLabelHeight);
         const int scaleNum = std::min(side, std::max(picture->m_width, picture->m_height));
         const int scaleDen = std::max(picture->m_width, picture->m_height);
         const int w = picture->m_width * scaleNum / scaleDen;
         const int h = picture->m_height * scaleNum / scaleDen;
-        const int left = slot.left + (side - w) / 2;
-        const int top = slot.top + (slot.Height() - h) / 2;
+        const int left = slot.left + (slot.Width() - w) / 2;
+        const int top = slot.top + (slot.Height() - kToyBoxLabelHeight - h) / 2;
         for (int y = 0; y < h; ++y) {
             const int sy = y * scaleDen / scaleNum;
             for (int x = 0; x < w; ++x) {

@@ -33,7 +33,11 @@ std::vector<ToyBoxEntry> ReadToyBox(const std::vector<std::string>& modulePaths,
 // left from the band's right edge, so the shelf's own sprites keep the left.
 void LayOutToyBox(std::vector<ToyBoxEntry>& box, int bandTop, int bandHeight, int bandWidth);
 
-// Draws every entry's icon into its slot, scaled down to fit and centred.
+// The strip at the bottom of a slot where the window writes the entry's name.
+constexpr int kToyBoxLabelHeight = 14;
+
+// Draws every entry's icon into its slot above the name strip, scaled down to fit and centred,
+// and darkens the name strip so that white text reads on it.
 void DrawToyBox(Canvas& canvas, const std::vector<ToyBoxEntry>& box);
 
 // The entry whose slot holds `point`, or null.

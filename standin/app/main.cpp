@@ -7,12 +7,21 @@
 //   Wumple.exe --preview TOY OUT hang an ornament toy on the tree (the Yulewood.toy beside it) in
 //                               every look: OUT.png, a contact sheet, and OUT-swing.png, its
 //                               swing as an animated PNG (Preview.h)
+//   Wumple.exe --loader-check TOY...
+//                               what Windows' loader does with each toy file: load, free and
+//                               load again, short and long paths, the mapped headers, the
+//                               resources through a data-file load (LoaderCheck.h)
+//   Wumple.exe --reload-soak TOY COUNT
+//                               reload the toy COUNT times with a decorated tree in the scene;
+//                               the scene must stay the same and the process must not grow
+//                               (ReloadSoak.h)
 //   Wumple.exe --script FILE    run the scene script FILE (SceneScript.h); exit status 1 and
 //                               "FILE:LINE: expected ..., found ..." when a line fails
 //   Wumple.exe --script-help    list the commands of scene scripts
 //   Wumple.exe --help           what it is and these commands
 //   Wumple.exe [--play [SAVED-SCENE]] [--record FILE]
 //                               the play window (PlayWindow.h); no command opens it too
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -21,7 +30,9 @@
 #include "LineEnds.h"
 #include "LinkedToys.h"
 #include "LoadTime.h"
+#include "LoaderCheck.h"
 #include "PlayWindow.h"
+#include "ReloadSoak.h"
 #include "SceneScript.h"
 #include "StandinSceneDriver.h"
 #include "Preview.h"
@@ -42,8 +53,21 @@ int Check(int count, char** arguments) {
     return RunToyCheck(std::vector<std::string>(arguments, arguments + count), std::cout);
 }
 
+int LoaderCheck(int count, char** arguments) {
+    return RunLoaderCheck(std::vector<std::string>(arguments, arguments + count), std::cout);
+}
+
 int LoadTime(int, char** arguments) { return RunLoadTime(arguments[0], arguments[1], std::cout); }
 int PreviewToy(int, char** arguments) { return RunPreview(arguments[0], arguments[1], std::cout); }
+
+int ReloadSoak(int, char** arguments) {
+    const int count = std::atoi(arguments[1]);
+    if (count < 1) {
+        std::cerr << "Wumple.exe --reload-soak: expected a number of reloads from 1 up, found \"" << arguments[1] << "\"\n";
+        return 2;
+    }
+    return RunReloadSoak(arguments[0], count, std::cout);
+}
 
 int Script(int, char** arguments) {
     StandinSceneDriver driver;
@@ -77,6 +101,11 @@ const Command kCommands[] = {
     {"--load-time", 2, 2, LoadTime, "--load-time TOY REFERENCE\n"
                                     "                   time both from loading to the first GetSprite"},
     {"--preview", 2, 2, PreviewToy, "--preview TOY OUT hang an ornament on the tree in every look: OUT.png, OUT-swing.png"},
+    {"--loader-check", 1, kAny, LoaderCheck, "--loader-check TOY...\n"
+                                             "                   load, free and load each toy again, by short and long path; its\n"
+                                             "                   mapped headers and its resources both ways"},
+    {"--reload-soak", 2, 2, ReloadSoak, "--reload-soak TOY COUNT\n"
+                                        "                   reload the toy COUNT times beside a decorated tree; nothing may grow"},
     {"--script", 1, 1, Script, "--script FILE    run the scene script FILE"},
     {"--script-help", 0, 0, ScriptHelpText, "--script-help    list the commands of scene scripts"},
     {"--help", 0, 0, Help, "--help           this text"},

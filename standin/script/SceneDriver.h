@@ -31,6 +31,7 @@ struct SpriteFacts {
     bool grabable = false;
     bool shelved = false;
     bool held = false;       // the user holds it now
+    bool saveable = false;   // a save lists it (a hung ornament is not: its tree brings it back)
     double speed = 0.0;      // pixels per frame (a bounced ornament is sent off at 30 or 50)
     XRect rect{0, 0, 0, 0};  // where it is drawn
     bool ornament = false;   // it meets the ornament contract; then the variants are its own
@@ -59,8 +60,8 @@ public:
     virtual void MoveCursor(XPoint at) = 0;
     virtual void Press() = 0;
     virtual void Release() = 0;
-    // The host's click event on its own, with no press that could pick anything up: the click
-    // flag is up for one frame, then down for one.
+    // A click: a press and a release where the cursor is (the host's click flag rises at the
+    // release); fails while the button is held.
     virtual void Click() = 0;
     virtual void StepFrames(int frames) = 0;
     virtual void Shelve(int instanceId) = 0;
@@ -87,4 +88,7 @@ public:
     virtual std::vector<ClipFact> ClipsPlayed() = 0;
     // The record count in the saved header of tree `treeId`; -1 when there is none.
     virtual int StoredRecordCount(int treeId) = 0;
+    // Frames run since the driver was made, for telling when something happened; a driver
+    // that runs no frames of its own may leave it at 0.
+    virtual long FramesRun() { return 0; }
 };

@@ -29,6 +29,9 @@ struct ScriptContext {
     XPoint cursor{0, 0}; // where the script last put the cursor
     std::ostream* out = nullptr; // where notes go; none when null
     std::size_t clipsChecked = 0; // clips played before the last "expect sound"
+    // What the line being run did, in words (SceneEvents.h); its handler may add its own.
+    std::vector<std::string> events = {};
+    bool sceneReplaced = false; // the line closed the scene or opened another
 };
 
 using ScriptHandler = void (*)(ScriptContext& context, const ScriptLine& line);
@@ -74,8 +77,19 @@ extern const ScriptCommand kScriptCommands[];
 bool ParseScript(const std::string& file, const std::string& text, Script& script,
                  ScriptError& error);
 
+// A script that begins with "recording" (as the play window writes them) must end with
+// "recording complete N", N the count of lines before it: a recording that was cut or had lines
+// taken out fails before it runs ("the recording ends early, at line N"). Called by ParseScript
+// with what the lines gave (`parsed`, and `error` when false); gives the final answer.
+bool CheckRecordingComplete(const std::string& text, const Script& script, bool parsed, ScriptError& error);
+
 // Runs the lines of `script` in order; stops at the first that fails, with `error` set.
 bool RunScript(const Script& script, ScriptContext& context, ScriptError& error);
+
+// Runs one line: its handler, then what it changed in words into context.events, and as one
+// line "frame N: WORDS; WORDS" to context.out, as the play window says it. Throws the handler's
+// ScriptFailure.
+void RunScriptLine(ScriptContext& context, const ScriptLine& line);
 
 // Reads, checks and runs the script at `path`, notes going to `out`. False, with `error` set,
 // when any step fails.

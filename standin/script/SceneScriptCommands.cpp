@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "SceneEvents.h"
 #include "SceneScript.h"
 
 namespace {
@@ -90,7 +91,12 @@ void Create(ScriptContext& context, const ScriptLine& line) {
     }
     if (line.Int(2) < 0) Fail("a load index of 0 or more", std::to_string(line.Int(2)));
     context.driver.LoadModule(line.Text(1));
-    context.labels[name] = context.driver.CreateSprite(line.Text(1), line.Int(2), PointAt(line, 4));
+    const int id = context.driver.CreateSprite(line.Text(1), line.Int(2), PointAt(line, 4));
+    context.labels[name] = id;
+    SpriteFacts made;
+    made.modulePath = line.Text(1);
+    made.instanceId = id;
+    context.events.push_back("added " + SpriteTitle(made));
 }
 
 void Cursor(ScriptContext& context, const ScriptLine& line) {
@@ -147,12 +153,24 @@ void Delete(ScriptContext& context, const ScriptLine& line) {
 }
 
 // Names outlive a save or a close, so that what was saved for them can still be asked about.
-void Save(ScriptContext& context, const ScriptLine& line) { context.driver.SaveScene(line.Text(0), context.labels); }
+void Save(ScriptContext& context, const ScriptLine& line) {
+    const std::string unsaved = DescribeUnsaved(Live(context));
+    context.driver.SaveScene(line.Text(0), context.labels);
+    context.sceneReplaced = true;
+    context.events.push_back("saved " + line.Text(0));
+    if (!unsaved.empty()) context.events.push_back(unsaved);
+}
 
-void Close(ScriptContext& context, const ScriptLine&) { context.driver.CloseScene(); }
+void Close(ScriptContext& context, const ScriptLine&) {
+    context.driver.CloseScene();
+    context.sceneReplaced = true;
+    context.events.push_back("closed the scene");
+}
 
 void Open(ScriptContext& context, const ScriptLine& line) {
     context.labels = context.driver.OpenScene(line.Text(0));
+    context.sceneReplaced = true;
+    context.events.push_back("opened " + line.Text(0));
 }
 
 void Render(ScriptContext& context, const ScriptLine& line) { context.driver.Render(line.Text(0)); }
@@ -161,7 +179,18 @@ void Note(ScriptContext& context, const ScriptLine& line) {
     if (context.out) *context.out << line.Text(0) << "\n";
 }
 
+// The two ends of a recording are checked before the script runs (CheckRecordingComplete).
+void RecordingMark(ScriptContext&, const ScriptLine&) {}
+
 // --- facts ----------------------------------------------------------------------------------
+
+void ExpectToy(ScriptContext& context, const ScriptLine& line) {
+    const SpriteFacts s = SpriteNamed(context, line.Text(0));
+    if (s.modulePath != line.Text(1) || s.loadIndex != line.Int(2)) {
+        Fail(Quoted(line.Text(0)) + " made from object " + std::to_string(line.Int(2)) + " of " + Quoted(line.Text(1)),
+             "object " + std::to_string(s.loadIndex) + " of " + Quoted(s.modulePath));
+    }
+}
 
 void ExpectHung(ScriptContext& context, const ScriptLine& line) {
     const SpriteFacts tree = SpriteNamed(context, line.Text(0));
@@ -293,8 +322,9 @@ const ScriptCommand kScriptCommands[] = {
      "makes object INDEX of the module at PATH at (X, Y) in the shown area, named NAME"},
     {"cursor", "X Y", Cursor, "moves the cursor to (X, Y)"},
     {"press", "", Press, "presses the button where the cursor is (one frame)"},
-    {"release", "", Release, "lets go of the button, dropping what is held (one frame)"},
-    {"click", "", Click, "the host's click event where the cursor is, picking nothing up (two frames)"},
+    {"release", "", Release,
+     "lets go of the button, dropping what is held; without a drag since the press, a click (one frame)"},
+    {"click", "", Click, "press and release where the cursor is: the host's click (two frames)"},
     {"drag", "X Y FRAMES", Drag, "moves the cursor to (X, Y) in FRAMES even steps"},
     {"wait", "FRAMES", Wait, "runs FRAMES frames"},
     {"shelf", "NAME", Shelf, "puts NAME away on the shelf"},
@@ -307,9 +337,12 @@ const ScriptCommand kScriptCommands[] = {
     {"open", "FILE", Open, "replaces the scene by the one saved in FILE"},
     {"render", "FILE", Render, "draws the shown area and the shelf to the PNG picture FILE"},
     {"note", "TEXT...", Note, "prints TEXT"},
+    {"recording complete", "N", RecordingMark, "ends a recording; N counts the lines before this one"},
+    {"recording", "", RecordingMark, "begins a recording: it must hold \"recording complete N\" (the window writes both)"},
     {"expect hung", "NAME N", ExpectHung, "N live ornaments hang on the tree NAME"},
     {"expect stored", "NAME N", ExpectStored, "the saved header of the tree NAME counts N records"},
     {"expect place", "NAME X Y", ExpectPlace, "the draw point of NAME is (X, Y)"},
+    {"expect toy", "NAME PATH INDEX", ExpectToy, "NAME was made from object INDEX of the module at PATH"},
     {"expect ornament", "NAME at X Y looks A B", ExpectOrnamentAt,
      "an ornament with variants A and B hangs on the tree NAME at (X, Y)"},
     {"expect hanging", "NAME on TREE", ExpectHanging, "NAME hangs on the tree TREE"},

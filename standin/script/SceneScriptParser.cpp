@@ -153,8 +153,8 @@ std::string ScriptError::Message() const {
     return file + ":" + std::to_string(line) + ": expected " + expected + ", found " + found;
 }
 
-bool ParseScript(const std::string& file, const std::string& text, Script& script,
-                 ScriptError& error) {
+// The lines of the script, each checked against the table.
+static bool ParseLines(const std::string& file, const std::string& text, Script& script, ScriptError& error) {
     script.file = file;
     script.lines.clear();
     std::istringstream in(text);
@@ -188,10 +188,16 @@ bool ParseScript(const std::string& file, const std::string& text, Script& scrip
     return true;
 }
 
+bool ParseScript(const std::string& file, const std::string& text, Script& script,
+                 ScriptError& error) {
+    const bool parsed = ParseLines(file, text, script, error);
+    return CheckRecordingComplete(text, script, parsed, error);
+}
+
 bool RunScript(const Script& script, ScriptContext& context, ScriptError& error) {
     for (const ScriptLine& line : script.lines) {
         try {
-            line.command->handler(context, line);
+            RunScriptLine(context, line);
         } catch (const ScriptFailure& failure) {
             error = ScriptError{script.file, line.number, failure.expected, failure.found};
             return false;

@@ -226,24 +226,25 @@ void StandinSceneDriver::MoveCursor(XPoint at) { scene::MoveCursor(at); }
 
 void StandinSceneDriver::Press() {
     scene::Press();
-    scene::StepFrame();
+    StepFrames(1);
 }
 
 void StandinSceneDriver::Release() {
     scene::Release();
-    scene::StepFrame();
+    StepFrames(1);
 }
 
+// A click as the user makes one: a press and a release where the cursor is.
 void StandinSceneDriver::Click() {
-    if (!g_ShlGlobals) Fail("a shell state to click in", "none");
-    if (g_ShlGlobals->m_clickFlag) Fail("the button up for a click", "it is held down");
-    g_ShlGlobals->m_clickFlag = 1;
-    scene::StepFrame();
-    g_ShlGlobals->m_clickFlag = 0;
-    scene::StepFrame();
+    if (scene::IsButtonDown()) Fail("the button up for a click", "it is held down");
+    Press();
+    Release();
 }
 
-void StandinSceneDriver::StepFrames(int frames) { scene::StepFrames(frames); }
+void StandinSceneDriver::StepFrames(int frames) {
+    scene::StepFrames(frames);
+    m_frames += frames;
+}
 
 void StandinSceneDriver::Shelve(int instanceId) { scene::Shelve(Sprite(instanceId)); }
 
@@ -263,18 +264,41 @@ void StandinSceneDriver::DeleteSprite(int instanceId) {
     scene::RemoveDeleted(); // what its destructor marked, a tree its ornaments
 }
 
-void StandinSceneDriver::SaveScene(const std::string& path, const SpriteLabels& labels) {
+namespace {
+
+// The scene as SaveScene writes it, with its instance data, after closing it with the teardown
+// flag set, which is what makes every tree write its records. A scene that cannot be saved
+// comes back as it was and the failure says why.
+SavedScene CloseForSaving(const SpriteLabels& labels, const std::string& where) {
     SavedScene saved = CaptureScene(labels);
     const std::string unsaveable = SceneNameProblem(saved);
     if (!unsaveable.empty()) Fail("a scene whose names can be saved", unsaveable);
-    // Closing with the teardown flag set is what makes every tree write its records.
     scene::Close();
-    std::string error = DataFileProblem(g_DataFile);
-    if (error.empty()) {
-        saved.hasInstanceData = true;
-        saved.instanceData = EncodeDataFile(g_DataFile);
-        error = WriteSceneFile(path, saved);
+    const std::string error = DataFileProblem(g_DataFile);
+    if (!error.empty()) {
+        PlaceSavedSprites(saved, PrepareSavedSprites(saved));
+        Fail("the scene saved to " + where, error + "; the scene is still open");
     }
+    saved.hasInstanceData = true;
+    saved.instanceData = EncodeDataFile(g_DataFile);
+    return saved;
+}
+
+// Opens `saved` (read from `name`) in place of the scene now open; see OpenScene.
+SpriteLabels OpenSaved(const SavedScene& saved, const std::string& name) {
+    CDataFile store;
+    ReadInstanceData(name, saved, store);
+    std::vector<AlpoSprite*> made = PrepareSavedSprites(saved);
+    scene::Close();
+    ReadInstanceData(name, saved, g_DataFile);
+    return PlaceSavedSprites(saved, std::move(made));
+}
+
+} // namespace
+
+void StandinSceneDriver::SaveScene(const std::string& path, const SpriteLabels& labels) {
+    SavedScene saved = CloseForSaving(labels, Quoted(path));
+    const std::string error = WriteSceneFile(path, saved);
     if (!error.empty()) {
         // Nothing on disk changed; the scene comes back from what was to be saved, so that it
         // can be saved elsewhere.
@@ -284,17 +308,21 @@ void StandinSceneDriver::SaveScene(const std::string& path, const SpriteLabels& 
     RemoveSupersededDataFile(path);
 }
 
+std::string StandinSceneDriver::KeepScene(const SpriteLabels& labels) {
+    return FormatSceneFile(CloseForSaving(labels, "memory"));
+}
+
+SpriteLabels StandinSceneDriver::OpenKeptScene(const std::string& text, const std::string& name) {
+    SavedScene saved;
+    SceneFileError damage;
+    if (!ParseSceneFile(text, saved, damage))
+        Fail(damage.expected + " (" + name + " line " + std::to_string(damage.line) + ")", damage.found);
+    return OpenSaved(saved, name);
+}
+
 void StandinSceneDriver::CloseScene() { scene::Close(); }
 
-SpriteLabels StandinSceneDriver::OpenScene(const std::string& path) {
-    const SavedScene saved = ReadScene(path);
-    CDataFile store;
-    ReadInstanceData(path, saved, store);
-    std::vector<AlpoSprite*> made = PrepareSavedSprites(saved);
-    scene::Close();
-    ReadInstanceData(path, saved, g_DataFile);
-    return PlaceSavedSprites(saved, std::move(made));
-}
+SpriteLabels StandinSceneDriver::OpenScene(const std::string& path) { return OpenSaved(ReadScene(path), path); }
 
 Canvas DrawShownScene(RenderCount& count) {
     std::vector<RenderSprite> list;
@@ -350,6 +378,7 @@ std::vector<SpriteFacts> StandinSceneDriver::LiveSprites() {
         f.grabable = s->GetGrabable();
         f.shelved = s->m_shelved != 0;
         f.held = s->GetGrabbing() != nullptr;
+        f.saveable = s->GetSaveable();
         f.speed = s->GetSpeed();
         f.rect = s->GetDrawRect();
         if (auto* ornament = dynamic_cast<OrnamentToy*>(s)) {

@@ -32,11 +32,19 @@ public:
     void SaveScene(const std::string& path, const SpriteLabels& labels) override;
     void CloseScene() override;
     SpriteLabels OpenScene(const std::string& path) override;
+    // The same two in memory: the scene saved as SaveScene saves it (the same text, the same
+    // closing) but kept, and opened again from that text; `name` stands for a file in messages.
+    std::string KeepScene(const SpriteLabels& labels);
+    SpriteLabels OpenKeptScene(const std::string& text, const std::string& name);
     void Render(const std::string& pngPath) override;
     std::vector<SpriteFacts> LiveSprites() override;
     std::string ShownArea() override;
     std::vector<ClipFact> ClipsPlayed() override;
     int StoredRecordCount(int treeId) override;
+    long FramesRun() override { return m_frames; }
+
+private:
+    long m_frames = 0;
 };
 
 // Height of the shelf band drawn below the shown area.

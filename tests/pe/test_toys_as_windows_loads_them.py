@@ -166,7 +166,9 @@ class ToysAsWindowsLoadsThem(unittest.TestCase):
                 spans.append((base, base + header.SizeOfImage, name))
         spans.sort()
         for (_, end, first), (start, _, second) in zip(spans, spans[1:]):
-            self.assertLessEqual(end, start, "%s and %s ask for overlapping places" % (first, second))
+            self.assertLessEqual(end, start, "%s and %s ask for overlapping places (each base comes "
+                                 "from the toy's name, cmake/YwToy.cmake: renaming one of them "
+                                 "moves it)" % (first, second))
 
 
 if __name__ == "__main__":

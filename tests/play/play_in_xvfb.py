@@ -2,22 +2,30 @@
 """Plays with the window by hand, under a virtual X display, and checks that the recorded play
 replays to the very same picture.
 
-    play_in_xvfb.py --host dist/Wumple.exe --toys dist [--screenshot OUT.png] [--folder DIR]
+    play_in_xvfb.py --host dist/Wumple.exe --toys dist [--extra-toys] [--screenshot OUT.png] [--folder DIR]
 
-In a folder of its own (Wumple.exe beside a toys/ folder holding every .toy of --toys), with a
-fresh Wine prefix, it starts Xvfb and "Wumple.exe --play play.saved --record play.scene", and
-drives the window with real X mouse and key events (xdotool):
+In a folder of its own (Wumple.exe beside a toys/ folder holding every .toy of --toys, and with
+--extra-toys two more ornament toys, copies under other names, as a toy maker's own would be),
+with a fresh Wine prefix, it starts Xvfb and "Wumple.exe --play play.saved --record
+play.scene", finds the toy box's icons by name in the window's output, and drives the window
+with real X mouse and key events (xdotool):
   1. the tree dragged out of the toy box onto the floor;
   2. a bauble dragged out of the toy box onto the branches (it hangs);
-  3. another dropped overlapping it (it bounces off), and a star hung beside;
-  4. a click on the tree (anchored; the window's log says so, as its status line does);
+  3. another let go of with the cursor right over the hung one (it bounces off), and a star
+     hung beside;
+  4. a click on the tree (anchored, once: the window's log says so, as its status line does),
+     a second (freed) and a third (anchored);
   5. the hung bauble dragged off the branches (released);
   6. Ctrl+S (saved and opened again), P (the frames pause), a screenshot (ImageMagick's
      import), Ctrl+R (the play saved as a script).
 Then, in a fresh process in another folder, "Wumple.exe --script" replays the recorded script
-with a "render" line added, and the play area of the screenshot must equal the rendered
-picture pixel for pixel. Last, a fresh process opens the saved scene and finds the ornaments
-the play left on the tree. --screenshot keeps the picture of the whole window.
+(which must say it is complete) with a "render" line added, and the play area of the
+screenshot must equal the rendered picture pixel for pixel. A fresh process opens the saved
+scene and finds the ornaments the play left on the tree. Last, a second play starts from the
+saved scene, frees the tree with a click and saves over the scene it began from; its
+recording, moved with the copy of that scene it keeps beside it into a folder without the
+saved scene, replays there. No "ALSA" line may reach the output. --screenshot keeps the
+picture of the whole window.
 """
 import argparse
 import glob
@@ -30,14 +38,22 @@ import tempfile
 import time
 
 AREA = (800, 600)
-BAND_TOP = 600
-SLOT = 88          # the toy box's square slots, right to left from the band's right edge
-SLOT_GAP = 6
+# Extra ornament toys, as a toy maker's own: copies of the samples under other names, which
+# sort before and between them, so that the toy box's order is not the samples' own.
+EXTRA_TOYS = {"Aardvark.toy": "Star.toy", "Candycane.toy": "Bauble.toy"}
 
 
-def slot_centre(index):
-    right = AREA[0] - SLOT_GAP - index * (SLOT + SLOT_GAP)
-    return right - SLOT // 2, BAND_TOP + SLOT_GAP + SLOT // 2
+def toy_box(log_path):
+    """The icons the window lists: {(name, module path): centre}."""
+    with open(log_path, errors="replace") as f:
+        found = re.findall(r"^toy box: (.+), object (\d+) of (\S+), at (-?\d+) (-?\d+) \((\d+) x (\d+)\)", f.read(), re.M)
+    return {(name, path): (int(x) + int(w) // 2, int(y) + int(h) // 3) for name, _, path, x, y, w, h in found}
+
+
+def icon(box, name, path):
+    if (name, path) not in box:
+        sys.exit("expected the toy box to list %s of %s, found %s" % (name, path, sorted(box)))
+    return box[(name, path)]
 
 
 class Display:
@@ -66,27 +82,32 @@ def free_display():
     sys.exit("no free X display number")
 
 
-def lay_out(folder, host, toys):
+def lay_out(folder, host, toys, extra):
     os.makedirs(os.path.join(folder, "toys"))
     shutil.copy(host, os.path.join(folder, "Wumple.exe"))
     for toy in sorted(glob.glob(os.path.join(toys, "*.toy"))):
         shutil.copy(toy, os.path.join(folder, "toys"))
+    for name, sample in (EXTRA_TOYS.items() if extra else ()):
+        shutil.copy(os.path.join(toys, sample), os.path.join(folder, "toys", name))
 
 
 def wine_environment(prefix, display_env):
-    env = dict(display_env, WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=")
+    # Without a sound device, Wine is given no sound driver, as scripts/wine-prefix.sh does: its
+    # ALSA driver would print a dozen complaints and find nothing anyway.
+    overrides = "mscoree,mshtml=" + ("" if os.path.isdir("/dev/snd") else ";winealsa.drv,winepulse.drv=d")
+    env = dict(display_env, WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all", WINEDLLOVERRIDES=overrides)
     return env
 
 
-def wait_for(path, pattern, seconds, what):
+def wait_for(path, pattern, seconds, what, count=1):
+    """Waits until `pattern` is found `count` times in the log; the last match."""
     deadline = time.time() + seconds
     while time.time() < deadline:
         if os.path.exists(path):
             with open(path, errors="replace") as f:
-                found = re.search(pattern, f.read())
-            if found:
-                return found
+                found = list(re.finditer(pattern, f.read()))
+            if len(found) >= count:
+                return found[-1]
         time.sleep(0.2)
     with open(path, errors="replace") as f:
         log = f.read()
@@ -123,6 +144,24 @@ class Window:
         time.sleep(0.5)
 
 
+def count(path, pattern):
+    with open(path, errors="replace") as f:
+        return len(re.findall(pattern, f.read()))
+
+
+def expect_count(path, pattern, wanted, what):
+    found = count(path, pattern)
+    if found != wanted:
+        sys.exit("expected %s: %d lines matching %r in the log, found %d" % (what, wanted, pattern, found))
+
+
+def start_window(folder, env, log_path, arguments):
+    with open(log_path, "w") as log:
+        window = subprocess.Popen(["wine", "Wumple.exe"] + arguments, cwd=folder, env=env,
+                                  stdout=log, stderr=subprocess.STDOUT)
+    return window
+
+
 def raw_pixels(png, crop):
     return subprocess.run(["convert", png, "-crop", crop, "+repage", "-depth", "8", "rgb:-"],
                           capture_output=True, check=True).stdout
@@ -134,40 +173,52 @@ def main():
     parser.add_argument("--toys", required=True)
     parser.add_argument("--screenshot")
     parser.add_argument("--folder")
+    parser.add_argument("--extra-toys", action="store_true", help="two more ornament toys in the toy box")
     args = parser.parse_args()
 
     work = args.folder or tempfile.mkdtemp(prefix="yw-play.")
-    play, replay = os.path.join(work, "play"), os.path.join(work, "replay")
-    for folder in (play, replay):
-        lay_out(folder, args.host, args.toys)
+    play, replay, moved = (os.path.join(work, name) for name in ("play", "replay", "moved"))
+    for folder in (play, replay, moved):
+        lay_out(folder, args.host, args.toys, args.extra_toys)
     display = Display(free_display())
     env = wine_environment(os.path.join(work, "prefix"), display.env)
     log_path = os.path.join(work, "window.log")
     failed = True
     try:
-        with open(log_path, "w") as log:
-            window = subprocess.Popen(["wine", "Wumple.exe", "--play", "play.saved", "--record", "play.scene"],
-                                      cwd=play, env=env, stdout=log, stderr=subprocess.STDOUT)
+        window = start_window(play, env, log_path, ["--play", "play.saved", "--record", "play.scene"])
         found = wait_for(log_path, r"client area at (-?\d+) (-?\d+)", 120, "the window")
         w = Window(display, (int(found.group(1)), int(found.group(2))))
+        box = toy_box(log_path)
         time.sleep(1)
 
-        bauble_box, star_box, tree_box = slot_centre(0), slot_centre(1), slot_centre(2)  # toys/ in name order
+        tree_box = icon(box, "Yulewood", "toys/Yulewood.toy")
+        bauble_box = icon(box, "Bauble", "toys/Bauble.toy")
+        star_box = icon(box, "Star", "toys/Star.toy")
         w.drag(tree_box, (400, 348))                               # the tree, centred there: at (240, 116)
         wait_for(log_path, r"added Yulewood #\d+", 10, "the tree out of the toy box")
         w.drag(bauble_box, (400, 260))                             # onto the branches
         wait_for(log_path, r"hung Bauble #\d+ on Yulewood #\d+", 10, "the bauble hung")
-        w.drag(bauble_box, (420, 270))                             # overlapping the hung one, the cursor beside it
+        w.drag(bauble_box, (404, 262))                             # let go of right over the hung one
         wait_for(log_path, r"bounced Bauble #\d+ off a hung ornament", 10, "the second bauble bounced")
         w.drag(star_box, (350, 380))                               # a star on the branches too
         wait_for(log_path, r"hung Star #\d+ on Yulewood #\d+", 10, "the star hung")
+        anchored, freed = r"anchored Yulewood #\d+", r"freed Yulewood #\d+"
         w.click(330, 450)                                          # on the lower branches
-        wait_for(log_path, r"anchored Yulewood #\d+", 10, "the tree anchored")
+        wait_for(log_path, anchored, 10, "the tree anchored")
+        time.sleep(0.5)
+        expect_count(log_path, freed, 0, "one click, one change")
+        w.click(330, 450)
+        wait_for(log_path, freed, 10, "the tree freed by a second click")
+        w.click(330, 450)
+        wait_for(log_path, anchored, 10, "the tree anchored by a third click", count=2)
+        time.sleep(0.5)
+        expect_count(log_path, anchored, 2, "three clicks, three changes")
+        expect_count(log_path, freed, 1, "three clicks, three changes")
         w.drag((400, 260), (120, 400))                             # the hung bauble off the branches
         wait_for(log_path, r"released Bauble #\d+", 10, "the bauble released")
         time.sleep(1)
         w.key("ctrl+s")
-        wait_for(log_path, r"restored \d+ ornaments? on Yulewood", 20, "the saved scene opened again")
+        wait_for(log_path, r"saved play.saved", 20, "the scene saved")
         time.sleep(1)
         w.key("p")
         time.sleep(1.5)
@@ -181,6 +232,8 @@ def main():
 
         with open(os.path.join(play, "play.scene")) as f:
             recording = f.read()
+        if not re.search(r"^recording complete \d+$", recording, re.M) or re.search(r"^click$", recording, re.M):
+            sys.exit("expected a complete recording with no click line of its own, found:\n" + recording)
         with open(os.path.join(replay, "play.scene"), "w") as f:
             f.write(recording + "render replay.png\n")
         subprocess.run(["wine", "Wumple.exe", "--script", "play.scene"], cwd=replay, env=env, check=True)
@@ -201,6 +254,31 @@ def main():
         if args.screenshot:
             subprocess.run(["convert", shot, "-crop", "800x722+%d+%d" % w.origin, "+repage", args.screenshot], check=True)
             print("kept the window's picture in " + args.screenshot)
+
+        # A play that begins from the saved scene and saves over it: its recording keeps what it began from.
+        second_log = os.path.join(work, "second.log")
+        window = start_window(play, env, second_log, ["--play", "play.saved", "--record", "second.scene"])
+        found = wait_for(second_log, r"client area at (-?\d+) (-?\d+)", 120, "the window again")
+        w = Window(display, (int(found.group(1)), int(found.group(2))))
+        time.sleep(1)
+        w.click(330, 450)
+        wait_for(second_log, freed, 10, "the reopened tree freed")
+        w.key("ctrl+s")
+        wait_for(second_log, r"saved play.saved", 20, "the scene saved over")
+        w.key("ctrl+r")
+        wait_for(second_log, r"recorded the play in second.scene", 10, "the second recording")
+        window.terminate()
+        subprocess.run(["wineserver", "-k"], env=env)
+        window.wait()
+        for name in os.listdir(play):
+            if name.startswith("second.scene"):
+                shutil.copy(os.path.join(play, name), moved)
+        subprocess.run(["wine", "Wumple.exe", "--script", "second.scene"], cwd=moved, env=env, check=True)
+        print("the second recording replays where the scene it began from is not: " +
+              ", ".join(sorted(n for n in os.listdir(moved) if n.startswith("second"))))
+        for path in (log_path, second_log):
+            expect_count(path, r"ALSA", 0, "no sound-library noise on the output")
+            expect_count(path, r"has no key code", 0, "every key of the command table mapped")
         failed = False
     finally:
         if failed:

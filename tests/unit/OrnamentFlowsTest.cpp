@@ -289,8 +289,10 @@ TEST_F(OrnamentFlowsTest, AClickAnchorsTheTreeAndAnotherFreesIt)
     scene::Press();
     scene::StepFrame();
     EXPECT_EQ(AlpoSprite::GetUserGrab(), nullptr);
-    EXPECT_FALSE(tree->m_anchored) << "the press raised the click flag: it freed the tree";
+    EXPECT_TRUE(tree->m_anchored) << "a press is no click";
     scene::Release();
+    scene::StepFrame();
+    EXPECT_FALSE(tree->m_anchored) << "the release ends a click: it freed the tree";
 }
 
 } // namespace

@@ -3,6 +3,11 @@
 // into the native build and a plain toy of the test's own for what takes no drop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +15,7 @@
 #include "PlaySession.h"
 #include "Scene.h"
 #include "StandinSceneDriver.h"
+#include "ScratchPath.h"
 #include "StandinTest.h"
 
 namespace {
@@ -29,8 +35,31 @@ protected:
         std::istringstream in(session.Recording());
         std::string line;
         while (std::getline(in, line) && line.rfind("# What", 0) != 0)
-            if (line[0] != '#') lines.push_back(line);
+            if (line[0] != '#' && line != "recording") lines.push_back(line);
         return lines;
+    }
+
+    // Runs `text` as a script in a fresh scene; "" when every line ran, else the error.
+    static std::string Replay(const std::string& text) {
+        scene::Close();
+        Script script;
+        ScriptError error;
+        if (!ParseScript("play.scene", text, script, error)) return error.Message();
+        StandinSceneDriver fresh;
+        ScriptContext context{fresh, {}, {0, 0}};
+        return RunScript(script, context, error) ? "" : error.Message();
+    }
+
+    // A bauble dragged out of the toy box onto the floor, and left there a while.
+    static void PlayABauble(PlaySession& session) {
+        const ToyBoxEntry bauble = session.ToyBox()[0];
+        session.ButtonDown(XPoint{bauble.slot.left + 10, bauble.slot.top + 10});
+        for (int i = 1; i <= 5; ++i) {
+            session.MouseMove(XPoint{100 + 20 * i, 400});
+            session.Frame();
+        }
+        session.ButtonUp(XPoint{200, 400});
+        for (int i = 0; i < 40; ++i) session.Frame(); // it falls to the floor
     }
 
     StandinSceneDriver driver;
@@ -78,8 +107,7 @@ TEST_F(PlaySessionTest, MouseActionsBecomeScriptLines) {
         "release",
         "press",
         "cursor 301 302",
-        "release",
-        "click",
+        "release", // a click: the release ends a press that did not drag
     };
     EXPECT_EQ(Played(session), expected);
 }
@@ -140,6 +168,117 @@ TEST_F(PlaySessionTest, AFailingLineIsNotKeptAndTheStatusSaysWhy) {
     EXPECT_NE(session.Status().find("could not open /nonexistent/scene.saved"), std::string::npos) << session.Status();
     EXPECT_FALSE(session.Run("fly away"));
     EXPECT_TRUE(Played(session).empty());
+}
+
+TEST_F(PlaySessionTest, EveryActionIsSaidOnTheStatusLineAndTheLog) {
+    std::ostringstream log;
+    PlaySession session(driver, Box(), &log);
+    ASSERT_TRUE(session.Run("create gold toys/Star.toy 0 at 100 100"));
+    session.Frame();
+    const XPoint on{105, 105};
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::string said;
+    } rows[] = {
+        {"wheel", [&] { session.Wheel(on, 2); }, "Star #1: variant values 2 0"},
+        {"right click", [&] { session.RightClick(on); }, "Star #1: variant values 2 1"},
+        {"the other area", [&] { session.ShowOtherArea(); }, "showing Limbo"},
+        {"and back", [&] { session.ShowOtherArea(); }, "showing Play"},
+        {"shelved", [&] { session.MouseMove(on); session.ShelveUnderCursor(); }, "put Star #1 on the shelf"},
+        {"nothing to shelve", [&] { session.ShelveUnderCursor(); }, "nothing under the cursor to put on the shelf"},
+        {"taken out", [&] { session.Run("takeout #1 at 100 100"); }, "took Star #1 off the shelf"},
+        {"deleted", [&] { session.Frame(); session.DeleteUnderCursor(); }, "deleted Star #1"},
+        {"the window's own", [&] { session.Say("guides on"); }, "guides on"},
+    };
+    for (const auto& row : rows) {
+        row.act();
+        EXPECT_EQ(session.Status(), row.said) << row.name;
+        EXPECT_NE(log.str().find(": " + row.said + "\n"), std::string::npos) << row.name << "\n" << log.str();
+    }
+    // Over a toy-box icon the status line names it, and the log does not hear of a look.
+    const ToyBoxEntry star = session.ToyBox()[1];
+    const std::size_t logged = log.str().size();
+    session.MouseMove(XPoint{star.slot.left + 3, star.slot.top + 3});
+    EXPECT_EQ(session.Status(), "toy box: Star, object 0 of toys/Star.toy (drag it out to make one)");
+    EXPECT_EQ(log.str().size(), logged);
+}
+
+TEST_F(PlaySessionTest, SavingSaysWhatWasSavedWhatWasNotAndWhatFailed) {
+    std::ostringstream log;
+    PlaySession session(driver, Box(), &log);
+    EXPECT_FALSE(session.HasUnsavedChanges());
+    ASSERT_TRUE(session.Run("create fir toys/Yulewood.toy 0 at 240 116"));
+    ASSERT_TRUE(session.Run("create red toys/Bauble.toy 0 at 20 549"));
+    EXPECT_TRUE(session.HasUnsavedChanges());
+    // Hung, then pulled off again: a released ornament is not saveable.
+    for (const char* line : {"cursor 30 559", "press", "drag 370 286 10", "release", "wait 3", "press",
+                             "drag 60 540 10", "release", "wait 30"})
+        ASSERT_TRUE(session.Run(line)) << line << ": " << session.Status();
+
+    const std::string path = ScratchPath(".saved");
+    ASSERT_TRUE(session.SaveTo(path));
+    EXPECT_EQ(session.Status(), "saved " + path + "; not saved: the released Bauble #2 on the floor is not saveable");
+    EXPECT_FALSE(session.HasUnsavedChanges());
+    EXPECT_NE(log.str().find("saved " + path), std::string::npos) << log.str();
+
+    const std::string nowhere = ScratchPath("/no-such-folder/x.saved");
+    EXPECT_FALSE(session.SaveTo(nowhere));
+    EXPECT_EQ(session.Status().rfind("could not save " + nowhere, 0), 0u) << session.Status();
+    EXPECT_NE(log.str().find("could not save " + nowhere), std::string::npos) << log.str();
+    EXPECT_EQ(driver.LiveSprites().size(), 1u) << "the scene is still open";
+    std::filesystem::remove(path);
+}
+
+TEST_F(PlaySessionTest, ARecordingEndsWithItsLineCountAndNamesEveryToy) {
+    PlaySession session(driver, Box(), nullptr);
+    PlayABauble(session);
+    const std::string recording = session.Recording();
+    EXPECT_EQ(Replay(recording), "") << recording;
+
+    // Its last line counts the lines before it.
+    const std::size_t end = recording.rfind("recording complete ");
+    ASSERT_NE(end, std::string::npos);
+    const long before = std::count(recording.begin(), recording.begin() + static_cast<long>(end), '\n');
+    EXPECT_EQ(recording.substr(end), "recording complete " + std::to_string(before) + "\n");
+
+    const int lines = static_cast<int>(before) + 1;
+    const struct {
+        const char* name;
+        std::string text;
+        std::string error;
+    } damaged[] = {
+        {"cut after a line", recording.substr(0, end), ":" + std::to_string(lines - 1) + ": expected \"recording complete N\" at the end of the recording, found none: the recording ends early, at line " + std::to_string(lines - 1)},
+        {"cut in its last line", recording.substr(0, end + 12), ":" + std::to_string(lines) + ": expected \"recording complete N\" at the end of the recording, found none: the recording ends early, at line " + std::to_string(lines)},
+        {"the bauble swapped for a star",
+         std::regex_replace(recording, std::regex("toys/Bauble.toy"), "toys/Star.toy", std::regex_constants::format_first_only),
+         "expected \"#1\" made from object 0 of \"toys/Bauble.toy\", found object 0 of \"toys/Star.toy\""},
+    };
+    for (const auto& row : damaged) {
+        const std::string error = Replay(row.text);
+        EXPECT_NE(error.find(row.error), std::string::npos) << row.name << ": " << error;
+    }
+}
+
+TEST_F(PlaySessionTest, ARecordingKeepsTheSceneItOpenedWhateverIsSavedOverIt) {
+    const std::string saved = ScratchPath(".saved");
+    const std::string record = ScratchPath(".scene");
+    {
+        PlaySession first(driver, Box(), nullptr);
+        ASSERT_TRUE(first.Run("create red toys/Bauble.toy 0 at 300 549"));
+        ASSERT_TRUE(first.SaveTo(saved));
+    }
+    scene::Close();
+    PlaySession session(driver, Box(), nullptr);
+    session.SetRecordPath(record);
+    ASSERT_TRUE(session.OpenFrom(saved)) << session.Status();
+    EXPECT_EQ(session.Status().rfind("opened " + saved, 0), 0u) << session.Status();
+    PlayABauble(session);
+    ASSERT_TRUE(session.SaveTo(saved)) << session.Status(); // over the scene it began from
+    const std::string recording = session.Recording();
+    EXPECT_NE(recording.find("open " + record + ".opened-1.saved\n"), std::string::npos) << recording;
+    EXPECT_EQ(Replay(recording), "") << recording;
+    for (const std::string& file : {saved, record + ".opened-1.saved"}) std::filesystem::remove(file);
 }
 
 TEST_F(PlaySessionTest, TheRecordingReplaysToTheSameSceneWithItsChecks) {

@@ -92,13 +92,24 @@ struct ParseErrorCase {
 const ParseErrorCase kParseErrors[] = {
     {"unknown command", "wait 1\n\nfly 3 4\n", 3,
      "expected a command (load, create, cursor, press, release, click, drag, wait, shelf, takeout, show, "
-     "variant, delete, save, close, open, render, note), found \"fly\""},
+     "variant, delete, save, close, open, render, note, recording), found \"fly\""},
     {"unknown fact", "expect colour fir red\n", 1,
-     "expected a fact to expect (hung, stored, place, ornament, hanging, free, anchored, held, "
+     "expected a fact to expect (hung, stored, place, toy, ornament, hanging, free, anchored, held, "
      "area, sprites, sound), found \"colour\""},
     {"expect alone", "expect\n", 1,
-     "expected a fact to expect (hung, stored, place, ornament, hanging, free, anchored, held, "
+     "expected a fact to expect (hung, stored, place, toy, ornament, hanging, free, anchored, held, "
      "area, sprites, sound), found the end of the line"},
+    // A recording must say that it is whole.
+    {"a recording cut after a line", "recording\nwait 3\nexpect sprites 0\n", 3,
+     "expected \"recording complete N\" at the end of the recording, found none: the recording ends early, at line 3"},
+    {"a recording cut in a line", "recording\nwait 3\nexpect spri", 3,
+     "expected \"recording complete N\" at the end of the recording, found none: the recording ends early, at line 3"},
+    {"a recording cut in its last line", "recording\nwait 3\nrecording complete", 3,
+     "expected \"recording complete N\" at the end of the recording, found none: the recording ends early, at line 3"},
+    {"a recording with a line taken out", "# made by hand\nrecording\nwait 3\nrecording complete 4\n", 4,
+     "expected 4 lines before the end of the recording, found 3: lines were added or taken out"},
+    {"a recording begun twice", "recording\nrecording\nrecording complete 2\n", 2,
+     "expected \"recording\" only as the first command, found it here"},
     {"word for integer", "cursor 10 ten\n", 1, "expected an integer for Y, found \"ten\""},
     {"integer with tail", "wait 12x\n", 1, "expected an integer for FRAMES, found \"12x\""},
     {"integer too large", "wait 99999999999\n", 1, "expected an integer for FRAMES, found \"99999999999\""},
@@ -121,6 +132,15 @@ TEST(SceneScriptParse, RefusesBadLinesWithFileLineExpectedFound) {
         ScriptError error;
         EXPECT_FALSE(ParseScript("s.scene", c.script, script, error)) << c.name;
         EXPECT_EQ(error.Message(), "s.scene:" + std::to_string(c.line) + ": " + c.message) << c.name;
+    }
+}
+
+TEST(SceneScriptParse, AWholeRecordingIsTakenWithLinesOfOnesOwnAfterIt) {
+    const std::string recording = "# played by hand\nrecording\nwait 3\n\nrecording complete 4\n";
+    for (const std::string& text : {recording, recording + "render after.png\n", recording + "# a note\n"}) {
+        Script script;
+        ScriptError error;
+        EXPECT_TRUE(ParseScript("s.scene", text, script, error)) << text << error.Message();
     }
 }
 
@@ -192,6 +212,8 @@ TEST(SceneScriptParse, EveryLineTheHelpShowsIsTaken) {
         for (size_t v = 0; v < variants; ++v) {
             std::string line = c->name;
             for (const auto& words : choices) line += " " + words[std::min(v, words.size() - 1)];
+            // The ends of a recording are taken only together.
+            if (std::string(c->name).rfind("recording", 0) == 0) line = "recording\nrecording complete 1";
             Script script;
             ScriptError error;
             EXPECT_TRUE(ParseScript("s.scene", line + "\n", script, error)) << line << ": " << error.Message();

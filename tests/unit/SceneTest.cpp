@@ -128,19 +128,21 @@ TEST_F(SceneTest, SpritesMarkedForDeletionGoAtTheEndOfTheFrameWithThoseTheirDest
     EXPECT_TRUE(scene::Contains(survivor));
 }
 
-TEST_F(SceneTest, DropIsOfferedToTheFrontmostSpriteUnderThePointThenTheDroppedOneIsTold) {
+TEST_F(SceneTest, DropIsOfferedFrontToBackUntilOneTakesItThenTheDroppedOneIsTold) {
     struct Row {
         const char* name;
         XPoint at;
-        bool accepts;
+        bool frontAccepts;
+        bool backAccepts;
         int offeredToBack;
         int offeredToFront;
         bool taken;
     } rows[] = {
-        {"over both: the front one", {15, 15}, true, 0, 1, true},
-        {"over both, refused", {15, 15}, false, 0, 1, false},
-        {"over the back one only", {45, 15}, true, 1, 0, true},
-        {"over nothing", {300, 300}, true, 0, 0, false},
+        {"over both: the front one takes it", {15, 15}, true, true, 0, 1, true},
+        {"over both, the front one refuses: the back one", {15, 15}, false, true, 1, 1, true},
+        {"over both, both refuse", {15, 15}, false, false, 1, 1, false},
+        {"over the back one only", {45, 15}, true, true, 1, 0, true},
+        {"over nothing", {300, 300}, true, true, 0, 0, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -149,7 +151,8 @@ TEST_F(SceneTest, DropIsOfferedToTheFrontmostSpriteUnderThePointThenTheDroppedOn
         auto* back = new PlainToy(50, 30);
         auto* front = new PlainToy(30, 30);
         auto* dropped = new PlainToy(10, 10);
-        back->m_accepts = front->m_accepts = row.accepts;
+        back->m_accepts = row.backAccepts;
+        front->m_accepts = row.frontAccepts;
         scene::Add(back, scene::PlayArea(), {0, 0}, 1);
         scene::Add(front, scene::PlayArea(), {0, 0}, 2);
         scene::Add(dropped, scene::PlayArea(), {12, 12}, 3); // in front of both

@@ -50,7 +50,6 @@ TEST_F(StandinInputTest, APressPicksUpTheFrontmostGrabbableSpriteUnderTheCursor)
         front->SetGrabable(row.frontGrabable);
         scene::MoveCursor(row.cursor);
         scene::Press();
-        EXPECT_EQ(g_ShlGlobals->m_clickFlag, 1);
         scene::StepFrame();
 
         AlpoSprite* expected = row.pickedUp == 1 ? front : row.pickedUp == 2 ? back : nullptr;
@@ -62,7 +61,6 @@ TEST_F(StandinInputTest, APressPicksUpTheFrontmostGrabbableSpriteUnderTheCursor)
                       calls.end());
         }
         scene::Release();
-        EXPECT_EQ(g_ShlGlobals->m_clickFlag, 0);
         EXPECT_EQ(AlpoSprite::GetUserGrab(), nullptr);
         ResetScene();
     }
@@ -78,7 +76,44 @@ TEST_F(StandinInputTest, APressThatLandsOnNothingPicksNothingUpLater)
     scene::StepFrames(3);
     EXPECT_EQ(AlpoSprite::GetUserGrab(), nullptr);
     EXPECT_EQ(toy->GetGrabbing(), nullptr);
-    EXPECT_EQ(g_ShlGlobals->m_clickFlag, 1);
+    EXPECT_EQ(g_ShlGlobals->m_clickFlag, 0) << "a press held is no click";
+}
+
+TEST_F(StandinInputTest, TheClickFlagRisesForOnePassAtTheReleaseOfAPressThatDidNotDrag)
+{
+    struct Row {
+        const char* name;
+        std::vector<XPoint> moves; // where the cursor goes, from the press point, while held
+        int framesHeld;
+        bool click;
+    };
+    const Row rows[] = {
+        {"press and release at one point", {}, 0, true},
+        {"held a second", {}, 30, true},
+        {"wandered within the slop", {{3, -3}}, 2, true},
+        {"one pixel beyond it", {{4, 0}}, 2, false},
+        {"away and back", {{10, 0}, {0, 0}}, 2, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AddToy(XPoint{100, 100}); // picked up by the press, let go of by the release
+        const XPoint start{105, 105};
+        scene::MoveCursor(start);
+        scene::Press();
+        for (int frame = 0; frame <= row.framesHeld; ++frame) {
+            scene::StepFrame();
+            EXPECT_EQ(g_ShlGlobals->m_clickFlag, 0) << "held, frame " << frame;
+        }
+        for (XPoint move : row.moves) scene::MoveCursor(XPoint{start.x + move.x, start.y + move.y});
+        scene::Release();
+        EXPECT_EQ(AlpoSprite::GetUserGrab(), nullptr) << "the drop comes first";
+        EXPECT_EQ(g_ShlGlobals->m_clickFlag, row.click ? 1 : 0);
+        scene::StepFrame();
+        EXPECT_EQ(g_ShlGlobals->m_clickFlag, 0) << "for one click pass";
+        ResetScene();
+    }
+    scene::Release(); // with no press before it
+    EXPECT_EQ(g_ShlGlobals->m_clickFlag, 0);
 }
 
 TEST_F(StandinInputTest, AHeldSpriteFollowsTheCursorAndIsDroppedWhereItIsLetGo)

@@ -89,11 +89,14 @@ TEST_F(UserReactionsTest, APressPicksTheTreeUpOnlyOverItsOutline)
 
         EXPECT_EQ(AlpoSprite::GetUserGrab() == tree, row.pickedUp);
         EXPECT_EQ(tree->GetGrabbing() != nullptr, row.pickedUp);
-        // A press that picks the tree up is no anchoring click; one on an anchored tree is,
-        // and frees it.
-        EXPECT_FALSE(tree->m_anchored);
-        EXPECT_TRUE(tree->GetGrabable());
+        // A press is no click: it leaves the anchoring alone.
+        EXPECT_EQ(tree->m_anchored, row.anchored);
+        EXPECT_EQ(tree->GetGrabable(), !row.anchored);
+        // Its release where it began is: over the outline it frees an anchored tree and
+        // anchors a free one (the one it picked up, let go of again).
         scene::Release();
+        scene::StepFrame();
+        EXPECT_EQ(tree->m_anchored, row.anchored ? false : row.pickedUp);
         ResetScene();
     }
 }

@@ -6,6 +6,7 @@
 // a table with RegisterNativeModule under a path, with its exports and resources.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ToyExports.h"
@@ -28,7 +29,22 @@ ToyExportTable ModuleLibraryExports(ModuleLibrary* library);
 const ModuleResources* ModuleLibraryResources(const ModuleLibrary* library);
 void CloseModuleLibrary(ModuleLibrary* library);
 
+// The bytes of memory a module's image occupies, [begin, end): what a pointer into its code or
+// data lies within. Cross build: from the loaded image's own headers. Native build: empty, as the
+// module is part of the program.
+struct ModuleAddressRange {
+    uintptr_t begin = 0;
+    uintptr_t end = 0;
+    bool Contains(const void* p) const {
+        const auto at = reinterpret_cast<uintptr_t>(p);
+        return at >= begin && at < end;
+    }
+};
+ModuleAddressRange ModuleLibraryAddressRange(const ModuleLibrary* library);
+
 // Native build only. `exports` is copied; `resources` must outlive the registration.
 void RegisterNativeModule(const std::string& path, const ToyExportTable& exports,
                           const ModuleResources* resources);
 void UnregisterNativeModule(const std::string& path);
+// Registers the module registered under `path` again under `copy`; false when there is none.
+bool CopyNativeModuleRegistration(const std::string& path, const std::string& copy);

@@ -26,6 +26,14 @@ void RegisterNativeModule(const std::string& path, const ToyExportTable& exports
 
 void UnregisterNativeModule(const std::string& path) { Registry().erase(path); }
 
+bool CopyNativeModuleRegistration(const std::string& path, const std::string& copy) {
+    const auto found = Registry().find(path);
+    if (found == Registry().end()) return false;
+    const NativeModule module = found->second;
+    Registry()[copy] = module;
+    return true;
+}
+
 bool CheckModuleFile(const std::string&, std::string&) { return true; }
 
 ModuleLibrary* LoadCheckedModuleLibrary(const std::string& path, std::string& error) {
@@ -46,3 +54,5 @@ const ModuleResources* ModuleLibraryResources(const ModuleLibrary* library) {
 }
 
 void CloseModuleLibrary(ModuleLibrary* library) { delete library; }
+
+ModuleAddressRange ModuleLibraryAddressRange(const ModuleLibrary*) { return {}; }

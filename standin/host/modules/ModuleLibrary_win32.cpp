@@ -111,3 +111,14 @@ void CloseModuleLibrary(ModuleLibrary* library) {
     FreeLibrary(library->handle);
     delete library;
 }
+
+ModuleAddressRange ModuleLibraryAddressRange(const ModuleLibrary* library) {
+    if (!library) return {};
+    // The mapped image begins with its headers, as the loader checked them: the DOS header
+    // leads to the PE header, whose SizeOfImage is how much the image spans from its base.
+    const auto* image = reinterpret_cast<const uint8_t*>(library->handle);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(image + dos->e_lfanew);
+    const auto begin = reinterpret_cast<uintptr_t>(image);
+    return ModuleAddressRange{begin, begin + nt->OptionalHeader.SizeOfImage};
+}

@@ -17,6 +17,12 @@ std::map<std::string, std::unique_ptr<ToyModule>>& OpenModules()
     return *modules;
 }
 
+std::map<std::string, std::string>& ModuleFiles()
+{
+    static auto* files = new std::map<std::string, std::string>();
+    return *files;
+}
+
 std::string& LastError()
 {
     static std::string error;
@@ -31,12 +37,37 @@ ToyModule* LoadedToyModule(const std::string& path, std::string& error)
     const auto found = modules.find(path);
     if (found != modules.end())
         return found->second.get();
-    std::unique_ptr<ToyModule> module = ToyModule::Open(path, error);
+    std::unique_ptr<ToyModule> module = ToyModule::Open(path, ModuleFile(path), error);
     if (!module)
         return nullptr;
     ToyModule* opened = module.get();
     modules.emplace(path, std::move(module));
     return opened;
+}
+
+void SetModuleFile(const std::string& path, const std::string& file)
+{
+    if (file.empty() || file == path)
+        ModuleFiles().erase(path);
+    else
+        ModuleFiles()[path] = file;
+}
+
+const std::string& ModuleFile(const std::string& path)
+{
+    const auto found = ModuleFiles().find(path);
+    return found == ModuleFiles().end() ? path : found->second;
+}
+
+void CloseToyModule(const std::string& path)
+{
+    OpenModules().erase(path);
+}
+
+ToyModule* OpenToyModule(const std::string& path)
+{
+    const auto found = OpenModules().find(path);
+    return found == OpenModules().end() ? nullptr : found->second.get();
 }
 
 const std::string& LastModuleLoadError()

@@ -37,11 +37,13 @@ void CopyText(char* to, std::size_t size, const char* from) {
 }
 } // namespace
 
-std::unique_ptr<ToyModule> ToyModule::Open(const std::string& path, std::string& error) {
-    ModuleLibrary* library = OpenModuleLibrary(path, error);
+std::unique_ptr<ToyModule> ToyModule::Open(const std::string& path, const std::string& file,
+                                           std::string& error) {
+    ModuleLibrary* library = OpenModuleLibrary(file, error);
     if (!library) return nullptr;
     std::unique_ptr<ToyModule> module(new ToyModule);
     module->m_path = path;
+    module->m_file = file;
     module->m_library = library;
     module->m_exports = ModuleLibraryExports(library);
     if (const char* missing = FirstMissingExport(module->m_exports)) {
@@ -58,6 +60,8 @@ ToyModule::~ToyModule() {
     m_libraries.reset();
     CloseModuleLibrary(m_library);
 }
+
+ModuleAddressRange ToyModule::AddressRange() const { return ModuleLibraryAddressRange(m_library); }
 
 LoadInfo ToyModule::InfoFor(int32_t loadIndex, ELoadType type) {
     pfvector<LoadInfo> listed;

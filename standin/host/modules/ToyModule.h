@@ -9,20 +9,28 @@
 #include <string>
 
 #include "HostTypes.h"
+#include "ModuleLibrary.h"
 #include "ToyExports.h"
 
-struct ModuleLibrary;
 class XDownload;
 
 class ToyModule {
 public:
+    // The module known by `path`, loaded from `file` (usually the same; ModuleLoader.h).
     // Null, with `error` saying why, when the module cannot be opened or lacks an export.
-    static std::unique_ptr<ToyModule> Open(const std::string& path, std::string& error);
+    static std::unique_ptr<ToyModule> Open(const std::string& path, const std::string& file,
+                                           std::string& error);
+    static std::unique_ptr<ToyModule> Open(const std::string& path, std::string& error) {
+        return Open(path, path, error);
+    }
     ~ToyModule();
     ToyModule(const ToyModule&) = delete;
     ToyModule& operator=(const ToyModule&) = delete;
 
     const std::string& Path() const { return m_path; }
+    const std::string& File() const { return m_file; }
+    // Where the module's image lies in memory (ModuleLibrary.h); empty when it is linked in.
+    ModuleAddressRange AddressRange() const;
     const ToyExportTable& Exports() const { return m_exports; }
     XLibraryList* Libraries() const { return m_libraries.get(); }
 
@@ -40,6 +48,7 @@ private:
     ToyModule() = default;
 
     std::string m_path;
+    std::string m_file;
     ModuleLibrary* m_library = nullptr;
     ToyExportTable m_exports{};
     std::unique_ptr<XLibraryList> m_libraries;

@@ -153,6 +153,8 @@ void StepFrame() {
     AdvanceSceneClockOneFrame();
 }
 
+void AbandonFrame() { g_Oberon.m_scene->stageSnapshot.clear(); }
+
 void StepFrames(int count) {
     for (int i = 0; i < count; ++i) StepFrame();
 }
@@ -172,9 +174,20 @@ bool Drop(AlpoSprite* dropped, XPoint at) {
     if (!Contains(dropped)) return false;
     dropped->m_grabbedBy = nullptr;
     if (AlpoSprite::GetUserGrab() == dropped) SetUserGrab(nullptr);
+    // Every sprite under the drop point, front to back, is asked in turn until one takes it: a
+    // hung ornament refuses, so the tree behind it gets the drop. Listed first, since taking
+    // may change the list; one removed meanwhile is not asked.
+    std::vector<AlpoSprite*> under;
+    for (AlpoSprite* sprite : Live())
+        if (sprite != dropped && g_Oberon.m_curHost && sprite->m_host == g_Oberon.m_curHost &&
+            !sprite->GetShouldIBeDeleted() && sprite->GetDrawRect().Contains(at.x, at.y))
+            under.push_back(sprite);
     bool taken = false;
-    if (AlpoSprite* target = SpriteAt(g_Oberon.m_curHost, at, dropped))
+    for (AlpoSprite* target : under) {
+        if (!Contains(target) || !Contains(dropped)) continue;
         taken = target->AcceptDroppedSprite(dropped);
+        if (taken) break;
+    }
     if (Contains(dropped)) dropped->RunClicksDropped(nullptr, nullptr);
     return taken;
 }

@@ -13,8 +13,9 @@
 //     flag is set, and one frame's time on the scene's clock;
 //   - time: the scene's own millisecond clock (SceneClock.cpp), which toys read as their tick
 //     count and which moves only with the frame step, kFramesPerSecond frames a second;
-//   - drops: a dropped sprite is offered to the frontmost other sprite of the shown area whose
-//     rectangle holds the drop point (AcceptDroppedSprite), then gets RunClicksDropped;
+//   - drops: a dropped sprite is offered (AcceptDroppedSprite) to the other sprites of the
+//     shown area whose rectangles hold the drop point, front to back, until one takes it; then
+//     it gets RunClicksDropped;
 //   - the shelf (PutStuffInShelf, then the move to "Shelf") and taking out (RunClicksGrabbed,
 //     the move to the shown area, the new place);
 //   - closing: every sprite is destroyed while the shell's teardown flag is set.
@@ -63,6 +64,9 @@ AlpoSprite* SpriteAt(Host* area, XPoint point, const AlpoSprite* except = nullpt
 void StepFrame();
 void StepFrames(int count);
 void RemoveDeleted(); // the frame step's removal stage on its own
+// After a frame that was abandoned midway (a crash caught in a toy's code, CallGuard.h): forgets
+// what the frame step keeps between its stages, so that the next frame starts clean.
+void AbandonFrame();
 uint32_t SceneMilliseconds();      // the clock toys read (TestHooks.h sets it)
 void AdvanceSceneClockOneFrame();  // the frame step's last stage
 

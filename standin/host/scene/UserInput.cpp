@@ -12,7 +12,10 @@ namespace scene {
 namespace {
 
 XPoint g_cursor{0, 0};
+bool g_buttonDown = false;
 bool g_pressPending = false; // pressed, and no click pass has seen it yet
+XPoint g_pressPoint{0, 0};   // the cursor at the press
+bool g_dragged = false;      // the cursor went beyond kClickSlop of it since the press
 XPoint g_grabOffset{0, 0};   // cursor minus the held sprite's draw point
 
 void PublishCursor()
@@ -21,10 +24,16 @@ void PublishCursor()
         g_ShlGlobals->m_cursorPos = g_cursor;
 }
 
-void PublishButton(bool down)
+void PublishClick(bool clicked)
 {
     if (g_ShlGlobals != nullptr)
-        g_ShlGlobals->m_clickFlag = down ? 1 : 0;
+        g_ShlGlobals->m_clickFlag = clicked ? 1 : 0;
+}
+
+bool BeyondSlop(XPoint a, XPoint b)
+{
+    return a.x - b.x > kClickSlop || b.x - a.x > kClickSlop || a.y - b.y > kClickSlop ||
+           b.y - a.y > kClickSlop;
 }
 
 bool CanPickUp(AlpoSprite* sprite)
@@ -51,6 +60,8 @@ void MoveCursor(XPoint point)
 {
     g_cursor = point;
     PublishCursor();
+    if (g_buttonDown && BeyondSlop(g_cursor, g_pressPoint))
+        g_dragged = true;
     AlpoSprite* held = AlpoSprite::GetUserGrab();
     if (held == nullptr)
         return;
@@ -69,18 +80,24 @@ XPoint CursorPosition()
 void Press()
 {
     PublishCursor();
-    PublishButton(true);
+    g_buttonDown = true;
     g_pressPending = true;
+    g_pressPoint = g_cursor;
+    g_dragged = false;
 }
 
 void Release()
 {
     PublishCursor();
-    PublishButton(false);
+    const bool click = g_buttonDown && !g_dragged;
+    g_buttonDown = false;
     g_pressPending = false;
     AlpoSprite* held = AlpoSprite::GetUserGrab();
     if (held != nullptr)
         Drop(held, g_cursor);
+    // Raised after the drop, so that the click pass sees the hand empty, as after a real click.
+    if (click)
+        PublishClick(true);
 }
 
 void DragTo(XPoint point, int steps)
@@ -98,6 +115,12 @@ void DragTo(XPoint point, int steps)
 void EndClickPass()
 {
     g_pressPending = false;
+    PublishClick(false);
+}
+
+bool IsButtonDown()
+{
+    return g_buttonDown;
 }
 
 } // namespace scene
