@@ -32,7 +32,7 @@ def main():
             sys.exit("%s is missing: build the cross preset first" % path)
     prefix = tempfile.mkdtemp(prefix="yw-load-time.")
     env = dict(os.environ, WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all", DISPLAY="",
-               WINEDLLOVERRIDES="mscoree,mshtml=")
+               WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d")
     host = os.path.join(dist, "Wumple.exe")
     try:
         subprocess.run(["wine", host, "--help"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -148,6 +148,18 @@ def store(table, runs):
               None, None, "", None, "us")
 
 
+def scripts(table, runs):
+    # The time a line takes in a script of 16000 lines against one of 1000: a run linear in its
+    # length takes the same.
+    short, long = median_ns(runs, "ScriptCreates/lines:1000"), median_ns(runs, "ScriptCreates/lines:16000")
+    per_short = short / 1000 if short else None
+    per_long = long / 16000 if long else None
+    ratio = per_long / per_short if per_long and per_short else None
+    table.add("7 script", "a create line, in 16000 lines against in 1000", None if per_long is None else per_long / 1e3,
+              None if per_short is None else per_short / 1e3, ratio, "<= 1.5x", None if ratio is None else ratio <= 1.5,
+              "us")
+
+
 def read_json(table, target, path, producer):
     """The figures a script wrote, or None with a row saying that there are none."""
     if not path or not os.path.exists(path):
@@ -213,6 +225,7 @@ def main():
     frames(table, runs)
     allocations(table, runs)
     store(table, runs)
+    scripts(table, runs)
     encoder(table, options["--ima"])
     load_time(table, options["--load"])
     for name, run in sorted(runs.items()):

@@ -1,7 +1,8 @@
 # Sourced by the scripts that run our Windows programs under Wine (scripts/wumple.sh,
 # scripts/play.sh, tests/wine/run-in-wine.sh --keep-prefix): the one way a kept prefix is made.
 #   yw_wine_prefix WHO DIR
-# exports the environment of the 32-bit Wine prefix DIR (no Mono or Gecko installers) and makes
+# exports the environment of the 32-bit Wine prefix DIR (no Mono or Gecko installers, no crash
+# debugger: a program that crashes ends with its message and a status, never waits) and makes
 # DIR on its first use, logging to DIR.log. One maker at a time: a second caller waits for the
 # first one's prefix. WHO names the caller in its messages. Fails with status 2 when wineboot
 # does. The caller sets WINEDEBUG and DISPLAY, which wineboot sees too. On a machine without a
@@ -12,7 +13,7 @@ yw_wine_prefix() {
   local who=$1 dir=$2
   local sound=""
   [ -d /dev/snd ] || sound=";winealsa.drv,winepulse.drv=d"
-  export WINEPREFIX=$dir WINEARCH=win32 WINEDLLOVERRIDES="mscoree,mshtml=$sound"
+  export WINEPREFIX=$dir WINEARCH=win32 WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d$sound"
   [ -f "$dir/system.reg" ] && return 0
   mkdir -p "$(dirname "$dir")"
   (

@@ -1,6 +1,7 @@
 # The table of broken toys for "Wumple.exe --check" (cross build only): one module per fault,
 # made from brokentoys/BrokenToy.cpp, into ${CMAKE_BINARY_DIR}/brokentoys/, and the test that
-# checks each of them under Wine (brokentoys/test_check_broken.py). Included by
+# checks each of them under Wine, and the damaged files with toyinspect too
+# (brokentoys/test_check_broken.py). Included by
 # tests/CMakeLists.txt.
 set(broken_dir ${CMAKE_CURRENT_LIST_DIR}/brokentoys)
 set(broken_out ${CMAKE_BINARY_DIR}/brokentoys)
@@ -41,4 +42,5 @@ yw_add_test(wine NAME check_broken_toys
             COMMAND ${YW_PYTHON} ${broken_dir}/test_check_broken.py
                     --host ${YW_DIST_DIR}/Wumple.exe --toys ${broken_out}
                     --sample ${YW_DIST_DIR}/Bauble.toy --wine ${YW_RUN_IN_WINE}
+                    --toyinspect ${YW_TOOLS_DIR}/toyinspect
             TIMEOUT 600)

@@ -8,6 +8,7 @@ set(unit_sources
   unit/ClipSynthTest.cpp
   unit/DataFileTest.cpp
   unit/DataOrnamentTest.cpp
+  unit/FileReadTest.cpp
   unit/FileReplaceTest.cpp
   unit/FilmstripTest.cpp
   unit/HangingTest.cpp
@@ -29,6 +30,7 @@ set(unit_sources
   unit/OrnamentPersistenceTest.cpp
   unit/OrnamentToysTest.cpp
   unit/OrnamentVariantStoreTest.cpp
+  unit/PeFaultsTest.cpp
   unit/PlayCommandsTest.cpp
   unit/PlaySessionTest.cpp
   unit/PngPictureTest.cpp

@@ -21,7 +21,7 @@ std::string Point(XPoint p) { return std::to_string(p.x) + " " + std::to_string(
 std::string Id(int id) { return "#" + std::to_string(id); }
 
 // A file name as one word of a script line.
-std::string PathWord(const std::string& path) { return path; }
+std::string PathWord(const std::string& path) { return ScriptWord(path); }
 
 // The instance id of the sprite the user holds, 0 when none.
 int HeldSprite(const std::vector<SpriteFacts>& sprites) {

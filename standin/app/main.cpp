@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "CallGuard.h"
 #include "LineEnds.h"
 #include "LinkedToys.h"
 #include "LoadTime.h"
@@ -92,7 +93,7 @@ int Help(int, char**) {
 }
 
 int ScriptHelpText(int, char**) {
-    std::cout << "Scene script commands, one a line (# starts a comment):\n" << ScriptHelp();
+    std::cout << "Scene script commands, one a line:\n" << ScriptHelp() << "Words:\n" << ScriptSyntaxHelp();
     return 0;
 }
 
@@ -124,7 +125,8 @@ void PrintUsage(std::ostream& out) {
            "                   open the play window (also with no command): play with the toys of the\n"
            "                   toys folder beside the program by hand, save the scene, record the play\n"
            "                   as a scene script\n";
-    out << "Exit status: 0 done, 1 a check or a script line failed (the message says which), 2 bad arguments.\n";
+    out << "Exit status: 0 done, 1 a check or a script line failed (the message says which), 2 bad arguments,\n"
+           "3 a crash outside any call into a toy (the message says what).\n";
 }
 
 int Usage() {
@@ -135,6 +137,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     UseLfLineEnds();
+    ReportCrashesOutsideGuards("Wumple.exe");
     RegisterLinkedToys();
     if (argc < 2 || std::strcmp(argv[1], "--play") == 0 || std::strcmp(argv[1], "--record") == 0) {
         PlayOptions options;

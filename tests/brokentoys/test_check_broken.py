@@ -1,13 +1,17 @@
 #!/usr/bin/python3
 """Runs "Wumple.exe --check" under Wine on the table of broken toys, in one run, and checks
 that the report of each names its problem and ends in problems, that the reports of the
-control toy and a sample ornament end in "no problems", and that the run exits 1. Then a
-scene script that creates the crashing toy must fail at that line, naming the crash.
+control toy and a sample ornament end in "no problems", and that the run exits 1. The files
+whose structure is damaged go to toyinspect too, which must name the same fault in the same
+words. Then a scene script that creates the crashing toy must fail at that line, naming the
+crash.
 
     test_check_broken.py --host Wumple.exe --toys DIR --sample Bauble.toy --wine RUNNER
+                         --toyinspect TOYINSPECT
 
 DIR holds the modules built from BrokenToy.cpp (tests/brokentoys.cmake). The rows that need
-no module of their own (truncated, not a DLL, missing) are made here in a scratch folder.
+no module of their own (truncated, not a DLL, missing, crafted) are made here in a scratch
+folder.
 """
 import argparse
 import os
@@ -16,7 +20,11 @@ import subprocess
 import sys
 import tempfile
 
+import crafted_dlls
+
 # (name, file, exit status, text the output must hold); {sample} and {scratch} are filled in.
+# A text after "cannot be loaded: " that is a fault of the file's structure is toyinspect's
+# too, word for word.
 ROWS = [
     ("control", "sound.toy", 0, "sound.toy: no problems"),
     ("sample ornament", "{sample}", 0, "kind 62: an ornament with one variant value"),
@@ -30,7 +38,14 @@ ROWS = [
     ("not a DLL", "{scratch}/text.toy", 1, "cannot be loaded: not a 32-bit Windows DLL"),
     ("file not found", "{scratch}/nowhere.toy", 1, "cannot be loaded: file not found"),
     ("missing import", "{scratch}/gone.toy", 1, "cannot be loaded: it imports ywgone.dll, which cannot be found"),
+    ("crafted: import named past the image", "{scratch}/imports3584.toy", 1,
+     "cannot be loaded: damaged: import 0 names its DLL at rva 0x7FFFFFF0, outside what its sections hold"),
+    ("crafted: import directory past the image", "{scratch}/imports404.toy", 1,
+     "cannot be loaded: damaged: its import directory (rva 0x50000, 20 bytes) lies outside what its sections hold in the file"),
 ]
+# The rows whose fault toyinspect must name too.
+STRUCTURE_ROWS = ("truncated file", "not a DLL", "crafted: import named past the image",
+                  "crafted: import directory past the image")
 
 
 def split_reports(output, paths):
@@ -55,6 +70,7 @@ def main():
     parser.add_argument("--toys", required=True)
     parser.add_argument("--sample", required=True)
     parser.add_argument("--wine", required=True)
+    parser.add_argument("--toyinspect", required=True)
     args = parser.parse_args()
 
     scratch = tempfile.mkdtemp(prefix="yw-broken.")
@@ -71,6 +87,7 @@ def main():
         f.write(whole.replace(name, b"ywgone.dll\0"))
     with open(os.path.join(scratch, "text.toy"), "w") as f:
         f.write("this is a note, not a toy\n")
+    crafted_dlls.write(scratch)
 
     # One Wine run for the whole table: --check takes every toy in turn and ends each
     # report with "PATH: no problems" or "PATH: N problem(s)".
@@ -98,6 +115,13 @@ def main():
             failures.append("#%d %s: expected %r in its report" % (number, name, says))
         if status == 0 and "problem:" in report:
             failures.append("#%d %s: expected no problem line" % (number, name))
+        if name in STRUCTURE_ROWS:
+            fault = says.split("cannot be loaded: ", 1)[1]
+            inspected = subprocess.run([args.toyinspect, path], capture_output=True, text=True, errors="replace",
+                                       timeout=60)
+            if inspected.returncode not in (1, 2) or fault not in inspected.stdout:
+                failures.append("#%d %s: expected toyinspect to say %r and exit 1 or 2, found %d and %r"
+                                % (number, name, fault, inspected.returncode, inspected.stdout.strip()))
     # A scene script meets the same crash and names its line.
     crash = os.path.join(os.path.abspath(args.toys), "crash.toy")
     with open(os.path.join(scratch, "crash.scene"), "w") as f:

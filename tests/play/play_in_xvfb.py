@@ -93,8 +93,9 @@ def lay_out(folder, host, toys, extra):
 
 def wine_environment(prefix, display_env):
     # Without a sound device, Wine is given no sound driver, as scripts/wine-prefix.sh does: its
-    # ALSA driver would print a dozen complaints and find nothing anyway.
-    overrides = "mscoree,mshtml=" + ("" if os.path.isdir("/dev/snd") else ";winealsa.drv,winepulse.drv=d")
+    # ALSA driver would print a dozen complaints and find nothing anyway. No crash debugger
+    # either: a crash ends the program with its message.
+    overrides = "mscoree,mshtml=;winedbg.exe=d" + ("" if os.path.isdir("/dev/snd") else ";winealsa.drv,winepulse.drv=d")
     env = dict(display_env, WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all", WINEDLLOVERRIDES=overrides)
     return env
 

@@ -83,7 +83,7 @@ class DamagedCopies(unittest.TestCase):
              "RCDATA 1003: expected 76 bytes for 1 records, found 75 bytes"),
             ("bad strip header", self.original[:flh_data] + b"\x66" + self.original[flh_data + 1:],
              "FLH YULEWOOD_X1, byte 0: expected 101, found 102"),
-            ("not a PE file", b"NOTAPE" + self.original[6:], "file, byte 0: expected \"MZ\""),
+            ("not a PE file", b"NOTAPE" + self.original[6:], "file, byte 0: not a 32-bit Windows DLL: it does not begin with the \"MZ\" of a Windows program"),
         ]
         for name, damaged, expected in cases:
             with self.subTest(damage=name):

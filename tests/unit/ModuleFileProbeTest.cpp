@@ -1,6 +1,6 @@
-// The look at a module file before it is loaded: from its headers alone it must tell the same
-// faults, wherever in the file the headers lie and however large the file is, and the import
-// names, read only to explain a failed load, must come from the whole file.
+// The look at a module file before it is loaded: it must tell the same faults wherever in the
+// file the headers lie and however large the file is, refuse what is no regular file, and
+// find the import names, which explain a failed load, anywhere in the file.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,16 +19,19 @@ constexpr size_t kPeAt = 64;                  // where BuildToyImage puts the PE
 constexpr size_t kOptionalAt = kPeAt + 24;    // its optional header
 constexpr size_t kSectionsAt = kOptionalAt + 224;
 constexpr uint32_t kSectionCount = 2;
-constexpr size_t kLargeSection = 300 * 1024;  // far more than the headers' first read
+constexpr size_t kLargeSection = 300 * 1024;  // far more than the headers
+constexpr size_t kGap = 3000;                 // moves the PE header far into the file
 
 // A sound toy whose resource section is `sectionSize` bytes, the last 64 of them an import
-// directory naming KERNEL32.dll; the data directory points at it.
+// directory naming KERNEL32.dll (with an empty list of functions); the data directory points
+// at it.
 Bytes LargeToyImportingKernel32(size_t sectionSize) {
     testtoy::ToySpec spec = testtoy::SmallToy();
     Bytes section(sectionSize, 0);
     const size_t imports = sectionSize - 64;
     const uint32_t importsRva = testtoy::kResourceSectionRva + static_cast<uint32_t>(imports);
     SetU32(section, imports + 12, importsRva + 40); // the first descriptor's name; the second is all 0
+    SetU32(section, imports + 16, importsRva + 56); // its functions' addresses: none, a 0 at once
     const std::string name = "KERNEL32.dll";
     std::copy(name.begin(), name.end(), section.begin() + imports + 40);
     spec.rawResourceSection = section;
@@ -38,10 +41,13 @@ Bytes LargeToyImportingKernel32(size_t sectionSize) {
     return image;
 }
 
-// The same image with `gap` bytes between the DOS header and the PE header.
+// The same image with `gap` bytes between the DOS header and the PE header (the headers still
+// end before the first section's address).
 Bytes WithPeHeaderMoved(Bytes image, size_t gap) {
     image.insert(image.begin() + kPeAt, gap, 0);
     SetU32(image, 60, static_cast<uint32_t>(kPeAt + gap));
+    const size_t headersSize = gap + kOptionalAt + 60; // SizeOfHeaders
+    SetU32(image, headersSize, GetU32(&image[headersSize]) + static_cast<uint32_t>(gap));
     for (uint32_t i = 0; i < kSectionCount; ++i) {
         const size_t rawOffset = gap + kSectionsAt + 40 * i + 20;
         SetU32(image, rawOffset, GetU32(&image[rawOffset]) + static_cast<uint32_t>(gap));
@@ -75,22 +81,22 @@ struct ProbeCase {
 
 TEST(ModuleFileProbe, TellsEveryFaultFromTheHeadersOfLargeAndOddFiles) {
     const Bytes large = LargeToyImportingKernel32(kLargeSection);
-    const Bytes moved = WithPeHeaderMoved(large, 8000);
+    const Bytes moved = WithPeHeaderMoved(large, kGap);
     Bytes moved64 = moved;
-    SetU16(moved64, 8000 + kPeAt + 4, 0x8664);
+    SetU16(moved64, kGap + kPeAt + 4, 0x8664);
     const std::vector<ProbeCase> cases = {
         {"small sound toy", testtoy::BuildToyImage(testtoy::SmallToy()), ""},
         {"large sound toy", large, ""},
         {"large toy cut in its last section", Cut(large, large.size() - 1000),
          "truncated: the file is " + std::to_string(large.size() - 1000) + " bytes, its sections need " +
              std::to_string(large.size())},
-        {"PE header past the first KiBs", moved, ""},
-        {"PE header past the first KiBs, for x86-64", moved64,
+        {"PE header far into the file", moved, ""},
+        {"PE header far into the file, for x86-64", moved64,
          "not a 32-bit Windows DLL: it is built for machine 0x8664 (64-bit x86-64)"},
-        {"file ends inside a far section table", Cut(moved, 8000 + kSectionsAt + 40),
+        {"file ends inside a far section table", Cut(moved, kGap + kSectionsAt + 40),
          "truncated: the file ends inside its section table"},
-        {"file ends before a far PE header", Cut(moved, 5000),
-         "truncated: the file is 5000 bytes and ends before its PE header"},
+        {"file ends before a far PE header", Cut(moved, 2000),
+         "truncated: the file is 2000 bytes and ends before its PE header"},
         {"empty file", {}, "not a 32-bit Windows DLL: it does not begin with the \"MZ\""},
         {"file cut inside its first 64 bytes, after the MZ", Cut(large, 40),
          "truncated: the file is 40 bytes and ends inside the 64-byte header of a Windows program"},
@@ -108,9 +114,8 @@ TEST(ModuleFileProbe, TellsEveryFaultFromTheHeadersOfLargeAndOddFiles) {
 
 TEST(ModuleFileProbe, ImportNamesComeFromTheWholeFile) {
     const std::string path = Written(LargeToyImportingKernel32(kLargeSection));
-    EXPECT_TRUE(ProbeModuleFile(path).imports.empty());
-    EXPECT_EQ(ModuleFileImports(path), std::vector<std::string>{"KERNEL32.dll"});
-    EXPECT_TRUE(ModuleFileImports(ScratchPath(".toy")).empty());
+    EXPECT_EQ(ProbeModuleFile(path).imports, std::vector<std::string>{"KERNEL32.dll"});
+    EXPECT_TRUE(ProbeModuleFile(ScratchPath(".toy")).imports.empty());
 }
 
 } // namespace

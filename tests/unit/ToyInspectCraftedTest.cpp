@@ -129,6 +129,29 @@ TEST(ToyInspectCrafted, ADirectoryOfBadEntriesIsSummedUp)
     EXPECT_TRUE(in.resources.empty());
 }
 
+TEST(ToyInspectCrafted, DirectoriesLaidOverOneAnotherAreReadOnce)
+{
+    // A root of 2000 type entries, each pointing at its own subdirectory; the subdirectories
+    // start 8 bytes apart, so each one's header and 2000 entries are mostly the next ones'.
+    constexpr uint32_t kCount = 2000;
+    const uint32_t block = 16 + 8 * kCount;
+    Bytes section;
+    PutDirectory(section, 0, kCount);
+    for (uint32_t i = 0; i < kCount; ++i) PutEntry(section, i + 1, kSubdirectory | (block + 8 * i));
+    // Every 8 bytes of the block read as an entry (a name entry, data too early) and as the
+    // second half of a directory header counting kCount numbered entries.
+    for (uint32_t i = 0; i < 2 * kCount + 2; ++i) PutEntry(section, 1, kCount << 16);
+    const Bytes file = ToyWithSection(std::move(section));
+
+    const toyinspect::Inspection in = toyinspect::InspectToy(file, "layered.toy");
+
+    const std::string problems = AllProblems(in);
+    EXPECT_NE(problems.find("directory entries in all, as many as the resource data holds, found more (directories "
+                            "that overlap)"),
+              std::string::npos) << problems.substr(0, 2000);
+    EXPECT_TRUE(in.resources.empty());
+}
+
 TEST(ToyInspectCrafted, AReportListsAThousandProblemsAndCountsTheRest)
 {
     toyinspect::Report report;

@@ -121,8 +121,9 @@ const DamageCase kDamageCases[] = {
     {"a second language", [](ToySpec& s) { s.resources.push_back({"FLM", "TOY", 1031, 0, Bytes(8, 253)}); },
      "FLM TOY: expected one copy, found more than one (several languages)"},
     {"an export missing", [](ToySpec& s) { s.exports.pop_back(); }, "export directory: expected an export named GetSprite, found none"},
-    {"not a DLL", [](ToySpec& s) { s.dll = false; }, "file: expected a DLL, found an executable"},
-    {"not for i386", [](ToySpec& s) { s.machine = 0x8664; }, "file: expected machine i386 (0x14C), found 0x8664"},
+    {"not a DLL", [](ToySpec& s) { s.dll = false; }, "file, byte 86: not a 32-bit Windows DLL: it is a program, not a DLL"},
+    {"not for i386", [](ToySpec& s) { s.machine = 0x8664; },
+     "file, byte 68: not a 32-bit Windows DLL: it is built for machine 0x8664 (64-bit x86-64), not i386"},
 };
 
 TEST(ToyInspect, EachDamageIsNamed) {
@@ -204,9 +205,9 @@ TEST(ToyInspect, FilesThatAreNoToy) {
     farSignature[60] = 0xF0;
     farSignature[61] = 0xFF;
     const Case cases[] = {
-        {"empty", {}, "file: expected a PE file of at least 64 bytes, found 0 bytes"},
-        {"not MZ", notMz, "file, byte 0: expected \"MZ\""},
-        {"signature beyond the end", farSignature, "file, byte 60: expected the PE signature's offset within the file"},
+        {"empty", {}, "file, byte 0: not a 32-bit Windows DLL: it does not begin with the \"MZ\" of a Windows program"},
+        {"not MZ", notMz, "file, byte 0: not a 32-bit Windows DLL: it does not begin with the \"MZ\""},
+        {"signature beyond the end", farSignature, "file, byte 60: truncated: the file is 3584 bytes and ends before its PE header"},
     };
     for (const Case& c : cases) {
         const toyinspect::Inspection in = toyinspect::InspectToy(c.file, "x.toy");

@@ -20,7 +20,9 @@ fi
 
 export WINEDEBUG=${YW_WINEDEBUG:--all,err+module}
 export WINEARCH=win32
-export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installers in a fresh prefix
+# No Mono or Gecko installers in a fresh prefix, and no crash debugger: a program that crashes
+# ends with its own message and a status instead of waiting in winedbg.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export DISPLAY=
 
 if [ -n "$kept" ]; then

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PeImage.h"
+#include "formats/PeFormat.h"
 #include "Report.h"
 #include "ResourceTree.h"
 
@@ -28,7 +28,7 @@ using PaletteColours = std::vector<uint8_t>;
 
 constexpr uint8_t kTransparentIndex = 253;
 
-void CheckExports(const PeImage& image, Report& report);
+void CheckExports(const pe::Image& image, Report& report);
 void CheckCatalogue(const std::vector<Resource>& resources, Report& report);
 // Returns the class names the load-info record lists.
 std::vector<std::string> CheckLoadInfo(const std::vector<Resource>& resources, Report& report);

@@ -2,22 +2,19 @@
 
 namespace toyinspect {
 
-namespace {
-constexpr uint16_t kMachineI386 = 0x14C;
-constexpr uint16_t kPe32Magic = 0x10B;
-} // namespace
-
 Inspection InspectToy(const Bytes& file, const std::string& displayName) {
     Inspection in;
-    PeImage image(file);
-    if (!image.Parse(in.report)) return in;
+    pe::Image image(file.data(), file.size());
+    pe::Fault fault;
+    if (!image.ReadHeaders(fault)) {
+        in.report.Problem("file", fault.offset, fault.text);
+        return in;
+    }
     in.readable = true;
-    in.report.Line(displayName + ": " + std::to_string(file.size()) + " bytes, " +
-                   (image.optionalMagic == kPe32Magic ? "PE32" : "not PE32") + " " + (image.IsDll() ? "DLL" : "executable") +
-                   " for " + (image.machine == kMachineI386 ? "i386" : "machine " + Hex(image.machine)));
-    if (image.machine != kMachineI386) in.report.Problem("file", kNoOffset, "machine i386 (0x14C)", Hex(image.machine));
-    if (image.optionalMagic != kPe32Magic) in.report.Problem("file", kNoOffset, "a PE32 optional header (0x10B)", Hex(image.optionalMagic));
-    if (!image.IsDll()) in.report.Problem("file", kNoOffset, "a DLL", "an executable");
+    in.report.Line(displayName + ": " + std::to_string(file.size()) + " bytes, PE32 " + (image.IsDll() ? "DLL" : "executable") +
+                   " for " + (image.machine == pe::kMachineI386 ? "i386" : "machine " + Hex(image.machine)));
+    // The structure a loader relies on, in the words of the host's module check.
+    for (const pe::Fault& f : image.Faults()) in.report.Problem("file", f.offset, f.text);
     CheckExports(image, in.report);
     in.resources = ReadResources(image, in.report);
     if (in.resources.empty()) in.report.Problem("resources", kNoOffset, "the toy's resources", "none");

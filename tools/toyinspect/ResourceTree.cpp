@@ -4,8 +4,11 @@
 //              else a number), u32 target (high bit: offset of a subdirectory, else of a leaf)
 //   leaf       u32 data rva, u32 size, u32 code page, u32 reserved
 // Levels: type, name, language. A tree deeper than that, or one that loops, is refused.
-// Every directory and every leaf is read once, and no two resources may share data bytes: a
-// crafted tree could otherwise make one stored leaf count thousands of times. The problems of
+// Every directory and every leaf is read once, no two resources may share data bytes, and no
+// more entries are read in all than the resource data could hold side by side: a crafted tree
+// could otherwise make one stored leaf count thousands of times, or lay directories over one
+// another so that the same bytes are read as entries of each (work growing with the square of
+// the file's size). The problems of
 // one directory's entries are listed up to a limit, the rest counted.
 #include "ResourceTree.h"
 
@@ -53,11 +56,12 @@ private:
 
 class TreeReader {
 public:
-    TreeReader(const PeImage& image, Report& report) : m_image(image), m_report(report) {}
+    TreeReader(const pe::Image& image, Report& report) : m_image(image), m_report(report) {}
 
     void Read(std::vector<Resource>& out) {
-        m_base = m_image.resources.rva;
-        m_size = m_image.resources.size;
+        m_base = m_image.directories[pe::kResources].rva;
+        m_size = m_image.directories[pe::kResources].size;
+        m_entriesLeft = m_size / kEntryBytes;
         DirectoryProblems top(m_report, "resource directory");
         Directory(0, 0, Resource{}, out, top);
     }
@@ -96,6 +100,14 @@ private:
                            "they run past the end");
             return;
         }
+        if (count > m_entriesLeft) {
+            parent.Problem(Here(offset), "at most " + std::to_string(m_size / kEntryBytes) +
+                                             " directory entries in all, as many as the resource data holds",
+                           "more (directories that overlap)");
+            m_entriesLeft = 0;
+            return;
+        }
+        m_entriesLeft -= count;
         DirectoryProblems problems(m_report, Here(offset));
         for (uint32_t i = 0; i < count; ++i) {
             const uint8_t* e = entries + kEntryBytes * i;
@@ -152,7 +164,7 @@ private:
             m_tooMany = true;
             return;
         }
-        const std::string* sharer = ClaimBytes(data - m_image.File().data(), size, item.Label());
+        const std::string* sharer = ClaimBytes(data - m_image.File(), size, item.Label());
         if (sharer != nullptr) {
             problems.Problem(item.Label(), "data bytes of its own (rva " + Hex(rva) + ", " + std::to_string(size) + " bytes)",
                              "bytes of " + *sharer);
@@ -177,10 +189,11 @@ private:
         return nullptr;
     }
 
-    const PeImage& m_image;
+    const pe::Image& m_image;
     Report& m_report;
     uint32_t m_base = 0;
     uint32_t m_size = 0;
+    uint32_t m_entriesLeft = 0;
     struct Claim {
         int64_t end;
         std::string label;
@@ -211,9 +224,10 @@ std::string Resource::Label() const {
     return TypeText(type) + " " + name.Text();
 }
 
-std::vector<Resource> ReadResources(const PeImage& image, Report& report) {
+std::vector<Resource> ReadResources(const pe::Image& image, Report& report) {
     std::vector<Resource> out;
-    if (image.resources.rva == 0 || image.resources.size == 0) return out;
+    const pe::Directory& resources = image.directories[pe::kResources];
+    if (resources.rva == 0 || resources.size == 0) return out;
     TreeReader(image, report).Read(out);
     return out;
 }

@@ -7,9 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "PeImage.h"
+#include "Report.h"
+#include "formats/ByteIo.h"
+#include "formats/PeFormat.h"
 
 namespace toyinspect {
+
+using Bytes = ::Bytes;
 
 struct ResourceId {
     bool named = false;
@@ -31,7 +35,7 @@ struct Resource {
 };
 
 // Reads every resource; faults in the tree are reported and the readable rest is returned.
-std::vector<Resource> ReadResources(const PeImage& image, Report& report);
+std::vector<Resource> ReadResources(const pe::Image& image, Report& report);
 
 // The resource of that type and name (any language), or null.
 const Resource* FindResource(const std::vector<Resource>& all, const ResourceId& type, const std::string& name);

@@ -2,7 +2,7 @@
 //
 //   toyinspect [--previews DIR] TOY
 //
-// It reads TOY as a host would: a 32-bit Windows DLL exporting GetDLLVersion, GetFilmstrip,
+// It reads TOY, a regular file of at most 64 MiB, as a host would: a 32-bit Windows DLL exporting GetDLLVersion, GetFilmstrip,
 // GetLoadInfo and GetSprite, whose resources are the load-info record (RCDATA 1003), string
 // tables, banner records and sounds lists (TXT), strips (FLH and FLM pairs), the palette
 // (BMP PALETTE) and sound clips (WAV). It lists every resource (type, name, language, code
@@ -18,11 +18,14 @@
 #include <sys/stat.h>
 
 #include "CommandLine.h"
-#include "FileBytes.h"
+#include "FileRead.h"
 #include "Inspect.h"
 #include "Previews.h"
 
 namespace {
+
+// A toy is well under a MiB; a file far larger is not one, and is not read.
+constexpr uint64_t kMaxToyBytes = 64ull << 20;
 
 const char kUsage[] =
     "usage: toyinspect [--previews DIR] TOY\n"
@@ -58,9 +61,9 @@ int main(int argc, char** argv) {
     }
     if (toy.empty()) return BadUsage(kUsage);
     Bytes file;
-    std::string error;
-    if (!ReadFileBytes(toy, file, error)) {
-        std::fprintf(stderr, "toyinspect: %s\n", error.c_str());
+    const std::string error = ReadRegularFile(toy, kMaxToyBytes, file);
+    if (!error.empty()) {
+        std::fprintf(stderr, "toyinspect: %s: %s\n", toy.c_str(), error.c_str());
         return 2;
     }
     const size_t slash = toy.find_last_of('/');

@@ -5,6 +5,8 @@
 
 #include "CallGuardPlatform.h"
 
+void ReportCrashesOutsideGuards(const char* program) { EndOnUnguardedFaults(program); }
+
 bool CallGuardedRaw(void (*call)(void*), void* context, std::string& crash)
 {
     struct Caught {

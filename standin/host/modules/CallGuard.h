@@ -17,6 +17,13 @@
 #include <string>
 #include <type_traits>
 
+// A processor fault outside any guarded call (on Windows: inside the system's module loader,
+// say) ends the program at once with "PROGRAM: crashed outside any call into a toy (...)" on
+// its error output and exit status 3, instead of the system's crash dialog or debugger. What
+// was written before it is flushed first. Natively the system's own report of the signal
+// stands.
+void ReportCrashesOutsideGuards(const char* program);
+
 // Runs call(context); true when it returned. False when it crashed or threw, with `crash`
 // saying what happened ("an access violation reading address 0x00000010").
 bool CallGuardedRaw(void (*call)(void*), void* context, std::string& crash);

@@ -6,3 +6,5 @@
 
 // Runs call(context); true when it returned, false with `fault` in words when it faulted.
 bool RunCatchingFaults(void (*call)(void*), void* context, std::string& fault);
+// See ReportCrashesOutsideGuards in CallGuard.h.
+void EndOnUnguardedFaults(const char* program);

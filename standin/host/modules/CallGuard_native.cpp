@@ -27,6 +27,13 @@ void OnFault(int signal, siginfo_t* info, void*)
     siglongjmp(g_guard.resume, 1);
 }
 
+} // namespace
+
+// The shell reports a signal that ends a native program well enough.
+void EndOnUnguardedFaults(const char*) {}
+
+namespace {
+
 std::string Describe(const Guard& guard)
 {
     char text[96];

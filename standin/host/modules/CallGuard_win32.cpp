@@ -107,7 +107,34 @@ std::string Describe(const Guard& guard)
     }
 }
 
+const char* g_program = "";
+
+LONG WINAPI OnUnguardedFault(EXCEPTION_POINTERS* info)
+{
+    const EXCEPTION_RECORD* record = info->ExceptionRecord;
+    Guard seen;
+    seen.code = record->ExceptionCode;
+    seen.hasAddress = record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2;
+    if (seen.hasAddress) {
+        seen.access = record->ExceptionInformation[0];
+        seen.address = record->ExceptionInformation[1];
+    }
+    std::fflush(nullptr);
+    std::fprintf(stderr, "%s: crashed outside any call into a toy (%s)\n", g_program, Describe(seen).c_str());
+    std::fflush(stderr);
+    // Ended here and now: a fault inside the loader may leave its lock taken, so nothing that
+    // waits for it (DLL detach notices) may run.
+    TerminateProcess(GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 } // namespace
+
+void EndOnUnguardedFaults(const char* program)
+{
+    g_program = program;
+    SetUnhandledExceptionFilter(&OnUnguardedFault);
+}
 
 bool RunCatchingFaults(void (*call)(void*), void* context, std::string& fault)
 {

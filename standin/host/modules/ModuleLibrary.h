@@ -15,7 +15,7 @@ struct ModuleResources;
 struct ModuleLibrary; // an open module
 
 // OpenModuleLibrary's two steps, apart so that LoadTime.h can time each: the look at the file
-// before it is loaded (cross build: its headers, ModuleFileProbe.h; native: nothing to look
+// before it is loaded (cross build: its structure, ModuleFileProbe.h; native: nothing to look
 // at), false with `error` set when it cannot be a toy module; then the load of a file that
 // passed it.
 bool CheckModuleFile(const std::string& path, std::string& error);

@@ -1,6 +1,7 @@
 // Opening toy modules on Windows: LoadLibrary by path, exports by name. Why a module cannot
-// be loaded is said in words: the file is looked at first (ModuleFileProbe.h), and the few
-// errors LoadLibrary gives for a sound-looking file are translated. Every module opened reads
+// be loaded is said in words: the whole file is checked first (ModuleFileProbe.h), so that no
+// malformed file reaches the loader, and the few errors LoadLibrary gives for a sound file
+// are translated. Every module opened reads
 // the scene's frame clock as its tick count (SceneClockImport.h).
 #include "ModuleLibrary.h"
 
@@ -36,11 +37,28 @@ std::string WindowsText(DWORD code)
     return words.empty() ? "Windows refused to load it" : words;
 }
 
+// Wine answers "Not enough memory" for some files it cannot map: said so only when the
+// address space the image asks for cannot be had.
+std::string MemoryRefusal(const std::string& path)
+{
+    const uint32_t size = ProbeModuleFile(path).imageSize;
+    void* reserved = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS);
+    if (reserved == nullptr)
+        return "not enough memory: its image needs " + std::to_string(size) +
+               " bytes of address space (SizeOfImage), more than is free";
+    VirtualFree(reserved, 0, MEM_RELEASE);
+    return "Windows refused it, answering \"Not enough memory\" though its " + std::to_string(size) +
+           "-byte image fits: the file is damaged in a way this check does not know";
+}
+
 std::string WhyNotLoaded(DWORD code, const std::string& path)
 {
     switch (code) {
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return MemoryRefusal(path);
     case ERROR_MOD_NOT_FOUND: {
-        const std::string missing = MissingImport(ModuleFileImports(path));
+        const std::string missing = MissingImport(ProbeModuleFile(path).imports);
         return missing.empty() ? "a DLL it imports cannot be found"
                                : "it imports " + missing + ", which cannot be found";
     }
