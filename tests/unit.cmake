@@ -58,6 +58,7 @@ set(unit_sources
   unit/TreeSpriteTest.cpp
   unit/UpkeepTest.cpp
   unit/UserReactionsTest.cpp
+  unit/WavFaultsTest.cpp
   unit/WavFileTest.cpp
   unit/ZFixOrderTest.cpp
   support/AudioFixtures.cpp
