@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of the fuzz build at once, each for SECONDS seconds (default 60), on
+# Runs every fuzz target of the fuzz build at once, each for SECONDS seconds (default 300), on
 # its seeds (fuzz/seeds/<target>/) and on what earlier runs found (build/fuzz/runs/<target>/
 # corpus/), then prints a line per target: executions, speed, corpus size, and what it found.
 # A target that finds a fault leaves the input in build/fuzz/runs/<target>/artifacts/ and its
 # log beside it; the script then exits with 1.
 #
 #   fuzz/run.sh [SECONDS]
+#
+# The targets and their longest inputs are the ones fuzz/CMakeLists.txt lists; the build writes
+# them to build/fuzz/fuzz/targets.txt.
 #
 # YW_FUZZ_SEED=N fixes libFuzzer's random seed, so that a run from the same corpus takes the
 # same inputs in the same order (make test uses it: a fresh clone fuzzes the same way each time).
@@ -16,29 +19,25 @@ set -uo pipefail
 
 usage="usage: fuzz/run.sh [SECONDS]"
 case "${1:-}" in
-  -h | --help) echo "$usage"; sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h | --help) echo "$usage"; sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
 esac
-if [ $# -gt 1 ] || ! [[ "${1:-60}" =~ ^[0-9]+$ ]]; then
+if [ $# -gt 1 ] || ! [[ "${1:-300}" =~ ^[0-9]+$ ]]; then
   echo "$usage" >&2
   exit 2
 fi
-seconds=${1:-60}
+seconds=${1:-300}
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$root/build/fuzz/fuzz
 runs=$root/build/fuzz/runs
 
-# target  longest input (bytes)
-targets=(
-  "data_file     8192"
-  "scene_file    8192"
-  "scene_script  8192"
-  "script_run    8192"
-  "toyinspect    65536"
-  "wav           16384"
-  "tree_restore  65536"
-  "png           16384"
-  "ornamentgen   32768"
-)
+if [ ! -f "$bin/targets.txt" ]; then
+  echo "fuzz/run.sh: $bin/targets.txt is missing: build the fuzz preset first (make fuzz)" >&2
+  exit 2
+fi
+targets=()
+while read -r row; do
+  [[ -z $row || $row == \#* ]] || targets+=("$row")
+done <"$bin/targets.txt"
 
 declare -A pids
 for row in "${targets[@]}"; do

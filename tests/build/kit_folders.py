@@ -60,8 +60,8 @@ def main():
         repo = os.path.join(scratch, "repo%d" % number)
         copy_repository(source, repo)
         add_folders(repo, folders)
-        done = subprocess.run(["bash", "scripts/build.sh", "native", "2"], cwd=repo, capture_output=True, text=True,
-                              timeout=600)
+        done = subprocess.run(["bash", "scripts/build.sh", "native", "cmake", "--preset", "native"], cwd=repo,
+                              capture_output=True, text=True, timeout=600)
         expected = ["", RECAP] + says
         found = last_lines(done.stdout, len(expected))
         if done.returncode == 0 or found != expected:
@@ -76,8 +76,10 @@ def main():
     shutil.copytree(os.path.join(repo, "ornaments", "Bauble"), os.path.join(repo, "ornaments", "Cane"))
     with open(os.path.join(repo, "ornaments", "Cane", "hung.png"), "wb") as f:
         f.write(b"\xff\xd8\xff\xe0\x00\x10JFIF\x00")
-    done = subprocess.run(["bash", "scripts/build.sh", "native", "4", "--target", "yw_ornament_Cane_files"], cwd=repo,
-                          capture_output=True, text=True, timeout=1200)
+    subprocess.run(["cmake", "--preset", "native"], cwd=repo, capture_output=True, timeout=600)
+    done = subprocess.run(["bash", "scripts/build.sh", "native", "cmake", "--build", "--preset", "native", "-j", "4",
+                           "--target", "yw_ornament_Cane_files"], cwd=repo, capture_output=True, text=True,
+                          timeout=1200)
     message = ("ornaments/Cane/hung.png: expected a PNG picture, found a JPEG picture, not a PNG: save it as PNG in "
                "the paint program")
     expected = ["", RECAP, message]

@@ -22,7 +22,7 @@ ROWS = [
     # the scripts, by their path in the repository
     ("scripts/new-ornament.py", "usage: scripts/new-ornament.py NAME KIND", ["Cane"]),
     ("scripts/run-scene.sh", "usage: scripts/run-scene.sh [--native] SCRIPT", []),
-    ("scripts/build.sh", "usage: scripts/build.sh PRESET JOBS", ["native"]),
+    ("scripts/build.sh", "usage: scripts/build.sh NAME COMMAND...", ["native"]),
     ("fuzz/run.sh", "usage: fuzz/run.sh [SECONDS]", ["soon"]),
 ]
 
