@@ -2,8 +2,9 @@
 # make ornament NAME=Cane [FOLDER=DIR]: rebuilds one ornament toy in seconds and puts it where
 # the play window looks, which then reloads it (make play; the README's "toy maker's loop").
 #   ornaments/NAME/     built as the cross build's target NAME (build/cross, dist/NAME.toy)
-#   FOLDER (elsewhere)  a folder named NAME anywhere, built on its own in build/ornament/NAME
-#                       (cmake/OneOrnament.cmake), against the cross build's Wumple.exe
+#   FOLDER (elsewhere)  a folder named NAME anywhere, built on its own in a build folder of its
+#                       own (ORNAMENT_BUILD, default build/ornament/NAME-<hash of the folder's
+#                       path>; cmake/OneOrnament.cmake), against the cross build's Wumple.exe
 # Only that ornament's generator, its resource compile and its link run: no clips, no unit
 # suite, no other toy, no Wine. Needs one cross build first (make, or make cross).
 # The toy is installed as $PLAY_TOYS/NAME.toy (default build/play/toys, as make play lays it
@@ -42,7 +43,7 @@ if [ "$folder" = "$root/ornaments/$name" ]; then
   built=$root/dist/$name.toy
   cmake --build "$cross" --target "$name" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 else
-  tree=$root/build/ornament/$name
+  tree=${ORNAMENT_BUILD:-$root/build/ornament/$name-$(printf '%s' "$folder" | md5sum | cut -c1-8)}
   dist=$tree/dist
   if ! grep -qs "^YW_ONE_ORNAMENT:PATH=$folder\$" "$tree/CMakeCache.txt"; then
     rm -rf "$tree"
