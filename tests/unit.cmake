@@ -33,6 +33,7 @@ set(unit_sources
   unit/PeFaultsTest.cpp
   unit/PlayCommandsTest.cpp
   unit/PlaySessionTest.cpp
+  unit/PngPictureTest.cpp
   unit/RecordFaultSweepTest.cpp
   unit/PreviewTest.cpp
   unit/ResourceToolsTest.cpp
