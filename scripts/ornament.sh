@@ -47,7 +47,7 @@ else
   if ! grep -qs "^YW_ONE_ORNAMENT:PATH=$folder\$" "$tree/CMakeCache.txt"; then
     rm -rf "$tree"
     cmake -S "$root" -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
-      -DYW_ONE_ORNAMENT:PATH="$folder" -DYW_TOOLS_DIR="$root/build/native/tools" -DYW_WUMPLE_IMPLIB="$implib" \
+      -DYW_ONE_ORNAMENT:PATH="$folder" -DYW_NATIVE_BUILD_DIR="$root/build/native" -DYW_WUMPLE_IMPLIB="$implib" \
       -DYW_DIST_DIR="$dist" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
   fi
   built=$dist/$name.toy

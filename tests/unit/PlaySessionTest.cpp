@@ -284,6 +284,26 @@ TEST_F(PlaySessionTest, ARecordingKeepsTheSceneItOpenedWhateverIsSavedOverIt) {
     for (const std::string& file : {saved, record + ".opened-1.saved"}) std::filesystem::remove(file);
 }
 
+TEST_F(PlaySessionTest, ARecordingGivenItsPlaceLaterKeepsTheSceneAsItWasOpened) {
+    const std::string saved = ScratchPath(".saved");
+    const std::string record = ScratchPath(".scene");
+    {
+        PlaySession first(driver, Box(), nullptr);
+        ASSERT_TRUE(first.Run("create red toys/Bauble.toy 0 at 300 549"));
+        ASSERT_TRUE(first.SaveTo(saved));
+    }
+    scene::Close();
+    PlaySession session(driver, Box(), nullptr);
+    ASSERT_TRUE(session.OpenFrom(saved)) << session.Status();
+    PlayABauble(session);
+    ASSERT_TRUE(session.SaveTo(saved)) << session.Status(); // two baubles now, where it began with one
+    session.SetRecordPath(record);                           // as Ctrl+R does when asked for a file
+    const std::string recording = session.Recording();
+    EXPECT_NE(recording.find("open " + record + ".opened-1.saved\n"), std::string::npos) << recording;
+    EXPECT_EQ(Replay(recording), "") << recording;
+    for (const std::string& file : {saved, record + ".opened-1.saved"}) std::filesystem::remove(file);
+}
+
 TEST_F(PlaySessionTest, TheRecordingReplaysToTheSameSceneWithItsChecks) {
     std::ostringstream log;
     PlaySession session(driver, Box(), &log);
