@@ -243,14 +243,22 @@ void StandinSceneDriver::Click() {
 }
 
 void StandinSceneDriver::StepFrames(int frames) {
-    if (m_framesUntilReadBackCheck < 0) {
+    if (!m_guardFrames && m_framesUntilReadBackCheck < 0) {
         scene::StepFrames(frames);
         m_frames += frames;
         return;
     }
-    // One at a time only while the check is due, so that it comes after the frames it waits for.
+    // One at a time while frames are guarded or the check is due, so that the check comes
+    // after the frames it waits for.
     for (int i = 0; i < frames; ++i) {
-        scene::StepFrame();
+        std::string crash;
+        if (!m_guardFrames) {
+            scene::StepFrame();
+        } else if (!CallGuarded([] { scene::StepFrame(); }, crash)) {
+            scene::AbandonFrame();
+            m_frameCrash = crash;
+            Fail("frames that run", "a toy crashed in a frame (" + crash + ")");
+        }
         ++m_frames;
         FramesRan(1);
     }

@@ -46,6 +46,12 @@ public:
     std::vector<ClipFact> ClipsPlayed() override;
     int StoredRecordCount(int treeId) override;
     long FramesRun() override { return m_frames; }
+    // While on, every frame runs guarded (CallGuard.h): a toy that crashes in one ends the frame
+    // there, and the command that ran it fails saying so; FrameCrash() keeps the fault's words
+    // until ClearFrameCrash.
+    void GuardFrames(bool on) { m_guardFrames = on; }
+    const std::string& FrameCrash() const { return m_frameCrash; }
+    void ClearFrameCrash() { m_frameCrash.clear(); }
     std::vector<std::string> TakeNotices() override;
 
     // Frames an opened scene's sprites run before the host looks for saved entries that no
@@ -58,6 +64,8 @@ private:
     void SayWhatWasNotReadBack();
 
     long m_frames = 0;
+    bool m_guardFrames = false;
+    std::string m_frameCrash;
     int m_framesUntilReadBackCheck = -1; // none pending
     std::vector<std::string> m_notices;
 };
