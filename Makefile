@@ -1,47 +1,88 @@
 # The two commands of the README:
-#   make        builds everything and shows the toy working in the stand-in host (the demo);
-#   make test   builds everything (the fuzz targets too) and runs every test: native,
-#               sanitized, and under Wine.
+#   make        builds what the demo needs (the native tools and the shipped files) and shows
+#               the toy working in the stand-in host (the demo);
+#   make test   builds everything (the unit suites, the benchmarks and the fuzz targets too) and
+#               runs every test: native, sanitized, and under Wine.
 # Both install what they need first (scripts/setup.sh).
-#   make fuzz   builds the fuzz targets and runs them for SECONDS each (make fuzz SECONDS=600).
+#   make fuzz   builds the fuzz targets and runs them (make fuzz SECONDS=600; fuzz/run.sh says
+#               how long they run when SECONDS is not given).
+# JOBS is how many jobs the builds run at once, all builds together.
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
-SECONDS ?= 300
+SECONDS ?=
+PRESETS := native sanitize cross fuzz
 
-.PHONY: all setup native sanitize cross fuzz-build fuzz demo test bench soak play screenshot clean new-ornament preview \
-        ornament watch
+.PHONY: all setup native native-tools sanitize cross unit32 fuzz-build fuzz demo test \
+        bench soak play screenshot clean new-ornament preview ornament watch
 
 all: demo
 
 setup:
 	@bash scripts/setup.sh
 
-native: setup
-	cmake --preset native
+# Each build is configured once, and again when the presets change; after that, cmake --build
+# configures it again itself when a CMakeLists.txt changes. The other builds run the native
+# build's generators (cmake/NativeGenerators.cmake), so it is configured first.
+$(PRESETS:%=build/%/.configured): build/%/.configured: CMakePresets.json | setup
+	cmake --preset $*
+	@touch $@
+build/sanitize/.configured build/cross/.configured build/fuzz/.configured: build/native/.configured
+
+# The native tools (tools/ and wumple) and the clips: what the demo and the toy makers use.
+native-tools: build/native/.configured
+	cmake --build --preset native --target yw_tools -j $(JOBS)
+
+# Everything native: the tools, the unit suite, the benchmarks.
+native: build/native/.configured
 	cmake --build --preset native -j $(JOBS)
 
-sanitize: native
-	cmake --preset sanitize
+sanitize: native build/sanitize/.configured
 	cmake --build --preset sanitize -j $(JOBS)
 
-cross: native
-	cmake --preset cross -DYW_UNIT32_JOBS=$(JOBS)
+# The shipped files (dist/) and the test toys; not the 32-bit unit suite.
+cross: native-tools build/cross/.configured
 	cmake --build --preset cross -j $(JOBS)
 
-fuzz-build: setup
-	cmake --preset fuzz
-	cmake --build --preset fuzz -j $(JOBS)
+# The unit suite for 32-bit Windows (build/cross/unit32), with everything of the cross build.
+unit32: native-tools build/cross/.configured
+	cmake --build --preset cross --target all yw_unit32 -j $(JOBS)
+
+fuzz-build: native-tools build/fuzz/.configured
+	cmake --build --preset fuzz --target yw_fuzz_targets -j $(JOBS)
 
 fuzz: fuzz-build
 	bash fuzz/run.sh $(SECONDS)
 
-demo: cross
+demo: native-tools cross
 	bash scripts/demo.sh
 
-test: native sanitize cross fuzz-build
+# make test: each build, and each set of tests as soon as its build is done, at once; the
+# builds take JOBS jobs in all (the + gives each its share of the pool). The native build comes
+# first, since the others run its generators. Each step's output is printed as one block when
+# it ends (-O); a failing step stops only the steps after it (-k).
+TEST_STEPS := test-native test-sanitize test-cross test-fuzz
+.PHONY: test-steps $(TEST_STEPS) build-native-all build-sanitize build-cross-all build-fuzz
+test: setup
+	@echo "make test: the builds and tests run at once; each prints its output when it ends"
+	+@$(MAKE) --no-print-directory -j $(JOBS) -k -O test-steps
+test-steps: $(TEST_STEPS)
+
+build-native-all: build/native/.configured
+	+cmake --build --preset native
+build-sanitize: build-native-all build/sanitize/.configured
+	+cmake --build --preset sanitize
+build-cross-all: build-native-all build/cross/.configured
+	+cmake --build --preset cross --target all yw_unit32
+build-fuzz: build-native-all build/fuzz/.configured
+	+cmake --build --preset fuzz --target yw_fuzz_targets
+
+test-native: build-native-all
 	ctest --preset native
+test-sanitize: build-sanitize
 	ASAN_OPTIONS=detect_leaks=1 ctest --preset sanitize
-	ctest --preset cross
+test-cross: build-cross-all
+	ctest --preset cross -j $(JOBS)
+test-fuzz: build-fuzz
 	YW_FUZZ_SEED=1 bash fuzz/run.sh 30
 
 # A long soak of the stand-in with two trees (tests/unit/SceneSoakTest.cpp); make test runs a
@@ -59,7 +100,7 @@ play: cross
 screenshot: cross
 	/usr/bin/python3 tests/play/play_in_xvfb.py --host dist/Wumple.exe --toys dist --screenshot docs/play-window.png
 
-bench: cross
+bench: native cross
 	bash bench/run.sh
 
 # make new-ornament NAME=Cane KIND=62: a new ornament folder ornaments/NAME from the template.

@@ -1,12 +1,14 @@
 """The one table of `make bench`: every speed target with what was measured against it.
 
-usage: report.py BENCH_JSON [--ima IMA_JSON] [--load LOAD_JSON] [--out REPORT_JSON]
+usage: report.py BENCH_JSON [--ima IMA_JSON] [--load LOAD_JSON] [--reload RELOAD_JSON] [--out REPORT_JSON]
 
 BENCH_JSON is yw_bench's --benchmark_out (every repetition). For each benchmark the median over
 its repetitions is used, of CPU time (this machine's other load, and the time the virtual
 machine is not given the processor, would otherwise land in the figures); a benchmark and its
 baseline ran next to each other in the same run. IMA_JSON is compare_ima.py's output and
-LOAD_JSON load_time.py's; either may be missing, and its rows then say so.
+LOAD_JSON load_time.py's, RELOAD_JSON reload_in_xvfb.py's (the toy maker's loop, wall-clock seconds
+from a saved PNG to the picture on the screen, and the build step alone); any may be missing, and
+its rows then say so.
 
 Prints the table and writes the same rows to REPORT_JSON. Exit status 0 when every target
 that could be measured is met, 1 when one is missed.
@@ -75,6 +77,8 @@ def fmt(value, unit):
         return "%.1f us" % value if value < 10000 else "%.2f ms" % (value / 1e3)
     if unit == "count":
         return "%g" % value
+    if unit == "s":
+        return "%.2f s" % value
     return "%g %s" % (value, unit)
 
 
@@ -148,6 +152,18 @@ def store(table, runs):
               None, None, "", None, "us")
 
 
+def scripts(table, runs):
+    # The time a line takes in a script of 16000 lines against one of 1000: a run linear in its
+    # length takes the same.
+    short, long = median_ns(runs, "ScriptCreates/lines:1000"), median_ns(runs, "ScriptCreates/lines:16000")
+    per_short = short / 1000 if short else None
+    per_long = long / 16000 if long else None
+    ratio = per_long / per_short if per_long and per_short else None
+    table.add("7 script", "a create line, in 16000 lines against in 1000", None if per_long is None else per_long / 1e3,
+              None if per_short is None else per_short / 1e3, ratio, "<= 1.5x", None if ratio is None else ratio <= 1.5,
+              "us")
+
+
 def read_json(table, target, path, producer):
     """The figures a script wrote, or None with a row saying that there are none."""
     if not path or not os.path.exists(path):
@@ -196,11 +212,23 @@ def load_time(table, path):
         table.add("6 shipped", "%s size (stripped)" % name, "%d bytes" % size)
 
 
+def reload_loop(table, path):
+    loop = read_json(table, "7 reload", path, "reload_in_xvfb.py")
+    if loop is None:
+        return
+    rounds = loop.get("rounds", 0)
+    screen, build = loop.get("save_to_screen_s"), loop.get("build_step_s")
+    table.add("7 reload", "saved PNG to the picture on the tree, median of %d" % rounds, screen, None, None, "<= 3 s",
+              None if screen is None else screen <= 3.0, "s")
+    table.add("7 reload", "the one-ornament build step alone, median of %d" % rounds, build, None, None, "<= 2 s",
+              None if build is None else build <= 2.0, "s")
+
+
 def main():
     args = sys.argv[1:]
     if not args or args[0].startswith("-"):
         sys.exit(__doc__)
-    options = {"--ima": None, "--load": None, "--out": None}
+    options = {"--ima": None, "--load": None, "--reload": None, "--out": None}
     rest = args[1:]
     while rest:
         if rest[0] not in options or len(rest) < 2:
@@ -213,8 +241,10 @@ def main():
     frames(table, runs)
     allocations(table, runs)
     store(table, runs)
+    scripts(table, runs)
     encoder(table, options["--ima"])
     load_time(table, options["--load"])
+    reload_loop(table, options["--reload"])
     for name, run in sorted(runs.items()):
         if run["errors"]:
             table.add("!", name, run["errors"][0])

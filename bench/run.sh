@@ -3,6 +3,8 @@
 #   yw_bench         the Google Benchmark suites, five repetitions each (build/native)
 #   load_time.py     the shipped toy against an empty one under Wine (build/cross, dist/)
 #   compare_ima.py   the IMA ADPCM encoder against ffmpeg and sox
+#   reload_in_xvfb.py  the toy maker's loop in the play window under Xvfb: a PNG saved, make
+#                    watch's build, the window's reload, the new picture on the screen
 # Each writes JSON and a log into build/bench/; the table is written there too, as
 # report.json. Expects both presets built (the Makefile builds them first).
 set -euo pipefail
@@ -25,9 +27,14 @@ echo "== IMA ADPCM side by side: ours, ffmpeg, sox (log: $out/ima_compare.log)"
 /usr/bin/python3 bench/compare_ima.py "$native/tools" "$native/generated/clips/masters" "$out/ima_compare.json" \
   >"$out/ima_compare.log" 2>&1 || echo "   failed: see $out/ima_compare.log"
 
+echo "== the toy maker's loop: a saved PNG to the new picture on the tree, 7 rounds (log: $out/reload_loop.log)"
+/usr/bin/python3 tests/play/reload_in_xvfb.py --root . --host dist/Wumple.exe --toys dist \
+  --crash build/cross/brokentoys/crash.toy --rounds 7 --report "$out/reload_loop.json" \
+  >"$out/reload_loop.log" 2>&1 || echo "   failed: see $out/reload_loop.log"
+
 echo
 /usr/bin/python3 bench/report.py "$out/yw_bench.json" --ima "$out/ima_compare.json" \
-  --load "$out/load_time.json" --out "$out/report.json"
+  --load "$out/load_time.json" --reload "$out/reload_loop.json" --out "$out/report.json"
 if [ "${YW_BENCH_CLIP_LIMIT:-0}" = 1 ]; then
   echo
   echo "== The toy's IMA ADPCM clips against the widest search (minutes)"

@@ -2,7 +2,7 @@
 # for a folder outside ornaments/: only the folder's generator, its resource compile and the
 # toy's link, in a build folder of its own, with the cross toolchain.
 #   YW_ONE_ORNAMENT   the ornament folder (its name is the toy's)
-#   YW_TOOLS_DIR      the native build's generators (ornamentgen)
+#   YW_NATIVE_BUILD_DIR  the native build, whose ornamentgen makes the resources
 #   YW_WUMPLE_IMPLIB  the import library of the cross build's Wumple.exe, which the toy imports
 #                     the host from
 # The toy is written to YW_DIST_DIR as the cross build writes its toys.

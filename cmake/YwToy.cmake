@@ -72,7 +72,7 @@ function(yw_toy_dll target export_table)
                                    ${PROJECT_SOURCE_DIR}/toydll/ToyRuntime_win32.cpp)
   target_compile_definitions(${target} PRIVATE YW_TOY_EXPORT_TABLE=${export_table})
   target_link_libraries(${target} PRIVATE yw_host_api yw_toy_code Wumple
-                        -lsupc++ -lgcc -lmsvcrt -lkernel32)
+                        Gcc::supc++ Gcc::gcc Windows::msvcrt Windows::kernel32)
   target_link_options(${target} PRIVATE -nostartfiles -nodefaultlibs -Wl,--entry,_DllMain@12
                       -Wl,--disable-auto-import -Wl,--disable-runtime-pseudo-reloc)
   string(MD5 hash "${target}")

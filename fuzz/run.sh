@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of the fuzz build at once, each for SECONDS seconds (default 60), on
+# Runs every fuzz target of the fuzz build at once, each for SECONDS seconds (default 300), on
 # its seeds (fuzz/seeds/<target>/) and on what earlier runs found (build/fuzz/runs/<target>/
 # corpus/), then prints a line per target: executions, speed, corpus size, and what it found.
 # A target that finds a fault leaves the input in build/fuzz/runs/<target>/artifacts/ and its
 # log beside it; the script then exits with 1.
 #
 #   fuzz/run.sh [SECONDS]
+#
+# The targets and their longest inputs are the ones fuzz/CMakeLists.txt lists; the build writes
+# them to build/fuzz/fuzz/targets.txt.
 #
 # YW_FUZZ_SEED=N fixes libFuzzer's random seed, so that a run from the same corpus takes the
 # same inputs in the same order (make test uses it: a fresh clone fuzzes the same way each time).
@@ -14,21 +17,19 @@
 # input that takes longer or more is a finding like a crash.
 set -uo pipefail
 
-seconds=${1:-60}
+seconds=${1:-300}
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$root/build/fuzz/fuzz
 runs=$root/build/fuzz/runs
 
-# target  longest input (bytes)
-targets=(
-  "data_file     8192"
-  "scene_file    8192"
-  "scene_script  8192"
-  "script_run    8192"
-  "toyinspect    65536"
-  "wav           16384"
-  "tree_restore  65536"
-)
+if [ ! -f "$bin/targets.txt" ]; then
+  echo "fuzz/run.sh: $bin/targets.txt is missing: build the fuzz preset first (make fuzz)" >&2
+  exit 2
+fi
+targets=()
+while read -r row; do
+  [[ -z $row || $row == \#* ]] || targets+=("$row")
+done <"$bin/targets.txt"
 
 declare -A pids
 for row in "${targets[@]}"; do

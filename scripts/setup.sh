@@ -12,14 +12,21 @@ packages=(
   sox ffmpeg
   clang libclang-rt-14-dev  # the fuzz build: clang 14 and its libFuzzer and sanitizer runtimes
   xvfb xdotool imagemagick  # the play window's test: a virtual display, X events, screenshots
+  clang-format              # the layout of the C++ files (.clang-format)
   inotify-tools             # make watch: rebuild an ornament when its folder changes
 )
 
+# One query for every installed package (this runs before every make), then a look-up each.
+native_arch=$(dpkg --print-architecture)
+declare -A installed
+while read -r name arch status; do
+  [ "$status" = "ii" ] && installed[$name:$arch]=1
+done < <(dpkg-query -W -f='${Package} ${Architecture} ${db:Status-Abbrev}\n' 2>/dev/null)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  name=${p%:*} arch=$native_arch
+  [[ $p == *:* ]] && arch=${p#*:}
+  [ -n "${installed[$name:$arch]:-}" ] || [ -n "${installed[$name:all]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -1,5 +1,6 @@
 # Sourced by the scripts that run our Windows programs under Wine (scripts/wumple.sh,
-# scripts/play.sh, tests/wine/run-in-wine.sh --keep-prefix): the one way a kept prefix is made.
+# scripts/play.sh, tests/wine/run-in-wine.sh: its kept prefixes and the template its fresh ones
+# are copied from): the one way a kept prefix is made.
 #   yw_wine_prefix WHO DIR
 # exports the environment of the 32-bit Wine prefix DIR (no Mono or Gecko installers, no crash
 # debugger: a program that crashes ends with its message and a status, never waits) and makes

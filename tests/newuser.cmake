@@ -6,6 +6,6 @@ if(NOT TARGET Wumple OR NOT TARGET Yulewood)
 endif()
 yw_add_test(wine NAME newuser.two_ornaments_from_the_scaffold
             COMMAND ${YW_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/newuser/test_new_user.py
-                    --source ${CMAKE_SOURCE_DIR} --tools ${YW_TOOLS_DIR} --dist ${YW_DIST_DIR}
+                    --source ${CMAKE_SOURCE_DIR} --native-build ${YW_NATIVE_BUILD_DIR} --dist ${YW_DIST_DIR}
                     --wine ${YW_RUN_IN_WINE}
             TIMEOUT 900)

@@ -2,8 +2,9 @@
 # one test, scene.NAME, run by tests/scenes/run_scene.py in a folder of its own.
 #   Native: with the native wumple, which has the toys linked in under their toys/ paths; a
 #           scene whose first stage says "#! windows: WHY" is left out.
-#   Cross:  with the built Wumple.exe under Wine and the toys of dist/ copied into toys/, each
-#           stage in a fresh Wine prefix (labels scene and wine).
+#   Cross:  with the built Wumple.exe under Wine and the toys of dist/ copied into toys/, the
+#           stages of a test in one Wine prefix of its own, each in fresh processes (labels
+#           scene and wine).
 # Besides: natively the runner's own checks (with a fake host) and the README's examples;
 # in the cross build the scripts/run-scene.sh wrapper. Included by tests/CMakeLists.txt.
 file(GLOB scene_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scenes/*.scene)

@@ -58,6 +58,7 @@ set(unit_sources
   unit/TreeSpriteTest.cpp
   unit/UpkeepTest.cpp
   unit/UserReactionsTest.cpp
+  unit/WavFaultsTest.cpp
   unit/WavFileTest.cpp
   unit/ZFixOrderTest.cpp
   support/AudioFixtures.cpp
@@ -90,6 +91,8 @@ else()
 endif()
 
 add_executable(yw_unit_tests ${unit_sources})
+# GoogleTest's header is most of what each test file costs to compile: it is compiled once.
+target_precompile_headers(yw_unit_tests PRIVATE <gtest/gtest.h>)
 target_link_libraries(yw_unit_tests PRIVATE yw_standin_app yw_tree yw_audio
                                             GTest::gtest_main GTest::gmock)
 target_include_directories(yw_unit_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
@@ -113,6 +116,14 @@ if(YW_UNIT32)
   set_target_properties(yw_unit_tests PROPERTIES CROSSCOMPILING_EMULATOR
     "${CMAKE_CURRENT_SOURCE_DIR}/wine/run-in-wine.sh;--keep-prefix;${CMAKE_BINARY_DIR}/wine-prefix")
   yw_add_test(unit GTEST yw_unit_tests TIMEOUT 240)
+  # For the cross build, which runs these tests as its own: the files that list them, by the
+  # names GoogleTest's discovery gave them, included from a file of a name we choose.
+  get_property(discovered DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+  set(includes "")
+  foreach(file IN LISTS discovered)
+    string(APPEND includes "include(\"${file}\")\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/yw_unit32_tests.cmake CONTENT "${includes}" @ONLY)
 else()
   # The tools' libraries, for their tests (which the unit32 build leaves out); the ornament
   # generator's tests write their PNG fixtures with stb_image_write.

@@ -1,13 +1,14 @@
 # The unit suite in 32 bits: the project configured again, as a build of its own (YW_UNIT32,
 # build/cross/unit32), with the posix-thread cross toolchain; the same folders and lists as
 # the native suite (tests/unit.cmake), with the native host model. Built once this build has
-# generated its files and built the toys (the resource tests read them); its test cases are
-# found and run under Wine, each a test of this build (unit.Suite.Name, labels unit and wine),
-# in a Wine prefix the suite keeps. Included by tests/CMakeLists.txt in the cross build.
+# generated its files and built the toys (the resource tests read them), and only when asked
+# for (the target yw_unit32: make test builds it, make does not); its test cases are found and
+# run under Wine, each a test of this build (unit.Suite.Name, labels unit and wine), in a Wine
+# prefix the suite keeps. Included by tests/CMakeLists.txt in the cross build.
 include(ExternalProject)
 set(unit32_dir ${CMAKE_BINARY_DIR}/unit32)
-set(YW_UNIT32_JOBS 4 CACHE STRING "Parallel jobs of the 32-bit unit suite's build")
 ExternalProject_Add(yw_unit32
+  EXCLUDE_FROM_ALL ON
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${unit32_dir}
   CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686-posix.cmake
@@ -15,10 +16,7 @@ ExternalProject_Add(yw_unit32
              -DYW_UNIT32=ON
              -DYW_GENERATED_DIR=${YW_GENERATED_DIR}
              -DYW_DIST_DIR=${YW_DIST_DIR}
-  # A build of its own, with jobs of its own: whatever the generator, it shares no job slots.
-  BUILD_COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS
-                ${CMAKE_COMMAND} --build ${unit32_dir} --target yw_unit_tests
-                --parallel ${YW_UNIT32_JOBS}
+  # Built by this build's make ($(MAKE)), so that it takes its jobs from the same pool.
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON)
@@ -29,7 +27,15 @@ foreach(name IN LISTS YW_ORNAMENTS)
   list(APPEND ornament_targets yw_ornament_${name}_files ${name})
 endforeach()
 add_dependencies(yw_unit32 yw_outline_table yw_resources yw_clips Yulewood ${ornament_targets})
-# The suite's tests, as its build found them; before that build a single failing
-# yw_unit_tests_NOT_BUILT stands for them.
-set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
-             "${unit32_dir}/tests/yw_unit_tests[1]_include.cmake")
+# The suite's tests, as its build found them (it names the file: tests/unit.cmake); before
+# that build a single failing test says how to build it.
+set(unit32_tests ${unit32_dir}/yw_unit32_tests.cmake)
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/unit32_tests.cmake CONTENT [[
+include("@unit32_tests@" OPTIONAL RESULT_VARIABLE found)
+if(NOT found)
+  add_test(unit.32bit_suite_NOT_BUILT "@CMAKE_COMMAND@" -E echo
+           "the 32-bit unit suite is not built: make test, or cmake --build --preset cross --target yw_unit32")
+  set_tests_properties(unit.32bit_suite_NOT_BUILT PROPERTIES WILL_FAIL ON LABELS "unit;wine")
+endif()
+]] @ONLY)
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/unit32_tests.cmake)

@@ -72,9 +72,19 @@ const char* FileStepName(FileStep step) {
 }
 
 std::string ReplaceFileContents(const std::string& path, const void* bytes, std::size_t size) {
-    const std::string temporary = TemporaryPathFor(path);
+    // What is replaced is the file a link points to, the link stays; the temporary goes beside
+    // that file, so that the rename stays within one disk.
+    std::string target;
+    Replaced replaced;
+    if (const int error = LookAtReplaced(path, target, replaced))
+        return "cannot save " + path + ": " + DescribeError(error) + " (looking at " + path + ")";
+    if (replaced.folder) return "cannot save " + path + ": it is a folder, not a file";
+    if (replaced.readOnly) return "cannot save " + path + ": the file is read-only";
+
+    const std::string temporary = TemporaryPathFor(target);
     OpenFile* file = nullptr;
-    StepResult result = Run(FileStep::kCreate, temporary, [&] { return CreateForWriting(temporary, file); });
+    StepResult result =
+        Run(FileStep::kCreate, temporary, [&] { return CreateForWriting(temporary, replaced, file); });
     if (result.Failed()) return Failure(result, FileStep::kCreate, temporary, path);
 
     // Until the rename, a failure takes the temporary away again. A killed program cannot, but
@@ -99,12 +109,12 @@ std::string ReplaceFileContents(const std::string& path, const void* bytes, std:
     if (result.Failed()) return giveUp(result, FileStep::kFlush);
     result = Run(FileStep::kClose, temporary, [&] { return CloseFile(std::exchange(file, nullptr)); });
     if (result.Failed()) return giveUp(result, FileStep::kClose);
-    result = Run(FileStep::kRename, temporary, [&] { return RenameOver(temporary, path); });
+    result = Run(FileStep::kRename, temporary, [&] { return RenameOver(temporary, target); });
     if (result.Failed()) return giveUp(result, FileStep::kRename);
 
     // The new file is in place. Syncing its folder makes the rename itself last through a power
     // cut where the system allows it; where it does not, the file is saved all the same.
-    result = Run(FileStep::kSyncFolder, path, [&] { return SyncFolderOf(path); });
+    result = Run(FileStep::kSyncFolder, path, [&] { return SyncFolderOf(target); });
     if (result.killed) return Failure(result, FileStep::kSyncFolder, temporary, path);
     return "";
 }

@@ -11,7 +11,24 @@ namespace file_replace {
 
 struct OpenFile; // a file open for writing; the platform file defines it
 
-int CreateForWriting(const std::string& path, OpenFile*& file);
+// What a save must know of the file it replaces, so that the new one takes its place as the
+// user would expect: not over a folder, not over a file the user made read-only, and with the
+// old one's permissions (mode and owner, or on Windows its attributes).
+struct Replaced {
+    bool exists = false;
+    bool folder = false;
+    bool readOnly = false;
+    unsigned mode = 0;           // POSIX permission bits
+    long owner = -1, group = -1; // POSIX
+    unsigned long attributes = 0; // Windows
+};
+
+// Follows symbolic links from `path` to the file a save replaces, `target` (`path` itself when
+// it is no link), and looks at it.
+int LookAtReplaced(const std::string& path, std::string& target, Replaced& replaced);
+// Makes the temporary anew (one left by a save that was killed goes first), with what it
+// needs to take the place of `replacing`.
+int CreateForWriting(const std::string& path, const Replaced& replacing, OpenFile*& file);
 // Writes at most `size` bytes; `written` says how many went.
 int WriteSome(OpenFile* file, const void* bytes, std::size_t size, std::size_t& written);
 int FlushToDisk(OpenFile* file);

@@ -4,24 +4,22 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <utility>
 
+#include "FileRead.h"
 #include "FileReplace.h"
 #include "OrnamentToy.h"
 #include "Scene.h"
+#include "SceneFile.h"
 #include "StandinSceneDriver.h"
 
 namespace {
-
-// A copied scene file larger than this is refused: no saved scene of the stand-in comes near.
-constexpr std::uintmax_t kMaxCopiedScene = 64u << 20;
 
 std::string Point(XPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 std::string Id(int id) { return "#" + std::to_string(id); }
 
 // A file name as one word of a script line.
-std::string PathWord(const std::string& path) { return path; }
+std::string PathWord(const std::string& path) { return ScriptWord(path); }
 
 // The instance id of the sprite the user holds, 0 when none.
 int HeldSprite(const std::vector<SpriteFacts>& sprites) {
@@ -33,18 +31,6 @@ int HeldSprite(const std::vector<SpriteFacts>& sprites) {
 // Lines that leave the scene as the user made it: only the clock moved, or the cursor.
 bool ChangesNothing(const std::string& line) {
     return line.compare(0, 5, "wait ") == 0 || line.compare(0, 7, "cursor ") == 0 || line.compare(0, 7, "render ") == 0;
-}
-
-// The bytes of `from` into `to` in one step; "" when done, else why not.
-std::string CopyFile(const std::string& from, const std::string& to) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(from, error)) return from + " is not a file";
-    if (std::filesystem::file_size(from, error) > kMaxCopiedScene) return from + " is too large to be a saved scene";
-    std::ifstream in(from, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) return "cannot read " + from;
-    return ReplaceFileContents(to, bytes.str());
 }
 
 } // namespace
@@ -223,22 +209,42 @@ bool PlaySession::SaveTo(const std::string& path) {
     return true;
 }
 
+void PlaySession::SetRecordPath(const std::string& path) {
+    m_recordPath = path;
+    // Scenes opened before there was a recording are kept now, from the bytes they had then.
+    for (const KeptScene& kept : std::exchange(m_unkept, {})) {
+        std::string error;
+        const std::string copy = KeepCopy(kept, error);
+        if (!error.empty()) {
+            Fail("could not keep a copy of " + kept.path + " for the recording: " + error);
+            continue;
+        }
+        m_lines[kept.line] = "open " + PathWord(copy);
+    }
+}
+
 // Where a scene opened while recording is copied, so that the recording keeps the scene it
 // opened whatever is saved over the original later: beside the recording.
-std::string PlaySession::KeptCopy(const std::string& path, std::string& error) {
-    if (m_recordPath.empty()) return path;
+std::string PlaySession::KeepCopy(const KeptScene& kept, std::string& error) {
     const std::string copy = m_recordPath + ".opened-" + std::to_string(++m_copies) + ".saved";
-    error = CopyFile(path, copy);
-    // A scene of the first layout keeps its instance data in a file beside it.
-    const std::string data = InstanceDataPath(path);
-    std::error_code missing;
-    if (error.empty() && std::filesystem::exists(data, missing)) error = CopyFile(data, InstanceDataPath(copy));
+    error = ReplaceFileContents(copy, kept.bytes);
+    if (error.empty() && kept.hasData) error = ReplaceFileContents(InstanceDataPath(copy), kept.data);
+    if (error.empty() && m_log) *m_log << "kept a copy of " << kept.path << " for the recording: " << copy << "\n" << std::flush;
     return copy;
 }
 
 bool PlaySession::OpenFrom(const std::string& path) {
-    std::string error;
-    const std::string opened = KeptCopy(path, error);
+    // What is opened is read first, so that the recording can keep it as it is now.
+    KeptScene kept{0, path, "", false, ""};
+    std::string error = ReadWholeFile(path, "a scene file", kMaxSceneFileBytes, kept.bytes);
+    // A scene of the first layout keeps its instance data in a file beside it.
+    const std::string data = InstanceDataPath(path);
+    std::error_code missing;
+    if (error.empty() && std::filesystem::exists(data, missing)) {
+        kept.hasData = true;
+        error = ReadWholeFile(data, "a scene's data file", kMaxSceneFileBytes, kept.data);
+    }
+    const std::string opened = error.empty() && !m_recordPath.empty() ? KeepCopy(kept, error) : path;
     if (!error.empty()) {
         Fail("could not open " + path + ": " + error);
         return false;
@@ -246,9 +252,10 @@ bool PlaySession::OpenFrom(const std::string& path) {
     if (!Run("open " + PathWord(opened))) return false;
     m_scenePath = path;
     m_unsaved = false;
-    if (opened != path) {
-        m_status.replace(0, m_status.find(';'), "opened " + path);
-        if (m_log) *m_log << "kept a copy of " << path << " for the recording: " << opened << "\n" << std::flush;
+    m_status.replace(0, m_status.find(';'), "opened " + path);
+    if (m_recordPath.empty()) {
+        kept.line = m_lines.size() - 1;
+        m_unkept.push_back(std::move(kept));
     }
     return true;
 }

@@ -29,7 +29,8 @@
 // "recording complete N", so that a cut or edited recording fails. A scene opened while
 // recording (the one the window started from, or one opened later) is copied beside the
 // recording first and the copy is what the recording opens, so a save over the original
-// during play does not change what the recording replays.
+// during play does not change what the recording replays. A scene opened before the
+// recording had a place (Ctrl+R asks for one) is copied from the bytes it had when it opened.
 #pragma once
 
 #include <ostream>
@@ -73,8 +74,9 @@ public:
     const std::string& ScenePath() const { return m_scenePath; }
     // Where Ctrl+S saves a scene that was not opened from a file.
     void SetScenePath(const std::string& path) { m_scenePath = path; }
-    // Where the recording is kept; scenes opened from now on are copied beside it.
-    void SetRecordPath(const std::string& path) { m_recordPath = path; }
+    // Where the recording is kept: scenes opened from now on are copied beside it, and so are
+    // those opened before, as they were when they were opened.
+    void SetRecordPath(const std::string& path);
     // The user changed the scene since it was last saved, opened or made new.
     bool HasUnsavedChanges() const { return m_unsaved; }
     // The name of the area shown, "" when none.
@@ -102,7 +104,15 @@ private:
     void Keep(const std::string& line);
     void Fail(const std::string& words);
     bool InBand(XPoint at) const;
-    std::string KeptCopy(const std::string& path, std::string& error);
+    // A scene as it was opened: the line that opened it, its bytes, and its data file's.
+    struct KeptScene {
+        std::size_t line;
+        std::string path;
+        std::string bytes;
+        bool hasData;
+        std::string data;
+    };
+    std::string KeepCopy(const KeptScene& kept, std::string& error);
 
     SceneDriver& m_driver;
     ScriptContext m_context;
@@ -114,6 +124,7 @@ private:
     std::string m_scenePath;
     std::string m_recordPath;
     int m_copies = 0; // scenes copied beside the recording so far
+    std::vector<KeptScene> m_unkept; // opened before there was a recording
     bool m_unsaved = false;
     XPoint m_cursor{-1, -1};
     bool m_buttonDown = false;

@@ -47,6 +47,11 @@ int RunReloadSoak(const std::string& toyPath, int count, std::ostream& out) {
     StandinSceneDriver driver;
     PlaySession session(driver, {}, nullptr);
     ToyReload reload(driver, session, versions);
+    // What the soak leaves in the scene goes before the modules do, as when a script ends.
+    struct Closing {
+        StandinSceneDriver& driver;
+        ~Closing() { driver.CloseScene(); }
+    } closing{driver};
     reload.Start({kTreePath, ornament});
     std::vector<std::string> lines = {std::string("create fir ") + kTreePath + " 0 at 240 116"};
     for (int i = 0; i < 5; ++i) {

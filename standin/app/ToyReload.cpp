@@ -166,13 +166,17 @@ void ToyReload::RollBack(Attempt& attempt, const std::string& why) {
     m_versions.Drop(attempt.next);
     SetModuleFile(attempt.path, attempt.previous.file);
     const std::string failed = attempt.name + " " + Version(attempt.next.number) + " " + why;
-    if (attempt.previous.number == 0) {
+    if (attempt.previous.number == 0 && attempt.kept.empty()) {
         Tell(failed + "; not added to the toy box");
         return;
     }
+    // A module that played from its own file (no copy could be made of it, or a scene opened
+    // it before it was taken) goes back to that file.
+    const std::string still = attempt.previous.number ? "; still playing " + Version(attempt.previous.number)
+                                                      : "; playing its own file again";
     std::string error;
     if (!LoadedToyModule(attempt.path, error)) {
-        Tell(failed + "; " + Version(attempt.previous.number) + " cannot be loaded again either (" + error + ")");
+        Tell(failed + "; the version before cannot be loaded again either (" + error + ")");
         Rescue(attempt.kept);
         return;
     }
@@ -189,7 +193,7 @@ void ToyReload::RollBack(Attempt& attempt, const std::string& why) {
         if (!CallGuarded([] { scene::StepFrame(); }, crash)) scene::AbandonFrame();
     }
     ReadToyBoxAgain("");
-    Tell(failed + "; still playing " + Version(attempt.previous.number));
+    Tell(failed + still);
 }
 
 void ToyReload::Rescue(const std::string& kept) {
@@ -301,12 +305,18 @@ void ToyReload::Frame() {
         m_session.Frame();
         return;
     }
-    std::string crash;
-    if (CallGuarded([this] { m_session.Frame(); }, crash)) {
+    // Guarded in the scene's frame step itself, so that nothing of the session's is left
+    // half done when a toy crashes.
+    m_driver.ClearFrameCrash();
+    m_driver.GuardFrames(true);
+    m_session.Frame();
+    m_driver.GuardFrames(false);
+    const std::string crash = m_driver.FrameCrash();
+    if (crash.empty()) {
         if (--m_probationLeft == 0) EndProbation();
         return;
     }
-    scene::AbandonFrame();
+    m_driver.ClearFrameCrash();
     m_probationLeft = 0;
     Attempt attempt;
     attempt.path = m_probationPath;

@@ -92,7 +92,7 @@ int Help(int, char**) {
 }
 
 int ScriptHelpText(int, char**) {
-    std::cout << "Scene script commands, one a line (# starts a comment):\n" << ScriptHelp();
+    std::cout << "Scene script commands, one a line:\n" << ScriptHelp() << "Words:\n" << ScriptSyntaxHelp();
     return 0;
 }
 

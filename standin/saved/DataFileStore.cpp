@@ -2,6 +2,8 @@
 #include "DataFileStore.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -10,7 +12,9 @@
 
 #include "DataFile.h"
 #include "DataFileEntries.h"
+#include "FileRead.h"
 #include "FileReplace.h"
+#include "QuotedInput.h"
 #include "formats/ByteIo.h"
 #include "ZipCrc32.h"
 
@@ -20,7 +24,7 @@ constexpr char kMagic[4] = {'Y', 'W', 'D', 'F'};
 constexpr uint32_t kFormatVersion = 1;
 // Far more than any scene keeps (a tree's thousand records take 300 KB), and little enough to
 // read a file whole without asking the machine too much.
-constexpr std::streamoff kMaxDataFileBytes = 256 * 1024 * 1024;
+constexpr uintmax_t kMaxDataFileBytes = 256u * 1024u * 1024u;
 
 std::string Hex(uint32_t value) {
     char text[16];
@@ -134,7 +138,7 @@ bool Decode(const std::vector<uint8_t>& bytes, Reader& in, DataFileEntries& out)
         if (!in.Need(size, "entry data")) return false;
         out.byKey.emplace_hint(inOrder ? out.byKey.end() : out.byKey.lower_bound(key), std::move(key),
                                DataFileEntry{static_cast<int32_t>(kind),
-                                             std::vector<uint8_t>(in.Here(), in.Here() + size)});
+                                             std::vector<uint8_t>(in.Here(), in.Here() + size), true});
         in.Skip(size);
     }
 
@@ -202,29 +206,9 @@ bool SaveDataFile(const CDataFile& store, const std::string& path, std::string& 
 }
 
 bool LoadDataFile(CDataFile& store, const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be opened";
-        return false;
-    }
-    // In one read of the file's size, not byte by byte.
     std::vector<uint8_t> bytes;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > kMaxDataFileBytes) {
-        error = path + ": " + std::to_string(size) + " bytes, more than a data file may hold (" +
-                std::to_string(kMaxDataFileBytes) + ")";
-        return false;
-    }
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(reinterpret_cast<char*>(bytes.data()), size);
-    }
-    if (size < 0 || in.bad() || in.gcount() != size) {
-        error = path + ": cannot be read";
-        return false;
-    }
+    error = ReadWholeFile(path, "a data file", kMaxDataFileBytes, bytes);
+    if (!error.empty()) return false;
     return DecodeDataFile(store, bytes, path, error);
 }
 
@@ -243,4 +227,76 @@ bool ReadDataFileEntry(const CDataFile& store, const std::string& key, std::vect
     data = found->second.data;
     if (kind) *kind = found->second.kind;
     return true;
+}
+
+std::vector<std::string> UnreadDataFileKeys(const CDataFile& store) {
+    std::vector<std::string> keys;
+    for (const auto& [key, entry] : store.m_entries->byKey)
+        if (entry.unread) keys.push_back(key);
+    return keys;
+}
+
+namespace {
+
+// "Yulewood 1 Ornament " and 3 for "Yulewood 1 Ornament 3"; a key without a number at its end
+// (or with a leading zero, which would not read back the same) has none.
+bool SplitTrailingNumber(const std::string& key, std::string& stem, long& number) {
+    std::size_t digits = key.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(key[digits - 1]))) --digits;
+    const std::size_t count = key.size() - digits;
+    if (count == 0 || count > 9 || (count > 1 && key[digits] == '0')) return false;
+    stem = key.substr(0, digits);
+    number = std::strtol(key.c_str() + digits, nullptr, 10);
+    return true;
+}
+
+std::string Shown(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c >= 0x7F) return QuotedInput(text);
+    return text.size() > kMostQuoted ? QuotedInput(text) : text;
+}
+
+} // namespace
+
+std::string DescribeKeyRuns(const std::vector<std::string>& keys, std::size_t mostRuns) {
+    // The stems in the order they first come, each with its numbers.
+    std::vector<std::pair<std::string, std::vector<long>>> stems;
+    std::vector<std::string> plain;
+    std::vector<std::pair<bool, std::size_t>> order; // (numbered, index), as the keys come
+    for (const std::string& key : keys) {
+        std::string stem;
+        long number = 0;
+        if (!SplitTrailingNumber(key, stem, number)) {
+            order.emplace_back(false, plain.size());
+            plain.push_back(key);
+            continue;
+        }
+        auto known = std::find_if(stems.begin(), stems.end(), [&](const auto& s) { return s.first == stem; });
+        if (known == stems.end()) {
+            order.emplace_back(true, stems.size());
+            stems.emplace_back(stem, std::vector<long>{});
+            known = stems.end() - 1;
+        }
+        known->second.push_back(number);
+    }
+    std::vector<std::string> runs;
+    for (const auto& [numbered, index] : order) {
+        if (!numbered) {
+            runs.push_back(Shown(plain[index]));
+            continue;
+        }
+        std::vector<long> numbers = stems[index].second;
+        std::sort(numbers.begin(), numbers.end());
+        for (std::size_t i = 0; i < numbers.size();) {
+            std::size_t last = i;
+            while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
+            const std::string from = Shown(stems[index].first + std::to_string(numbers[i]));
+            runs.push_back(last == i ? from : from + " to " + std::to_string(numbers[last]));
+            i = last + 1;
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < runs.size() && i < mostRuns; ++i) text += (i ? ", " : "") + runs[i];
+    if (runs.size() > mostRuns) text += " and " + std::to_string(runs.size() - mostRuns) + " more";
+    return text;
 }

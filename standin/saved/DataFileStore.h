@@ -40,6 +40,13 @@ bool DecodeDataFile(CDataFile& store, const std::vector<uint8_t>& bytes, const s
                     std::string& error);
 
 void ClearDataFile(CDataFile& store);
+// The entries a load put into the store that no GetInstData has read back since (nor any
+// SetInstData written anew), in key order: what a save would carry on without any toy knowing
+// of it, or drop when a toy writes its own entries over them.
+std::vector<std::string> UnreadDataFileKeys(const CDataFile& store);
+// Keys in words, numbered ones in runs: "Yulewood 1, Yulewood 1 Ornament 0 to 3"; at most
+// `mostRuns` runs, then "and N more".
+std::string DescribeKeyRuns(const std::vector<std::string>& keys, std::size_t mostRuns = 12);
 std::vector<std::string> DataFileKeys(const CDataFile& store);
 // The bytes stored under `key`; false when there is no such entry.
 bool ReadDataFileEntry(const CDataFile& store, const std::string& key, std::vector<uint8_t>& data,

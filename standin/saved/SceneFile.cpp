@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "FileRead.h"
 #include "FileReplace.h"
+#include "QuotedInput.h"
 #include "HostTypes.h"
 #include "SceneFile.h"
 #include "ZipCrc32.h"
@@ -23,7 +23,7 @@ constexpr std::size_t kDataBytesPerLine = 32;
 
 const char* YesNo(bool on) { return on ? "yes" : "no"; }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) { return QuotedInput(text); }
 
 // The words of a line; the last one, if `restAfter` words precede it, takes the rest of the
 // line with its blanks.
@@ -167,20 +167,8 @@ bool HasControlByte(const std::string& text) {
     return false;
 }
 
-// A name as an error message shows it: printable bytes as they are, others as \xNN.
-std::string Shown(const std::string& name) {
-    std::string text = "\"";
-    for (unsigned char c : name) {
-        if (c >= 0x20 && c < 0x7F) {
-            text += static_cast<char>(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            text += escaped;
-        }
-    }
-    return text + "\"";
-}
+// A name or a line as an error message shows it: quoted, escaped, cut short.
+std::string Shown(const std::string& name) { return QuotedInput(name); }
 
 std::string WordProblem(const std::string& what, const std::string& name) {
     if (IsWord(name) && name != "-") return "";
@@ -312,7 +300,7 @@ bool ParseSceneFile(const std::string& text, SavedScene& scene, SceneFileError& 
                 if (++i >= lines.size())
                     return Refuse(error, static_cast<int>(i) + 1, expected, "the end of the file");
                 if (!ReadHexLine(lines[i], piece, scene.instanceData))
-                    return Refuse(error, static_cast<int>(i) + 1, expected, Shown(lines[i].substr(0, 80)));
+                    return Refuse(error, static_cast<int>(i) + 1, expected, Shown(lines[i]));
             }
             before += lines[i].size() + 1; // the data line itself, or the block's last line
             continue;
@@ -358,16 +346,8 @@ std::string WriteSceneFile(const std::string& path, const SavedScene& scene) {
 }
 
 bool ReadSceneFile(const std::string& path, SavedScene& scene, SceneFileError& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Refuse(error, 0, "a readable scene file", std::strerror(errno));
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) return Refuse(error, 0, "a readable scene file", "a file whose size cannot be read");
-    if (static_cast<unsigned long long>(size) > kMaxSceneFileBytes)
-        return Refuse(error, 0, "a scene file of at most " + std::to_string(kMaxSceneFileBytes) + " bytes",
-                      std::to_string(size) + " bytes");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Refuse(error, 0, "a readable scene file", "a read error");
+    std::string text;
+    const std::string refused = ReadWholeFile(path, "a scene file", kMaxSceneFileBytes, text);
+    if (!refused.empty()) return Refuse(error, 0, "a readable scene file", refused);
     return ParseSceneFile(text, scene, error);
 }

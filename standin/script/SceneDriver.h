@@ -91,4 +91,8 @@ public:
     // Frames run since the driver was made, for telling when something happened; a driver
     // that runs no frames of its own may leave it at 0.
     virtual long FramesRun() { return 0; }
+
+    // What the host has to say of its own since it was last asked, one line each (for
+    // example the saved entries no toy read back); the runner says them with what the line did.
+    virtual std::vector<std::string> TakeNotices() { return {}; }
 };

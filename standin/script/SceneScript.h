@@ -5,7 +5,9 @@
 //   create fir tree 0 at 40 20
 //   drag 120 200 10
 //
-// A line is words separated by blanks. The first word (two for "expect ...") names a command
+// A line is words separated by blanks. A word with blanks in it (a path) is written in double
+// quotes: save "my scene.saved"; inside the quotes \" is a quote and \\ a backslash, any other
+// backslash stands for itself. The first word (two for "expect ...") names a command
 // of the table in SceneScriptCommands.cpp; the rest are its arguments, whose placeholders say
 // their kind: X, Y, N, A, B, INDEX and FRAMES are integers, yes|no takes one of those two
 // words, a placeholder ending in "..." takes the rest of the line, the others one word of text.
@@ -15,6 +17,7 @@
 // error changes nothing. Errors read "FILE:LINE: expected ..., found ...".
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -69,6 +72,9 @@ struct ScriptError {
     std::string Message() const; // "FILE:LINE: expected ..., found ..."
 };
 
+// The biggest script the runner reads.
+constexpr std::size_t kMaxScriptBytes = 16u * 1024u * 1024u;
+
 // The table of commands, ended by a row whose name is null.
 extern const ScriptCommand kScriptCommands[];
 
@@ -97,3 +103,8 @@ bool RunScriptFile(const std::string& path, SceneDriver& driver, std::ostream& o
 
 // One line per command: its name, arguments and help text.
 std::string ScriptHelp();
+// How words are written: blanks, quotes, comments.
+std::string ScriptSyntaxHelp();
+// `text` as one word of a script line: as it is when it can be, else in double quotes with
+// its quotes and backslashes escaped, so that the parser reads `text` back.
+std::string ScriptWord(const std::string& text);

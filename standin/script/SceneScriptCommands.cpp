@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "QuotedInput.h"
 #include "SceneEvents.h"
 #include "SceneScript.h"
 
 namespace {
 
-std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
+std::string Quoted(const std::string& word) { return QuotedInput(word); }
 
 std::string PointText(XPoint p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
 

@@ -5,9 +5,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
+#include "FileRead.h"
+#include "QuotedInput.h"
 #include "SceneScript.h"
 
 namespace {
@@ -40,20 +41,64 @@ std::vector<std::string> SplitWords(const std::string& text) {
     return words;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
 // A word that begins with "#" starts a comment, unless it is a sprite's instance id "#12".
-std::vector<std::string> DropComment(std::vector<std::string> words) {
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& w = words[i];
-        const bool isId = w.size() > 1 && (std::isdigit(static_cast<unsigned char>(w[1])) || w[1] == '-');
-        if (w[0] == '#' && !isId) {
-            words.resize(i);
-            break;
-        }
-    }
-    return words;
+bool StartsComment(const std::string& raw, std::size_t at) {
+    if (raw[at] != '#') return false;
+    const bool isId = at + 1 < raw.size() && (std::isdigit(static_cast<unsigned char>(raw[at + 1])) || raw[at + 1] == '-');
+    return !isId;
 }
 
-std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
+// The words of a line, comment dropped. A word in double quotes may hold blanks and "#"; in it
+// \" stands for a quote and \\ for a backslash, any other backslash for itself (so Windows
+// paths need no doubling). False, with `error` set, for a quote that is not closed or is not
+// followed by a blank.
+bool SplitLine(const std::string& raw, std::vector<std::string>& words, ScriptError& error) {
+    words.clear();
+    std::size_t at = 0;
+    while (at < raw.size()) {
+        if (IsBlank(raw[at])) {
+            ++at;
+            continue;
+        }
+        if (StartsComment(raw, at)) break;
+        std::string word;
+        if (raw[at] != '"') {
+            while (at < raw.size() && !IsBlank(raw[at])) word += raw[at++];
+            words.push_back(word);
+            continue;
+        }
+        ++at;
+        bool closed = false;
+        while (at < raw.size()) {
+            const char c = raw[at++];
+            if (c == '"') {
+                closed = true;
+                break;
+            }
+            if (c == '\\' && at < raw.size() && (raw[at] == '"' || raw[at] == '\\')) {
+                word += raw[at++];
+                continue;
+            }
+            word += c;
+        }
+        if (!closed) {
+            error.expected = "a closing \" after " + QuotedInput(word);
+            error.found = "the end of the line";
+            return false;
+        }
+        if (at < raw.size() && !IsBlank(raw[at])) {
+            error.expected = "a blank after the quoted word " + QuotedInput(word);
+            error.found = QuotedInput(raw.substr(at));
+            return false;
+        }
+        words.push_back(word);
+    }
+    return true;
+}
+
+std::string Quoted(const std::string& word) { return QuotedInput(word); }
 
 bool ParseInteger(const std::string& word, long& value) {
     if (word.empty()) return false;
@@ -162,10 +207,11 @@ static bool ParseLines(const std::string& file, const std::string& text, Script&
     int number = 0;
     while (std::getline(in, raw)) {
         ++number;
-        std::vector<std::string> words = DropComment(SplitWords(raw));
+        error = ScriptError{file, number, "", ""};
+        std::vector<std::string> words;
+        if (!SplitLine(raw, words, error)) return false;
         if (words.empty()) continue;
 
-        error = ScriptError{file, number, "", ""};
         std::size_t used = 0;
         const ScriptCommand* command = FindCommand(words, used);
         if (!command) {
@@ -199,6 +245,11 @@ bool RunScript(const Script& script, ScriptContext& context, ScriptError& error)
         try {
             RunScriptLine(context, line);
         } catch (const ScriptFailure& failure) {
+            // What the host said before the line failed (a save that found entries nobody read).
+            std::string said;
+            for (const std::string& notice : context.driver.TakeNotices()) said += (said.empty() ? "" : "; ") + notice;
+            if (!said.empty() && context.out)
+                *context.out << "frame " << context.driver.FramesRun() << ": " << said << "\n" << std::flush;
             error = ScriptError{script.file, line.number, failure.expected, failure.found};
             return false;
         }
@@ -207,15 +258,14 @@ bool RunScript(const Script& script, ScriptContext& context, ScriptError& error)
 }
 
 bool RunScriptFile(const std::string& path, SceneDriver& driver, std::ostream& out, ScriptError& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = ScriptError{path, 0, "a readable script", std::strerror(errno)};
+    std::string text;
+    const std::string refused = ReadWholeFile(path, "a scene script", kMaxScriptBytes, text);
+    if (!refused.empty()) {
+        error = ScriptError{path, 0, "a readable script", refused};
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     Script script;
-    if (!ParseScript(path, text.str(), script, error)) return false;
+    if (!ParseScript(path, text, script, error)) return false;
     ScriptContext context{driver, {}, {0, 0}, &out};
     return RunScript(script, context, error);
 }
@@ -228,4 +278,22 @@ std::string ScriptHelp() {
         help += "  " + usage + " " + c->help + "\n";
     }
     return help;
+}
+
+std::string ScriptSyntaxHelp() {
+    return "  Words are separated by blanks; a word that begins with # starts a comment (but #ID names a sprite).\n"
+           "  A word with blanks in it is written in double quotes: save \"my scene.saved\". Inside the quotes\n"
+           "  \\\" stands for a quote and \\\\ for a backslash; any other backslash stands for itself.\n";
+}
+
+std::string ScriptWord(const std::string& text) {
+    bool plain = !text.empty() && text[0] != '"' && !StartsComment(text, 0);
+    for (char c : text) plain = plain && !IsBlank(c);
+    if (plain) return text;
+    std::string word = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') word += '\\';
+        word += c;
+    }
+    return word + "\"";
 }

@@ -49,6 +49,8 @@ void RunScriptLine(ScriptContext& context, const ScriptLine& line) {
         for (std::string& words : DescribeChanges(before, after, dropped, fresh, context.sceneReplaced))
             context.events.push_back(std::move(words));
     }
+    // What the host says of its own, after what the line did.
+    for (std::string& notice : context.driver.TakeNotices()) context.events.push_back(std::move(notice));
     if (context.events.empty() || !context.out) return;
     std::string text;
     for (const std::string& e : context.events) text += (text.empty() ? "" : "; ") + e;

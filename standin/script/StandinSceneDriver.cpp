@@ -14,6 +14,7 @@
 #include "ModuleLoader.h"
 #include "OrnamentToy.h"
 #include "Oberon.h"
+#include "QuotedInput.h"
 #include "Scene.h"
 #include "SceneRenderer.h"
 #include "ShellGlobals.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) { return QuotedInput(text); }
 
 [[noreturn]] void Fail(const std::string& expected, const std::string& found) {
     throw ScriptFailure{expected, found};
@@ -242,9 +243,40 @@ void StandinSceneDriver::Click() {
 }
 
 void StandinSceneDriver::StepFrames(int frames) {
-    scene::StepFrames(frames);
-    m_frames += frames;
+    if (!m_guardFrames && m_framesUntilReadBackCheck < 0) {
+        scene::StepFrames(frames);
+        m_frames += frames;
+        return;
+    }
+    // One at a time while frames are guarded or the check is due, so that the check comes
+    // after the frames it waits for.
+    for (int i = 0; i < frames; ++i) {
+        std::string crash;
+        if (!m_guardFrames) {
+            scene::StepFrame();
+        } else if (!CallGuarded([] { scene::StepFrame(); }, crash)) {
+            scene::AbandonFrame();
+            m_frameCrash = crash;
+            Fail("frames that run", "a toy crashed in a frame (" + crash + ")");
+        }
+        ++m_frames;
+        FramesRan(1);
+    }
 }
+
+void StandinSceneDriver::FramesRan(int frames) {
+    if (m_framesUntilReadBackCheck < 0) return;
+    m_framesUntilReadBackCheck -= frames;
+    if (m_framesUntilReadBackCheck <= 0) SayWhatWasNotReadBack();
+}
+
+void StandinSceneDriver::SayWhatWasNotReadBack() {
+    m_framesUntilReadBackCheck = -1;
+    const std::vector<std::string> unread = UnreadDataFileKeys(g_DataFile);
+    if (!unread.empty()) m_notices.push_back("not read back: " + DescribeKeyRuns(unread));
+}
+
+std::vector<std::string> StandinSceneDriver::TakeNotices() { return std::exchange(m_notices, {}); }
 
 void StandinSceneDriver::Shelve(int instanceId) { scene::Shelve(Sprite(instanceId)); }
 
@@ -297,6 +329,8 @@ SpriteLabels OpenSaved(const SavedScene& saved, const std::string& name) {
 } // namespace
 
 void StandinSceneDriver::SaveScene(const std::string& path, const SpriteLabels& labels) {
+    // Said before the save writes the store anew without them.
+    if (m_framesUntilReadBackCheck >= 0) SayWhatWasNotReadBack();
     SavedScene saved = CloseForSaving(labels, Quoted(path));
     const std::string error = WriteSceneFile(path, saved);
     if (!error.empty()) {
@@ -309,6 +343,7 @@ void StandinSceneDriver::SaveScene(const std::string& path, const SpriteLabels& 
 }
 
 std::string StandinSceneDriver::KeepScene(const SpriteLabels& labels) {
+    if (m_framesUntilReadBackCheck >= 0) SayWhatWasNotReadBack();
     return FormatSceneFile(CloseForSaving(labels, "memory"));
 }
 
@@ -317,12 +352,21 @@ SpriteLabels StandinSceneDriver::OpenKeptScene(const std::string& text, const st
     SceneFileError damage;
     if (!ParseSceneFile(text, saved, damage))
         Fail(damage.expected + " (" + name + " line " + std::to_string(damage.line) + ")", damage.found);
-    return OpenSaved(saved, name);
+    SpriteLabels labels = OpenSaved(saved, name);
+    m_framesUntilReadBackCheck = kFramesBeforeReadBackCheck;
+    return labels;
 }
 
-void StandinSceneDriver::CloseScene() { scene::Close(); }
+void StandinSceneDriver::CloseScene() {
+    m_framesUntilReadBackCheck = -1; // nothing of it is kept
+    scene::Close();
+}
 
-SpriteLabels StandinSceneDriver::OpenScene(const std::string& path) { return OpenSaved(ReadScene(path), path); }
+SpriteLabels StandinSceneDriver::OpenScene(const std::string& path) {
+    SpriteLabels labels = OpenSaved(ReadScene(path), path);
+    m_framesUntilReadBackCheck = kFramesBeforeReadBackCheck;
+    return labels;
+}
 
 Canvas DrawShownScene(RenderCount& count) {
     std::vector<RenderSprite> list;

@@ -7,6 +7,10 @@
 // not saveable, its tree's records bring it back. Opening checks the file, its instance data,
 // its ids and areas, and makes every sprite it names before the scene now shown is closed, so a
 // file that cannot be opened whole changes nothing. A save that fails brings the scene back.
+// Once an opened scene's sprites have run a few frames (or before it is saved, if sooner), the
+// driver says which of its saved instance-data entries no toy read back, as a notice:
+//   not read back: Yulewood 1, Yulewood 1 Ornament 0 to 3
+// so that what a toy could not read (a header of another version, say) is not lost unsaid.
 #pragma once
 
 #include "SceneDriver.h"
@@ -42,9 +46,28 @@ public:
     std::vector<ClipFact> ClipsPlayed() override;
     int StoredRecordCount(int treeId) override;
     long FramesRun() override { return m_frames; }
+    // While on, every frame runs guarded (CallGuard.h): a toy that crashes in one ends the frame
+    // there, and the command that ran it fails saying so; FrameCrash() keeps the fault's words
+    // until ClearFrameCrash.
+    void GuardFrames(bool on) { m_guardFrames = on; }
+    const std::string& FrameCrash() const { return m_frameCrash; }
+    void ClearFrameCrash() { m_frameCrash.clear(); }
+    std::vector<std::string> TakeNotices() override;
+
+    // Frames an opened scene's sprites run before the host looks for saved entries that no
+    // toy read back: a tree reads its own when it is made, and brings its ornaments back,
+    // which read theirs, in its first frames.
+    static constexpr int kFramesBeforeReadBackCheck = 3;
 
 private:
+    void FramesRan(int frames);
+    void SayWhatWasNotReadBack();
+
     long m_frames = 0;
+    bool m_guardFrames = false;
+    std::string m_frameCrash;
+    int m_framesUntilReadBackCheck = -1; // none pending
+    std::vector<std::string> m_notices;
 };
 
 // Height of the shelf band drawn below the shown area.

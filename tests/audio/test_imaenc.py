@@ -89,8 +89,9 @@ def main():
         # Bad inputs: (name, file bytes or None for a missing file, message part, exit status)
         bad = [
             ("missing file", None, "cannot open for reading", 1),
-            ("not a WAV file", b"hello, world", 'offset 0: expected "RIFF", found "hell"', 1),
-            ("cut short", b"RIFF", "expected a 12-byte RIFF header, found 4 bytes", 1),
+            ("not a WAV file", b"hello, world",
+             'byte 0: expected a RIFF WAVE header ("RIFF", size, "WAVE"), found "hell" ... "orld"', 1),
+            ("cut short", b"RIFF", 'expected a RIFF WAVE header ("RIFF", size, "WAVE"), found 4 bytes', 1),
             ("stereo", pcm_wav(samples[:100], channels=2), "expected channel count 1, found 2", 1),
             ("8-bit", pcm_wav(samples[:100], bits=8), "expected bits per sample 16, found 8", 1),
             ("already IMA ADPCM", encoded, "expected format tag (PCM) 1, found 17", 1),

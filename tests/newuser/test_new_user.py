@@ -6,10 +6,10 @@ under Wine; hangs both on the tree in a scene script, saves, and reopens the sce
 process (newuser.scene, newuser.2.scene); and finds no file outside the two new folders
 touched.
 
-    test_new_user.py --source SRC --tools TOOLS --dist DIST --wine RUNNER
+    test_new_user.py --source SRC --native-build NATIVE --dist DIST --wine RUNNER
 
-The copy's cross build uses the native tools already built (TOOLS) and builds only the two
-new toys, so that the test does not build the whole project again. Kept in a scratch folder
+The copy's cross build runs the generators of the native build already made (NATIVE, which
+brings them up to date) and builds only the two new toys, so that the test does not build the whole project again. Kept in a scratch folder
 when it fails.
 """
 import argparse
@@ -96,10 +96,11 @@ def run(command, cwd, failures, expect=0, says=()):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--source", "--tools", "--dist", "--wine"):
+    for option in ("--source", "--native-build", "--dist", "--wine"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
-    source, tools, dist, wine = (os.path.abspath(p) for p in (args.source, args.tools, args.dist, args.wine))
+    source, native, dist, wine = (os.path.abspath(p) for p in (args.source, args.native_build, args.dist, args.wine))
+    tools = os.path.join(native, "tools")
 
     scratch = tempfile.mkdtemp(prefix="yw-newuser.")
     repo = os.path.join(scratch, "repo")
@@ -131,7 +132,7 @@ def main():
     # 3. Their toys, built by the copy's cross build with the native tools already made.
     build = os.path.join(scratch, "build")
     out = os.path.join(scratch, "dist")
-    run(["cmake", "--preset", "cross", "-B", build, "-DYW_TOOLS_DIR=" + tools, "-DYW_DIST_DIR=" + out],
+    run(["cmake", "--preset", "cross", "-B", build, "-DYW_NATIVE_BUILD_DIR=" + native, "-DYW_DIST_DIR=" + out],
         repo, failures)
     run(["cmake", "--build", build, "-j", "5", "--target", "Cane", "Tinsel"], repo, failures)
     toys = os.path.join(scratch, "toys")

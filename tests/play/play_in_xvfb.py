@@ -225,8 +225,11 @@ def main():
         time.sleep(1.5)
         shot = os.path.join(work, "window.png")
         subprocess.run(["import", "-window", "root", shot], env=display.env, check=True)
+        # Ctrl+S records the play too: wait for the recording of this Ctrl+R, not that one, or
+        # the window is ended while it still writes the file.
+        recorded = count(log_path, r"recorded the play in play.scene")
         w.key("ctrl+r")
-        wait_for(log_path, r"recorded the play in play.scene", 10, "the recording")
+        wait_for(log_path, r"recorded the play in play.scene", 10, "the recording", count=recorded + 1)
         window.terminate()
         subprocess.run(["wineserver", "-k"], env=env)
         window.wait()
@@ -266,8 +269,10 @@ def main():
         wait_for(second_log, freed, 10, "the reopened tree freed")
         w.key("ctrl+s")
         wait_for(second_log, r"saved play.saved", 20, "the scene saved over")
+        recorded = count(second_log, r"recorded the play in second.scene")
         w.key("ctrl+r")
-        wait_for(second_log, r"recorded the play in second.scene", 10, "the second recording")
+        wait_for(second_log, r"recorded the play in second.scene", 10, "the second recording",
+                 count=recorded + 1)
         window.terminate()
         subprocess.run(["wineserver", "-k"], env=env)
         window.wait()

@@ -61,9 +61,14 @@ def repaint(png, colour):
     os.replace(part, png)
 
 
+def ornament_env(folder, toys):
+    """The one-ornament build's surroundings: its build folder beside the scratch folder."""
+    return dict(os.environ, PLAY_TOYS=toys, ORNAMENT_BUILD=os.path.join(os.path.dirname(os.path.dirname(folder)), "build"))
+
+
 def build(root, folder, toys):
     out = subprocess.run(["bash", os.path.join(root, "scripts", "ornament.sh"), "Cane", folder],
-                         env=dict(os.environ, PLAY_TOYS=toys), capture_output=True, text=True)
+                         env=ornament_env(folder, toys), capture_output=True, text=True)
     if out.returncode != 0:
         sys.exit("FAILED: the one-ornament build:\n" + out.stdout + out.stderr)
     print(out.stdout.strip())
@@ -222,7 +227,7 @@ def loop(args, cane, toys, display, work, origin, log_path):
     watch_log = os.path.join(work, "watch.log")
     with open(watch_log, "w") as out:
         watcher = subprocess.Popen(["bash", os.path.join(args.root, "scripts", "watch.sh"), "Cane", cane],
-                                   env=dict(os.environ, PLAY_TOYS=toys), stdout=out, stderr=subprocess.STDOUT)
+                                   env=ornament_env(cane, toys), stdout=out, stderr=subprocess.STDOUT)
     try:
         wait_for(watch_log, r"built Cane\.toy", 30, "make watch's first build")
         time.sleep(1)

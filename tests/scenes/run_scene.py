@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Runs one end-to-end scene test: its scripts, each in a fresh Wumple.exe process.
 
-    run_scene.py --host dist/Wumple.exe --toys dist --scenes tests/scenes NAME [--wine RUNNER]
+    run_scene.py --host dist/Wumple.exe --toys dist --scenes tests/scenes NAME --wine RUNNER
+                 [--wine-prefix DIR]
     run_scene.py --host build/native/standin/app/wumple --scenes tests/scenes NAME
 
 A test is NAME.scene, then NAME.2.scene, NAME.3.scene ... if they exist, run in that order in
@@ -24,6 +25,13 @@ Lines of a script that begin with "#!" tell this runner what to do around that s
                               the build reads this, the runner ignores it
 Without "fails" a stage must exit with 0. The script language itself treats these lines as
 comments. The folder is removed afterwards unless the test failed or --folder named it.
+
+Under Wine (--wine RUNNER, tests/wine/run-in-wine.sh) the stages share one Wine prefix, made by
+the first stage: what a stage must not inherit from the one before is its process (the scene in
+memory, the loaded modules), not the prefix, and a new prefix costs seconds. The runner stops
+the prefix's wineserver and every process of it after each stage, so each stage starts fresh.
+The prefix is a temporary folder, removed at the end, or DIR of --wine-prefix, kept for the
+next run.
 
 A folder named by --folder is made if it is missing. If it exists, it may hold only what an
 earlier run made there (listed in its file ".made-by-run_scene"), which is removed first;
@@ -122,7 +130,7 @@ def digest(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
-def run_stage(script, folder, host, runner, toys):
+def run_stage(script, folder, host, runner, toys, environment):
     failures = []
     todo = directives(script)
     for key, value in todo:
@@ -144,7 +152,8 @@ def run_stage(script, folder, host, runner, toys):
     shutil.copy(script, os.path.join(folder, local))
     command = ([runner] if runner else []) + [host, "--script", local]
     print("$ (in %s) %s" % (folder, " ".join(command)), flush=True)
-    done = subprocess.run(command, cwd=folder, capture_output=True, text=True, errors="replace", timeout=200)
+    done = subprocess.run(command, cwd=folder, env=environment, capture_output=True, text=True, errors="replace",
+                          timeout=200)
     sys.stdout.write(done.stdout)
     sys.stdout.write(done.stderr)
     print("exit status %d" % done.returncode)
@@ -177,6 +186,8 @@ def main():
     parser.add_argument("--toys", default="", help="folder of the .toy files (none natively)")
     parser.add_argument("--scenes", required=True)
     parser.add_argument("--wine", default="", help="program that runs a Windows program (none natively)")
+    parser.add_argument("--wine-prefix", default="",
+                        help="the stages' Wine prefix, kept in this folder (else a temporary one)")
     parser.add_argument("--folder", default="",
                         help="work in this folder and keep it (new, empty, or made by an earlier run)")
     parser.add_argument("name")
@@ -188,18 +199,27 @@ def main():
     else:
         folder = tempfile.mkdtemp(prefix="yw-scene-%s." % args.name)
     host = os.path.abspath(args.host)
+    environment = dict(os.environ)
+    prefix = ""
+    if args.wine:
+        prefix = (os.path.abspath(args.wine_prefix) if args.wine_prefix
+                  else tempfile.mkdtemp(prefix="yw-wine-%s." % args.name))
+        environment["YW_WINE_PREFIX"] = prefix
     failures = []
     try:
         os.makedirs(os.path.join(folder, "toys"))
         for toy in glob.glob(os.path.join(args.toys, "*.toy")) if args.toys else []:
             shutil.copy(toy, os.path.join(folder, "toys"))
         for script in stages(args.scenes, args.name):
-            failures += run_stage(script, folder, host, os.path.abspath(args.wine) if args.wine else "", args.toys)
+            failures += run_stage(script, folder, host, os.path.abspath(args.wine) if args.wine else "", args.toys,
+                                  environment)
             if failures:
                 break
     finally:
         if args.folder:
             record_made(folder)
+        if prefix and not args.wine_prefix:
+            shutil.rmtree(prefix, ignore_errors=True)
     for f in failures:
         print("FAILED: " + f)
     if failures:

@@ -245,7 +245,7 @@ TEST_F(DataFileOnDisk, MissingFileAndUnwritablePlaceAreReportedByPath) {
     std::string error;
     const std::string missing = (m_dir / "none.ywd").string();
     EXPECT_FALSE(LoadDataFile(store, missing, error));
-    EXPECT_EQ(error, missing + ": cannot be opened");
+    EXPECT_EQ(error, missing + " does not exist");
     const std::string nowhere = (m_dir / "no such folder" / "scene.ywd").string();
     EXPECT_FALSE(SaveDataFile(store, nowhere, error));
     EXPECT_EQ(error, "cannot save " + nowhere + ": the folder does not exist (creating " + nowhere + ".tmp)");

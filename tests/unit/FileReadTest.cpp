@@ -1,20 +1,112 @@
-// Reading a file that comes from outside: only a regular file is read, a pipe, a device or a
-// folder is refused at once (nothing waits on a pipe), and no more than the limit is read.
-// Natively only: pipes and devices are made here the POSIX way.
-#if !defined(_WIN32)
+// Reading a file from outside: a table of paths a user or an attacker may hand a reader, each
+// with the exact sentence it gets, and a regular file within its cap read whole. The named
+// pipe must be refused at once (a reader that opened it would wait for a writer for ever) and
+// /dev/zero before a byte is read (a reader would fill memory).
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "FileRead.h"
 #include "ScratchPath.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+class FileReadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_base = ScratchPath("");
+        fs::create_directories(m_base);
+    }
+    void TearDown() override { fs::remove_all(m_base); }
+    std::string In(const std::string& name) const { return m_base + "/" + name; }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(In(name), std::ios::binary) << bytes;
+    }
+    std::string m_base;
+};
+
+constexpr uintmax_t kCap = 1000;
+
+TEST_F(FileReadTest, WhatIsNoFileOfItsKindGetsASentenceAtOnce) {
+    fs::create_directories(In("saves"));
+    Write("big.saved", std::string(kCap + 1, 'x'));
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo(In("pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", In("zero"));
+    fs::create_symlink(In("saves"), In("link-to-folder"));
+#endif
+    struct Row {
+        const char* name;
+        std::string path;
+        std::string sentence;
+    } rows[] = {
+        /* #1 */ {"a folder", In("saves"), In("saves") + " is a folder, not a scene file"},
+        /* #2 */ {"too large", In("big.saved"),
+                  In("big.saved") + " is 1001 bytes, more than a scene file may have (1000)"},
+        /* #3 */ {"missing", In("gone.saved"), In("gone.saved") + " does not exist"},
+#ifndef _WIN32
+        /* #4 */ {"a named pipe", In("pipe"), In("pipe") + " is a named pipe (FIFO), not a scene file"},
+        /* #5 */ {"a link to /dev/zero", In("zero"), In("zero") + " is a device, not a scene file"},
+        /* #6 */ {"a link to a folder", In("link-to-folder"), In("link-to-folder") + " is a folder, not a scene file"},
+        /* #7 */ {"a device", "/dev/null", "/dev/null is a device, not a scene file"},
+#endif
+    };
+    for (const Row& row : rows) {
+        std::string bytes = "left over";
+        EXPECT_EQ(ReadWholeFile(row.path, "a scene file", kCap, bytes), row.sentence) << row.name;
+        EXPECT_EQ(bytes, "") << row.name << ": nothing is handed on from a refused file";
+        uintmax_t size = 0;
+        EXPECT_EQ(CheckFileToRead(row.path, "a scene file", kCap, size), row.sentence) << row.name;
+    }
+}
+
+TEST_F(FileReadTest, AFileUpToItsCapIsReadWholeInPieces) {
+    // Larger than one piece, so that the pieces are put together in order.
+    std::string bytes(3 * kReadPiece + 17, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    Write("scene.saved", bytes);
+    for (const uintmax_t cap : {uintmax_t(bytes.size()), uintmax_t(bytes.size() + 1)}) {
+        std::vector<uint8_t> read;
+        EXPECT_EQ(ReadWholeFile(In("scene.saved"), "a scene file", cap, read), "") << cap;
+        EXPECT_EQ(std::string(read.begin(), read.end()), bytes) << cap;
+        uintmax_t size = 0;
+        EXPECT_EQ(CheckFileToRead(In("scene.saved"), "a scene file", cap, size), "");
+        EXPECT_EQ(size, bytes.size());
+    }
+    Write("empty.saved", "");
+    std::string read = "x";
+    EXPECT_EQ(ReadWholeFile(In("empty.saved"), "a scene file", kCap, read), "");
+    EXPECT_EQ(read, "");
+}
+
+#ifndef _WIN32
+TEST_F(FileReadTest, AFileThatMayNotBeReadIsSaidInWords) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
+    Write("secret.saved", "x");
+    fs::permissions(In("secret.saved"), fs::perms::none);
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile(In("secret.saved"), "a scene file", kCap, bytes),
+              In("secret.saved") + " cannot be read: no permission to read it");
+}
+#endif
+
+} // namespace
+
+#ifndef _WIN32
+// The words of ReadRegularFile, which follow a path the caller names (the toy check, toyinspect).
+namespace {
+
 
 std::string WrittenFile(const std::string& text) {
     const std::string path = ScratchPath(".bin");

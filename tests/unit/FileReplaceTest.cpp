@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +13,8 @@
 #ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "FileFaults.h"
@@ -128,6 +131,116 @@ TEST_F(FileReplaceTest, AMissingFolderIsSaidInWords) {
     const std::string error = ReplaceFileContents(nowhere, std::string("x"));
     EXPECT_EQ(error.rfind("cannot save " + nowhere + ": the folder does not exist (creating ", 0), 0u) << error;
 }
+
+// What a save replaces is the user's file: its protection, its permissions and where a link
+// leads are kept. Read-only is the mode bits' word (the suite also runs as root, who could
+// write anyway): on Windows the read-only attribute, which std::filesystem sets likewise.
+TEST_F(FileReplaceTest, AReadOnlyFileIsRefusedAndKept) {
+    std::ofstream(m_path, std::ios::binary) << "protected";
+    fs::permissions(m_path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string error = ReplaceFileContents(m_path, std::string("new"));
+    fs::permissions(m_path, fs::perms::owner_all);
+    EXPECT_EQ(error, "cannot save " + m_path + ": the file is read-only");
+    EXPECT_EQ(ReadAll(m_path), "protected");
+    EXPECT_FALSE(fs::exists(TemporaryPathFor(m_path)));
+}
+
+TEST_F(FileReplaceTest, AFolderIsRefused) {
+    fs::create_directories(m_path);
+    EXPECT_EQ(ReplaceFileContents(m_path, std::string("new")), "cannot save " + m_path + ": it is a folder, not a file");
+    EXPECT_TRUE(fs::is_directory(m_path));
+    fs::remove_all(m_path);
+}
+
+// A save killed after it made its temporary leaves it behind; the next save makes its own,
+// whatever was left: a read-only file, or a link an attacker put there to have the save
+// write through it.
+TEST_F(FileReplaceTest, ATemporaryLeftBehindIsReplacedNeverWrittenThrough) {
+    const std::string temporary = TemporaryPathFor(m_path);
+    const std::string elsewhere = m_path + ".elsewhere";
+    struct Row {
+        const char* name;
+        std::function<void()> leave;
+    } rows[] = {
+        {"a half-written temporary", [&] { std::ofstream(temporary, std::ios::binary) << "half of a sce"; }},
+        {"a read-only temporary",
+         [&] {
+             std::ofstream(temporary, std::ios::binary) << "half";
+             fs::permissions(temporary, fs::perms::owner_read);
+         }},
+#ifndef _WIN32
+        {"a link under the temporary's name", [&] { fs::create_symlink(elsewhere, temporary); }},
+#endif
+    };
+    for (const Row& row : rows) {
+        std::ofstream(elsewhere, std::ios::binary) << "not to be touched";
+        std::ofstream(m_path, std::ios::binary) << "old";
+        row.leave();
+        EXPECT_EQ(ReplaceFileContents(m_path, std::string("new")), "") << row.name;
+        EXPECT_EQ(ReadAll(m_path), "new") << row.name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temporary))) << row.name;
+        EXPECT_EQ(ReadAll(elsewhere), "not to be touched") << row.name;
+        fs::remove(elsewhere);
+    }
+}
+
+#ifndef _WIN32
+TEST_F(FileReplaceTest, TheNewFileKeepsTheOldOnesMode) {
+    const fs::perms kModes[] = {
+        fs::perms::owner_read | fs::perms::owner_write,                                             // 0600
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,                     // 0640
+        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read, // 0754
+        fs::perms::owner_write,                                                                     // 0200
+    };
+    for (const fs::perms mode : kModes) {
+        std::ofstream(m_path, std::ios::binary) << "old";
+        fs::permissions(m_path, mode);
+        EXPECT_EQ(ReplaceFileContents(m_path, std::string("new")), "") << static_cast<int>(mode);
+        EXPECT_EQ(fs::status(m_path).permissions(), mode) << std::oct << static_cast<int>(mode);
+        fs::permissions(m_path, fs::perms::owner_all);
+        EXPECT_EQ(ReadAll(m_path), "new");
+    }
+    // A new file gets what the process's umask leaves of rw-rw-rw-.
+    fs::remove(m_path);
+    const mode_t mask = ::umask(022);
+    EXPECT_EQ(ReplaceFileContents(m_path, std::string("new")), "");
+    ::umask(mask);
+    EXPECT_EQ(fs::status(m_path).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                    fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST_F(FileReplaceTest, TheNewFileKeepsTheOldOnesOwnerWhereTheProcessMaySetIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    std::ofstream(m_path, std::ios::binary) << "old";
+    ASSERT_EQ(::chown(m_path.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(ReplaceFileContents(m_path, std::string("new")), "");
+    struct stat facts{};
+    ASSERT_EQ(::stat(m_path.c_str(), &facts), 0);
+    EXPECT_EQ(facts.st_uid, 65534u);
+    EXPECT_EQ(facts.st_gid, 65534u);
+    EXPECT_EQ(ReadAll(m_path), "new");
+}
+
+// The link stays a link and its target gets the new bytes, through a chain of two links, one
+// of them relative; a link to nothing yet makes its target.
+TEST_F(FileReplaceTest, ASymbolicLinkIsFollowedAndKept) {
+    const std::string real = m_path + ".real", middle = m_path + ".middle";
+    std::ofstream(real, std::ios::binary) << "old";
+    fs::create_symlink(fs::path(real).filename(), middle); // relative, read from the link's folder
+    fs::create_symlink(middle, m_path);
+    EXPECT_EQ(ReplaceFileContents(m_path, std::string("new")), "");
+    EXPECT_TRUE(fs::is_symlink(m_path));
+    EXPECT_TRUE(fs::is_symlink(middle));
+    EXPECT_EQ(ReadAll(real), "new");
+    EXPECT_FALSE(fs::exists(TemporaryPathFor(real)));
+    fs::remove(real);
+    EXPECT_EQ(ReplaceFileContents(m_path, std::string("made")), "");
+    EXPECT_TRUE(fs::is_symlink(m_path));
+    EXPECT_EQ(ReadAll(real), "made");
+    fs::remove(middle);
+    fs::remove(real);
+}
+#endif
 
 #ifndef _WIN32
 // A real limit, not a switch: the process may write no file larger than 1000 bytes. The first

@@ -14,6 +14,9 @@
 
 #include "PlaySession.h"
 #include "Scene.h"
+#include "DataFile.h"
+#include "DataFileStore.h"
+#include "SceneFile.h"
 #include "StandinSceneDriver.h"
 #include "ScratchPath.h"
 #include "StandinTest.h"
@@ -281,6 +284,26 @@ TEST_F(PlaySessionTest, ARecordingKeepsTheSceneItOpenedWhateverIsSavedOverIt) {
     for (const std::string& file : {saved, record + ".opened-1.saved"}) std::filesystem::remove(file);
 }
 
+TEST_F(PlaySessionTest, ARecordingGivenItsPlaceLaterKeepsTheSceneAsItWasOpened) {
+    const std::string saved = ScratchPath(".saved");
+    const std::string record = ScratchPath(".scene");
+    {
+        PlaySession first(driver, Box(), nullptr);
+        ASSERT_TRUE(first.Run("create red toys/Bauble.toy 0 at 300 549"));
+        ASSERT_TRUE(first.SaveTo(saved));
+    }
+    scene::Close();
+    PlaySession session(driver, Box(), nullptr);
+    ASSERT_TRUE(session.OpenFrom(saved)) << session.Status();
+    PlayABauble(session);
+    ASSERT_TRUE(session.SaveTo(saved)) << session.Status(); // two baubles now, where it began with one
+    session.SetRecordPath(record);                           // as Ctrl+R does when asked for a file
+    const std::string recording = session.Recording();
+    EXPECT_NE(recording.find("open " + record + ".opened-1.saved\n"), std::string::npos) << recording;
+    EXPECT_EQ(Replay(recording), "") << recording;
+    for (const std::string& file : {saved, record + ".opened-1.saved"}) std::filesystem::remove(file);
+}
+
 TEST_F(PlaySessionTest, TheRecordingReplaysToTheSameSceneWithItsChecks) {
     std::ostringstream log;
     PlaySession session(driver, Box(), &log);
@@ -305,6 +328,38 @@ TEST_F(PlaySessionTest, TheRecordingReplaysToTheSameSceneWithItsChecks) {
     StandinSceneDriver fresh;
     ScriptContext context{fresh, {}, {0, 0}};
     EXPECT_TRUE(RunScript(script, context, error)) << error.Message() << "\n" << recording;
+}
+
+// Saved where the path has a blank, opened again: the play goes on from the same scene. A
+// scene whose saved entries a toy did not read back says so on the status line and in the log,
+// a few frames after it opened.
+TEST_F(PlaySessionTest, ASaveToAPathWithABlankWorksAndWhatWasNotReadBackIsSaid) {
+    const std::string folder = ::testing::TempDir() + "yw play " + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/my scene.saved";
+    std::ostringstream log;
+    PlaySession session(driver, Box(), &log);
+    ASSERT_TRUE(session.Run("create fir toys/Yulewood.toy 0 at 240 116")) << session.Status();
+    ASSERT_TRUE(session.SaveTo(path)) << session.Status();
+    EXPECT_EQ(session.Status(), "saved " + path);
+    EXPECT_EQ(scene::SpriteCount(), 1);
+    for (int i = 0; i < 5; ++i) session.Frame();
+    EXPECT_EQ(log.str().find("not read back"), std::string::npos) << log.str();
+
+    // The tree's header as a later version of the toy might write it.
+    const int32_t header[3] = {2, 1, 0};
+    g_DataFile.SetInstData("Yulewood 1", header, sizeof header, 3);
+    const int32_t record[72] = {};
+    g_DataFile.SetInstData("Yulewood 1 Ornament 0", record, sizeof record, 3);
+    SavedScene saved = CaptureScene({});
+    saved.hasInstanceData = true;
+    saved.instanceData = EncodeDataFile(g_DataFile);
+    ASSERT_EQ(WriteSceneFile(path, saved), "");
+    ASSERT_TRUE(session.OpenFrom(path)) << session.Status();
+    for (int i = 0; i < 5; ++i) session.Frame();
+    EXPECT_NE(log.str().find(": not read back: Yulewood 1 Ornament 0\n"), std::string::npos) << log.str();
+    EXPECT_EQ(session.Status(), "not read back: Yulewood 1 Ornament 0");
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -124,7 +124,68 @@ const ParseErrorCase kParseErrors[] = {
      "expected yes or no (\"expect held NAME yes|no\"), found the end of the line"},
     {"comment does not hide a later error", "# all fine\nwait 1 # one frame\nrender\n", 3,
      "expected FILE (\"render FILE\"), found the end of the line"},
+    {"a quote not closed", "save \"my scene.saved\n", 1,
+     "expected a closing \" after \"my scene.saved\", found the end of the line"},
+    {"a quoted word run into the next", "save \"my scene\".saved\n", 1,
+     "expected a blank after the quoted word \"my scene\", found \".saved\""},
+    {"a path with a blank, unquoted", "save my scene.saved\n", 1,
+     "expected the end of the line (\"save FILE\"), found \"scene.saved\""},
+    {"control bytes are shown escaped", "fl\x1b[2Jy 1\n", 1,
+     "expected a command (load, create, cursor, press, release, click, drag, wait, shelf, takeout, show, "
+     "variant, delete, save, close, open, render, note, recording), found \"fl\\x1B[2Jy\""},
+    {"a quote in a word is shown escaped", "wait \"1\\\"\"\n", 1,
+     "expected an integer for FRAMES, found \"1\\\"\""},
 };
+
+// A line of 5 MB is quoted by its first 120 bytes, so that the message stays one short line.
+TEST(SceneScriptParse, AHugeWordIsQuotedByItsStart) {
+    const std::string word(5u * 1000u * 1000u, 'w');
+    Script script;
+    ScriptError error;
+    EXPECT_FALSE(ParseScript("s.scene", "wait " + word + "\n", script, error));
+    EXPECT_EQ(error.Message(), "s.scene:1: expected an integer for FRAMES, found \"" + std::string(120, 'w') +
+                                   "...\" (5000000 bytes)");
+}
+
+// Paths with blanks, quotes and backslashes reach the driver as written, and ScriptWord writes
+// any text so that it reads back.
+TEST(SceneScriptParse, AQuotedWordHoldsBlanksQuotesAndBackslashes) {
+    struct Row {
+        const char* name;
+        const char* line;
+        const char* call;
+    } rows[] = {
+        {"blanks", "save \"my scene.saved\"\n", "save my scene.saved"},
+        {"two blanks and a #", "open \"a  #b.saved\"  # a comment\n", "open a  #b.saved"},
+        {"an escaped quote and backslash", "render \"say \\\"hi\\\" \\\\ bye.png\"\n", "render say \"hi\" \\ bye.png"},
+        {"a Windows path keeps its backslashes", "load \"C:\\toys\\My Tree.toy\"\n", "load C:\\toys\\My Tree.toy"},
+        {"an empty word", "render \"\"\n", "render "},
+        {"a create path", "create fir \"my toys/Yulewood.toy\" 0 at 1 2\n",
+         "load my toys/Yulewood.toy\ncreate my toys/Yulewood.toy 0 1,2"},
+    };
+    for (const Row& row : rows) {
+        RecordingDriver driver;
+        Script script;
+        ScriptError error;
+        ASSERT_TRUE(ParseScript("s.scene", row.line, script, error)) << row.name << ": " << error.Message();
+        ScriptContext context{driver, {}, {0, 0}};
+        EXPECT_TRUE(RunScript(script, context, error)) << row.name << ": " << error.Message();
+        EXPECT_EQ(Joined(driver.calls), std::string(row.call) + "\n") << row.name;
+    }
+    for (const std::string text : {"plain.saved", "my scene.saved", "\"quoted\"", "back\\slash\\", "#1", "#note",
+                                   "", "tab\there"}) {
+        RecordingDriver driver;
+        Script script;
+        ScriptError error;
+        ASSERT_TRUE(ParseScript("s.scene", "save " + ScriptWord(text) + "\n", script, error))
+            << text << ": " << error.Message();
+        ScriptContext context{driver, {}, {0, 0}};
+        ASSERT_TRUE(RunScript(script, context, error)) << text;
+        EXPECT_EQ(driver.calls.at(0), "save " + text) << ScriptWord(text);
+    }
+    EXPECT_EQ(ScriptWord("plain.saved"), "plain.saved");
+    EXPECT_EQ(ScriptWord("my scene.saved"), "\"my scene.saved\"");
+}
 
 TEST(SceneScriptParse, RefusesBadLinesWithFileLineExpectedFound) {
     for (const ParseErrorCase& c : kParseErrors) {

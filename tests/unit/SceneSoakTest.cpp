@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include "AlpoSprite.h"
 #include "DataFile.h"
 #include "DataFileStore.h"
@@ -47,6 +51,16 @@ constexpr int kMaxOrnaments = 14;
 // another tree's ornaments.
 constexpr const char* kOtherArea = "Garden";
 constexpr uint32_t kMillisecondsPerFrame = 33;
+
+// The process's most resident memory so far, in KB; 0 where the system does not say.
+long PeakResidentKilobytes() {
+#ifdef _WIN32
+    return 0;
+#else
+    rusage usage{};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0;
+#endif
+}
 
 long EnvNumber(const char* name, long fallback) {
     const char* text = std::getenv(name);
@@ -78,6 +92,9 @@ class SceneSoakTest : public StandinTest {
 protected:
     void SetUp() override {
         StandinTest::SetUp();
+        // The log of base calls is for the tests that look at it; kept for a whole soak it
+        // would be most of the memory the soak uses, and would hide a leak of the host's own.
+        HostCallLogging(false);
         m_path = ScratchPath(".saved");
     }
     void TearDown() override {
@@ -377,6 +394,7 @@ TEST_F(SceneSoakTest, InvariantsHoldThroughSeededRandomActions) {
     std::printf("soak: seed %llu, %d frames, %d steps:%s %d opens, %d new sprites in a dead one's storage, %d faults\n",
                 static_cast<unsigned long long>(seed), m_frames, actions, counts.c_str(), m_opens, m_reusedStorage,
                 m_faultCount);
+    if (const long peak = PeakResidentKilobytes()) std::printf("soak: peak resident memory %ld KB\n", peak);
     for (const std::string& fault : m_faults) ADD_FAILURE() << fault;
     EXPECT_EQ(m_faultCount, 0);
     EXPECT_GE(m_frames, frames);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Oberon.h"
@@ -83,6 +84,64 @@ TEST_F(SceneTest, IdsStartOverAfterCloseSoARecreatedSceneCanKeepThem) {
     ASSERT_TRUE(scene::Add(next, scene::PlayArea(), {0, 0}));
     EXPECT_EQ(again->m_instanceId, 2);
     EXPECT_EQ(next->m_instanceId, 1);
+}
+
+// A sprite records, as it goes, what it still points at and who else is live; the close takes
+// the front first, and no sprite may point at one already gone, whether it was z-fixed to it
+// before the close or while the close ran (by the destructor of another).
+class WatchfulToy : public PlainToy {
+public:
+    ~WatchfulToy() override {
+        if (m_zFixAtDestruction) *m_zFixAtDestruction = m_zFixSprite;
+        if (m_fixOnDestruction) m_fixOnDestruction->first->SetZFix(m_fixOnDestruction->second, kZFixBehind);
+        if (m_order) m_order->push_back(m_instanceId);
+    }
+    AlpoSprite** m_zFixAtDestruction = nullptr;
+    std::pair<AlpoSprite*, AlpoSprite*>* m_fixOnDestruction = nullptr;
+    std::vector<int>* m_order = nullptr;
+};
+
+TEST_F(SceneTest, CloseGoesFrontFirstAndLeavesNoSpritePointingAtOneGone) {
+    std::vector<int> order;
+    AlpoSprite* seenByHolder = reinterpret_cast<AlpoSprite*>(1);
+    AlpoSprite* seenByLate = reinterpret_cast<AlpoSprite*>(1);
+    auto* holder = new WatchfulToy; // z-fixed to the partner before the close
+    auto* late = new WatchfulToy;   // z-fixed to the partner by the first one to go
+    auto* partner = new WatchfulToy;
+    auto* first = new WatchfulToy;
+    for (WatchfulToy* toy : {holder, late, partner, first}) {
+        ASSERT_TRUE(scene::Add(toy, scene::PlayArea(), {0, 0}));
+        toy->m_order = &order;
+    }
+    holder->SetZFix(partner, kZFixBehind); // stays behind it, so goes after it
+    holder->m_zFixAtDestruction = &seenByHolder;
+    late->m_zFixAtDestruction = &seenByLate;
+    std::pair<AlpoSprite*, AlpoSprite*> fix{late, partner};
+    first->m_fixOnDestruction = &fix;
+    scene::Close();
+    // The front one first; then the partner, with the two z-fixed behind it after it.
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0], 4);
+    EXPECT_EQ(order[1], 3);
+    EXPECT_EQ(seenByHolder, nullptr);
+    EXPECT_EQ(seenByLate, nullptr);
+    EXPECT_EQ(scene::SpriteCount(), 0);
+    EXPECT_EQ(scene::FindById(1), nullptr);
+}
+
+TEST_F(SceneTest, ASpriteGoneByItsOwnDeleteIsFoundNoMoreAndItsIdIsFree) {
+    auto* gone = new PlainToy;
+    auto* stays = new PlainToy;
+    ASSERT_TRUE(scene::Add(gone, scene::PlayArea(), {0, 0}));
+    ASSERT_TRUE(scene::Add(stays, scene::PlayArea(), {0, 0}));
+    stays->SetZFix(gone, kZFixInFront);
+    delete gone; // as a toy may throw away a sprite of its own
+    EXPECT_EQ(scene::FindById(1), nullptr);
+    EXPECT_EQ(stays->m_zFixSprite, nullptr);
+    EXPECT_EQ(scene::SpriteCount(), 1);
+    auto* again = new PlainToy;
+    ASSERT_TRUE(scene::Add(again, scene::PlayArea(), {0, 0}, 1));
+    EXPECT_EQ(scene::FindById(1), again);
 }
 
 TEST_F(SceneTest, NewestSpriteIsInFrontOfTheFastList) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "ScratchPath.h"
 #include "StandinSceneDriver.h"
 #include "StandinTest.h"
+#include "TreeStore.h"
 
 namespace {
 
@@ -290,6 +292,93 @@ TEST_F(StandinSceneDriverTest, FactsCarryAreasVariantsAndZFixPartners) {
     EXPECT_EQ(s->zFixPartner, -1);
     EXPECT_EQ(l->area, "Play");
     EXPECT_EQ(scene::AreaName(g_Oberon.m_curHost), "Limbo");
+}
+
+} // namespace
+
+namespace {
+
+// A saved scene of one tree (#1) whose entries are put in the store by `fill`, opened, and
+// run for `frames` frames: the host's notices, joined.
+class ReadBackTest : public StandinSceneDriverTest {
+protected:
+    std::string OpenAndRun(const std::function<void()>& fill, int frames, bool saveAtOnce = false) {
+        ClearDataFile(g_DataFile);
+        fill();
+        SavedScene saved;
+        saved.shownArea = "Play";
+        SavedSprite tree;
+        tree.instanceId = 1;
+        tree.area = "Play";
+        tree.drawPoint = XPoint{240, 116};
+        tree.physical = tree.saveable = tree.grabable = true;
+        tree.modulePath = "toys/Yulewood.toy";
+        saved.sprites.push_back(tree);
+        saved.hasInstanceData = true;
+        saved.instanceData = EncodeDataFile(g_DataFile);
+        ClearDataFile(g_DataFile);
+        EXPECT_EQ(WriteSceneFile(m_path, saved), "");
+        m_driver.OpenScene(m_path);
+        std::string said;
+        for (int i = 0; i < frames; ++i) {
+            m_driver.StepFrames(1);
+            for (const std::string& notice : m_driver.TakeNotices()) said += notice + "\n";
+            EXPECT_TRUE(i + 1 >= StandinSceneDriver::kFramesBeforeReadBackCheck || said.empty())
+                << "said before its sprites ran their first frames";
+        }
+        if (saveAtOnce) {
+            m_driver.SaveScene(m_path, {});
+            for (const std::string& notice : m_driver.TakeNotices()) said += notice + "\n";
+        }
+        return said;
+    }
+};
+
+void FourBaubles() {
+    for (int i = 0; i < 4; ++i) PutTreeRecord(1, i, 0, i, 0, -60 - 20 * i, -100, 0, "toys/Bauble.toy");
+}
+
+TEST_F(ReadBackTest, SavedEntriesNoToyReadBackAreSaidOnce) {
+    struct Row {
+        const char* name;
+        std::function<void()> fill;
+        const char* said;
+    } rows[] = {
+        /* #1 */ {"a tree and its four ornaments, all read", [] { PutTreeHeader(1, 1, 4, 0); FourBaubles(); }, ""},
+        /* #2 */ {"a header of 11 bytes",
+                  [] {
+                      const uint8_t shortHeader[11] = {1, 0, 0, 0, 4};
+                      g_DataFile.SetInstData(TreeHeaderKey(1).c_str(), shortHeader, sizeof shortHeader, 3);
+                      FourBaubles();
+                  },
+                  "not read back: Yulewood 1, Yulewood 1 Ornament 0 to 3\n"},
+        /* #3 */ {"a header of version 2", [] { PutTreeHeader(1, 2, 4, 0); FourBaubles(); },
+                  "not read back: Yulewood 1 Ornament 0 to 3\n"},
+        /* #4 */ {"records beyond the header's count, and a stranger's entry",
+                  [] {
+                      PutTreeHeader(1, 1, 2, 0);
+                      FourBaubles();
+                      PutTreeRecord(1, 11, 0, 0, 0, -60, -100, 0, "toys/Bauble.toy");
+                      const uint8_t byte = 7;
+                      g_DataFile.SetInstData("Somebody\x01 5", &byte, 1, 3);
+                  },
+                  "not read back: \"Somebody\\x01 5\", Yulewood 1 Ornament 2 to 3, Yulewood 1 Ornament 11\n"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(OpenAndRun(row.fill, 10), row.said) << row.name;
+        m_driver.CloseScene();
+    }
+}
+
+TEST_F(ReadBackTest, ASaveBeforeTheCheckSaysItFirst) {
+    EXPECT_EQ(OpenAndRun([] { PutTreeHeader(1, 2, 4, 0); FourBaubles(); }, 0, true),
+              "not read back: Yulewood 1 Ornament 0 to 3\n");
+}
+
+TEST(DescribeKeyRuns, NumberedKeysGoInRunsInNumberOrder) {
+    EXPECT_EQ(DescribeKeyRuns({"A 1", "A 10", "A 2", "A 3", "A 5", "B", "A 07"}), "A 1 to 3, A 5, A 10, B, A 07");
+    EXPECT_EQ(DescribeKeyRuns({"K 1", "K 3", "K 5", "K 7"}, 2), "K 1, K 3 and 2 more");
+    EXPECT_EQ(DescribeKeyRuns({}), "");
 }
 
 } // namespace

@@ -59,12 +59,13 @@ TEST(ToyClips, RefusesWhatItCannotPlay) {
     std::vector<uint8_t> slowRate = PcmClip({1, 2});
     Poke32(slowRate, 24, 8);
     const Case cases[] = {
-        {"not a RIFF file", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "byte 0: expected \"RIFF\" ... \"WAVE\""},
-        {"chunk past the end", longData, "byte 36: chunk \"data\" of 6 bytes runs past the end of the clip"},
-        {"two channels", stereo, "one channel: 2"},
-        {"8-bit PCM", eightBit, "16-bit PCM or 4-bit IMA ADPCM: format tag 1, 8 bits"},
-        {"ADPCM without its sample count", noFact, "a \"fact\" chunk with the sample count: none"},
-        {"sample rate of 8", slowRate, "a sample rate of 1000 to 192000: 8"},
+        {"not a RIFF file", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'},
+         "byte 0: expected a RIFF WAVE header (\"RIFF\", size, \"WAVE\"), found \"RIFX\" ... \"WAVE\""},
+        {"chunk past the end", longData, "byte 40: expected chunk \"data\" within the file (4 bytes left), found 6 bytes"},
+        {"two channels", stereo, "byte 22: expected one channel, found 2"},
+        {"8-bit PCM", eightBit, "byte 20: expected 16-bit PCM or 4-bit IMA ADPCM, found format tag 1, 8 bits"},
+        {"ADPCM without its sample count", noFact, "expected a fact chunk with the sample count, found none"},
+        {"sample rate of 8", slowRate, "byte 24: expected a sample rate of 1000 to 192000, found 8"},
     };
     for (const Case& c : cases) {
         ClipSamples clip;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <vector>
 
 #include "TreeOutline.h"
 
@@ -102,6 +101,29 @@ const HitCase kHitCases[] = {
     {"point millions of pixels out", kNatural, 9000000, 9000000, 6, 464, false},
     {"point millions of pixels left", kNatural, -9000000, 200, 6, 464, false},
     {"extreme coordinates", kNatural, INT_MIN, INT_MAX, 6, 464, false},
+    // Margins and row limits beside the two pairs that have tables (6 with 420, 2 with 464):
+    // each pair's edge, one step in and one out, where a neighbouring pair's table would
+    // answer the other way. Only rows 362..364 reach x 0, so at row 364 margin m reaches x -m.
+    {"margin 5 at the branch limit reaches x -5", kNatural, -5, 364, 5, 420, true},
+    {"margin 5 at the branch limit: x -6 misses", kNatural, -6, 364, 5, 420, false},
+    {"margin 7 at the branch limit reaches x -7", kNatural, -7, 364, 7, 420, true},
+    {"margin 7 at the branch limit: x -8 misses", kNatural, -8, 364, 7, 420, false},
+    {"margin 0 at the branch limit: x -1 misses", kNatural, -1, 364, 0, 420, false},
+    {"negative margin at the branch limit never hits", kNatural, 0, 364, -1, 420, false},
+    {"margin 1 at the cursor limit: x -2 misses", kNatural, -2, 364, 1, 464, false},
+    {"margin 3 at the cursor limit reaches x -3", kNatural, -3, 364, 3, 464, true},
+    {"margin 3 at the cursor limit: x -4 misses", kNatural, -4, 364, 3, 464, false},
+    {"cursor margin, branch limit: row 419 counts", kNatural, 160, 419, 2, 420, true},
+    {"cursor margin, branch limit: row 420 does not", kNatural, 160, 420, 2, 420, false},
+    {"branch margin, row limit 419: row 418 counts", kNatural, 160, 418, 6, 419, true},
+    {"branch margin, row limit 419: row 419 does not", kNatural, 160, 419, 6, 419, false},
+    {"cursor margin, row limit 465: row 463 reaches back to 464", kNatural, 105, 464, 2, 465, true},
+    {"cursor margin, row limit 0: nothing counts", kNatural, 159, 0, 2, 0, false},
+    {"branch margin, row limit 0: nothing counts", kNatural, 159, 0, 6, 0, false},
+    {"cursor margin, row limit 1: row 0 counts", kNatural, 159, 0, 2, 1, true},
+    {"cursor margin, row limit 1: row 1 does not", kNatural, 159, 1, 2, 1, false},
+    {"branch margin, row limit 1: row 0 alone reaches x 153", kNatural, 153, 0, 6, 1, true},
+    {"branch margin, row limit 1: x 152 needs a lower row", kNatural, 152, 0, 6, 1, false},
 };
 
 TEST(IsPointOnTree, Cases) {
@@ -120,54 +142,50 @@ TEST(IsPointOnTree, MarginZeroIsTheTableAtNaturalSize) {
     }
 }
 
-// The fast answers against the row scan, on every point of the rectangle and a border wide
-// enough for the largest margin. At natural size for margins and row limits around the two
-// pairs that are folded into tables (so that a table answering for the wrong pair shows);
-// moved and scaled for the two pairs and their crossings.
-const std::vector<int> kEveryMargin{-1, 0, 1, kCursorMargin, 3, 5, kBranchMargin, 7};
-const std::vector<int> kEveryRowLimit{0, 1, kBranchRowLimit - 1, kBranchRowLimit, kCursorRowLimit, 465};
-const std::vector<int> kUsedMargins{kCursorMargin, kBranchMargin};
-const std::vector<int> kUsedRowLimits{kBranchRowLimit, kCursorRowLimit};
+// The fast answers against the row scan, for the two argument pairs that have tables, on
+// every point of the rectangle and a border wide enough for the largest margin: at natural
+// size, moved, and scaled. Every other pair is answered by the row scan itself; the cases
+// above pin it, and the pairs beside the tabled ones, where a table answering for the wrong
+// pair would show.
+struct TabledPair {
+    int margin;
+    int rowLimit;
+};
+constexpr TabledPair kTabledPairs[] = {{kBranchMargin, kBranchRowLimit}, {kCursorMargin, kCursorRowLimit}};
 
 struct DrawnTree {
     const char* name;
     XRect rect;
-    const std::vector<int>& margins;
-    const std::vector<int>& rowLimits;
 };
 
 const DrawnTree kDrawnTrees[] = {
-    {"natural", kNatural, kEveryMargin, kEveryRowLimit},
-    {"moved", XRect{100, 50, 421, 514}, kUsedMargins, kUsedRowLimits},
-    {"double size", XRect{-40, 10, 602, 938}, kUsedMargins, kUsedRowLimits},
-    {"shrunk to odd ratios", XRect{7, -3, 207, 300}, kUsedMargins, kUsedRowLimits},
+    {"natural", kNatural},
+    {"moved", XRect{100, 50, 421, 514}},
+    {"double size", XRect{-40, 10, 602, 938}},
+    {"shrunk to odd ratios", XRect{7, -3, 207, 300}},
 };
 
 TEST(IsPointOnTree, AgreesWithTheRowScanOnEveryPointAndBorder) {
     for (const DrawnTree& tree : kDrawnTrees) {
         const XRect& r = tree.rect;
         // Nine reference pixels beyond the largest margin, in scene pixels at this scale.
-        const int borderX = (9 + 7) * r.Width() / kTreeWidth + 1;
-        const int borderY = (9 + 7) * r.Height() / kTreeHeight + 1;
-        for (int margin : tree.margins) {
-            for (int rowLimit : tree.rowLimits) {
-                int hits = 0, mismatches = 0;
-                for (int y = r.top - borderY; y < r.bottom + borderY; ++y) {
-                    for (int x = r.left - borderX; x < r.right + borderX; ++x) {
-                        const bool fast = IsPointOnTree(r, x, y, margin, rowLimit);
-                        hits += fast;
-                        if (fast == IsPointOnTreeByRows(r, x, y, margin, rowLimit)) continue;
-                        if (++mismatches <= 3) {
-                            ADD_FAILURE() << tree.name << " margin " << margin << " row limit "
-                                          << rowLimit << ": differs at (" << x << ", " << y << ")";
-                        }
+        const int borderX = (9 + kBranchMargin) * r.Width() / kTreeWidth + 1;
+        const int borderY = (9 + kBranchMargin) * r.Height() / kTreeHeight + 1;
+        for (const TabledPair& pair : kTabledPairs) {
+            int hits = 0, mismatches = 0;
+            for (int y = r.top - borderY; y < r.bottom + borderY; ++y) {
+                for (int x = r.left - borderX; x < r.right + borderX; ++x) {
+                    const bool fast = IsPointOnTree(r, x, y, pair.margin, pair.rowLimit);
+                    hits += fast;
+                    if (fast == IsPointOnTreeByRows(r, x, y, pair.margin, pair.rowLimit)) continue;
+                    if (++mismatches <= 3) {
+                        ADD_FAILURE() << tree.name << " margin " << pair.margin << " row limit " << pair.rowLimit
+                                      << ": differs at (" << x << ", " << y << ")";
                     }
                 }
-                EXPECT_EQ(mismatches, 0) << tree.name << " margin " << margin << " row limit " << rowLimit;
-                if (margin >= 0 && rowLimit > 1) {
-                    EXPECT_GT(hits, 0) << tree.name << " margin " << margin << " row limit " << rowLimit;
-                }
             }
+            EXPECT_EQ(mismatches, 0) << tree.name << " margin " << pair.margin << " row limit " << pair.rowLimit;
+            EXPECT_GT(hits, 0) << tree.name << " margin " << pair.margin << " row limit " << pair.rowLimit;
         }
     }
 }

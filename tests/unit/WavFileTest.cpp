@@ -36,7 +36,8 @@ TEST(WavFile, PcmHeaderIs44BytesAsLaidOut) {
 }
 
 TEST(WavFile, ImaHeaderIs60BytesAsLaidOut) {
-    const std::vector<uint8_t> data(33820, 0x5A);
+    std::vector<uint8_t> data(33820, 0x5A);
+    for (size_t block = 0; block < data.size(); block += 512) data[block + 2] = data[block + 3] = 0; // step index 0
     const std::vector<uint8_t> file = wav::WriteIma(22050, 67168, data);
     const std::vector<uint8_t> expect = Bytes()
         .Tag("RIFF").U32(33880 - 8).Tag("WAVE")
@@ -74,16 +75,22 @@ TEST(WavFile, RejectsWhatIsNotMono16BitPcm) {
     clip.samples = {1, 2, 3, 4};
     const std::vector<uint8_t> good = wav::WritePcm(clip);
     const BadFile cases[] = {
-        {"empty", [](std::vector<uint8_t>& f) { f.clear(); }, "in.wav: offset 0: expected a 12-byte RIFF header, found 0 bytes"},
-        {"not RIFF", [](std::vector<uint8_t>& f) { f[0] = 'X'; }, "offset 0: expected \"RIFF\", found \"XIFF\""},
-        {"not WAVE", [](std::vector<uint8_t>& f) { f[8] = 'A'; }, "offset 8: expected \"WAVE\", found \"AAVE\""},
-        {"stereo", [](std::vector<uint8_t>& f) { f[22] = 2; }, "offset 22: expected channel count 1, found 2"},
-        {"8-bit", [](std::vector<uint8_t>& f) { f[34] = 8; }, "offset 34: expected bits per sample 16, found 8"},
-        {"IMA, not PCM", [](std::vector<uint8_t>& f) { f[20] = 17; }, "offset 20: expected format tag (PCM) 1, found 17"},
-        {"RIFF size past the end", [](std::vector<uint8_t>& f) { Put32(f, 4, 1000); }, "offset 4: expected a RIFF size within the file's 52 bytes, found 1000"},
-        {"data chunk past the end", [](std::vector<uint8_t>& f) { Put32(f, 40, 9); }, "offset 40: expected a chunk length within the RIFF data (at most 8), found 9"},
-        {"no data chunk", [](std::vector<uint8_t>& f) { f[36] = 'x'; }, "offset 12: expected a \"data\" chunk, found none"},
-        {"odd data length", [](std::vector<uint8_t>& f) { Put32(f, 40, 7); }, "offset 40: expected an even data length for 16-bit samples, found 7"},
+        {"empty", [](std::vector<uint8_t>& f) { f.clear(); },
+         "in.wav: expected a RIFF WAVE header (\"RIFF\", size, \"WAVE\"), found 0 bytes"},
+        {"not RIFF", [](std::vector<uint8_t>& f) { f[0] = 'X'; },
+         "in.wav: byte 0: expected a RIFF WAVE header (\"RIFF\", size, \"WAVE\"), found \"XIFF\" ... \"WAVE\""},
+        {"not WAVE", [](std::vector<uint8_t>& f) { f[8] = 'A'; },
+         "byte 0: expected a RIFF WAVE header (\"RIFF\", size, \"WAVE\"), found \"RIFF\" ... \"AAVE\""},
+        {"stereo", [](std::vector<uint8_t>& f) { f[22] = 2; }, "byte 22: expected channel count 1, found 2"},
+        {"8-bit", [](std::vector<uint8_t>& f) { f[34] = 8; }, "byte 34: expected bits per sample 16, found 8"},
+        {"IMA, not PCM", [](std::vector<uint8_t>& f) { f[20] = 17; }, "byte 20: expected format tag (PCM) 1, found 17"},
+        {"RIFF size past the end", [](std::vector<uint8_t>& f) { Put32(f, 4, 1000); },
+         "byte 4: expected 44 (the file size less 8), found 1000"},
+        {"data chunk past the end", [](std::vector<uint8_t>& f) { Put32(f, 40, 9); },
+         "byte 40: expected chunk \"data\" within the file (8 bytes left), found 9 bytes"},
+        {"no data chunk", [](std::vector<uint8_t>& f) { f[36] = 'x'; }, "in.wav: expected a data chunk, found none"},
+        {"odd data length", [](std::vector<uint8_t>& f) { Put32(f, 40, 7); },
+         "byte 40: expected a data length that is a whole number of 2-byte frames, found 7"},
     };
     for (const BadFile& c : cases) {
         std::vector<uint8_t> file = good;

@@ -9,13 +9,10 @@
 #include "formats/ByteIo.h"
 #include "FileReplace.h"
 #include "formats/ImaBlockLayout.h"
-#include "formats/WavChunks.h"
+#include "formats/WavFormat.h"
 
 namespace wav {
 namespace {
-
-constexpr uint16_t kFormatPcm = 1;
-constexpr uint16_t kFormatImaAdpcm = 17;
 
 class Writer {
 public:
@@ -29,84 +26,61 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-std::string Quoted(const uint8_t* p) {
-    std::string s = "\"";
-    for (int i = 0; i < 4; ++i) s += (p[i] >= 32 && p[i] < 127) ? static_cast<char>(p[i]) : '?';
-    return s + "\"";
+[[noreturn]] void Fail(const std::string& name, const FormatFault& fault) {
+    throw std::runtime_error(name + ": " + fault.Text());
 }
 
-[[noreturn]] void Fail(const std::string& name, size_t offset, const std::string& expected,
-                       const std::string& found) {
-    throw std::runtime_error(name + ": offset " + std::to_string(offset) + ": expected " +
-                             expected + ", found " + found);
-}
-
-Chunks FindChunks(const std::vector<uint8_t>& file, const std::string& name) {
-    if (file.size() < 12) Fail(name, 0, "a 12-byte RIFF header", std::to_string(file.size()) + " bytes");
-    if (std::memcmp(file.data(), "RIFF", 4) != 0) Fail(name, 0, "\"RIFF\"", Quoted(file.data()));
-    if (std::memcmp(file.data() + 8, "WAVE", 4) != 0) Fail(name, 8, "\"WAVE\"", Quoted(file.data() + 8));
-    const uint64_t riffEnd = 8ull + GetU32(file.data() + 4);
-    if (riffEnd > file.size())
-        Fail(name, 4, "a RIFF size within the file's " + std::to_string(file.size()) + " bytes",
-             std::to_string(riffEnd - 8));
-    Chunks chunks;
-    if (const size_t at = WalkChunks(file.data(), static_cast<size_t>(riffEnd), chunks))
-        Fail(name, at + 4, "a chunk length within the RIFF data (at most " +
-                               std::to_string(riffEnd - at - 8) + ")",
-             std::to_string(GetU32(file.data() + at + 4)));
-    if (!chunks.fmt.present) Fail(name, 12, "a \"fmt \" chunk", "none");
-    if (!chunks.data.present) Fail(name, 12, "a \"data\" chunk", "none");
-    if (chunks.fmt.size < 16)
-        Fail(name, chunks.fmt.offset - 4, "a format chunk of at least 16 bytes", std::to_string(chunks.fmt.size));
-    return chunks;
+// The chunks and the format; a RIFF size that claims more than the file holds is refused, one
+// that claims less is not (some programs write 0 there when they stream).
+Wave ReadChunks(const std::vector<uint8_t>& file, const std::string& name) {
+    Wave wave;
+    FormatFault fault;
+    if (!ReadWave(file.data(), file.size(), wave, fault)) Fail(name, fault);
+    if (8ull + wave.riffSize > file.size() && RiffSizeFault(wave, file.size(), fault)) Fail(name, fault);
+    return wave;
 }
 
 void Expect(const std::string& name, size_t offset, uint32_t found, uint32_t expected, const std::string& what) {
-    if (found != expected)
-        Fail(name, offset, what + " " + std::to_string(expected), std::to_string(found));
+    if (found != expected) Fail(name, {int64_t(offset), what + " " + std::to_string(expected), std::to_string(found)});
+}
+
+void FailOnFirst(const std::string& name, const std::vector<FormatFault>& faults) {
+    if (!faults.empty()) Fail(name, faults.front());
 }
 
 } // namespace
 
 PcmClip ReadPcm(const std::vector<uint8_t>& file, const std::string& name) {
-    const Chunks c = FindChunks(file, name);
-    const uint8_t* fmt = file.data() + c.fmt.offset;
-    Expect(name, c.fmt.offset + 0, GetU16(fmt + 0), kFormatPcm, "format tag (PCM)");
-    Expect(name, c.fmt.offset + 2, GetU16(fmt + 2), 1, "channel count");
-    Expect(name, c.fmt.offset + 14, GetU16(fmt + 14), 16, "bits per sample");
+    const Wave wave = ReadChunks(file, name);
+    const size_t at = wave.fmt.offset;
+    Expect(name, at + 0, wave.format.tag, kFormatPcm, "format tag (PCM)");
+    Expect(name, at + 2, wave.format.channels, 1, "channel count");
+    Expect(name, at + 14, wave.format.bits, 16, "bits per sample");
+    FailOnFirst(name, PcmFaults(wave));
     PcmClip clip;
-    clip.sampleRate = GetU32(fmt + 4);
-    if (clip.sampleRate == 0) Fail(name, c.fmt.offset + 4, "a sample rate above 0", "0");
-    if (c.data.size % 2 != 0)
-        Fail(name, c.data.offset - 4, "an even data length for 16-bit samples", std::to_string(c.data.size));
-    clip.samples.resize(c.data.size / 2);
+    clip.sampleRate = wave.format.sampleRate;
+    clip.samples.resize(wave.data.size / 2);
     for (size_t i = 0; i < clip.samples.size(); ++i)
-        clip.samples[i] = static_cast<int16_t>(GetU16(file.data() + c.data.offset + 2 * i));
+        clip.samples[i] = static_cast<int16_t>(GetU16(file.data() + wave.data.offset + 2 * i));
     return clip;
 }
 
 ImaClip ReadIma(const std::vector<uint8_t>& file, const std::string& name) {
-    const Chunks c = FindChunks(file, name);
-    const uint8_t* fmt = file.data() + c.fmt.offset;
-    Expect(name, c.fmt.offset + 0, GetU16(fmt + 0), kFormatImaAdpcm, "format tag (IMA ADPCM)");
-    Expect(name, c.fmt.offset + 2, GetU16(fmt + 2), 1, "channel count");
-    Expect(name, c.fmt.offset + 14, GetU16(fmt + 14), 4, "bits per sample");
-    if (c.fmt.size < 20)
-        Fail(name, c.fmt.offset - 4, "an IMA format chunk of 20 bytes", std::to_string(c.fmt.size));
+    const Wave wave = ReadChunks(file, name);
+    const size_t at = wave.fmt.offset;
+    Expect(name, at + 0, wave.format.tag, kFormatImaAdpcm, "format tag (IMA ADPCM)");
+    Expect(name, at + 2, wave.format.channels, 1, "channel count");
+    FailOnFirst(name, ImaFaults(wave, file.data()));
+    // Our decoder and encoder take blocks of whole 32-bit words.
+    if (wave.format.blockAlign % 4 != 0)
+        Fail(name, {int64_t(at + 12), "a block alignment that is a multiple of 4", std::to_string(wave.format.blockAlign)});
     ImaClip clip;
-    clip.sampleRate = GetU32(fmt + 4);
-    clip.blockAlign = GetU16(fmt + 12);
-    clip.samplesPerBlock = GetU16(fmt + 18);
-    if (clip.blockAlign <= ima::kBlockHeaderBytes || clip.blockAlign % 4 != 0)
-        Fail(name, c.fmt.offset + 12, "a block alignment that is a multiple of 4 above 4",
-             std::to_string(clip.blockAlign));
-    Expect(name, c.fmt.offset + 18, clip.samplesPerBlock, 1 + 2 * (clip.blockAlign - 4u),
-           "samples per block for the block alignment");
-    if (!c.fact.present) Fail(name, 12, "a \"fact\" chunk", "none");
-    if (c.fact.size < 4) Fail(name, c.fact.offset - 4, "a fact chunk of 4 bytes", std::to_string(c.fact.size));
-    clip.sampleCount = GetU32(file.data() + c.fact.offset);
-    clip.data.assign(file.begin() + static_cast<ptrdiff_t>(c.data.offset),
-                     file.begin() + static_cast<ptrdiff_t>(c.data.offset + c.data.size));
+    clip.sampleRate = wave.format.sampleRate;
+    clip.blockAlign = wave.format.blockAlign;
+    clip.samplesPerBlock = wave.format.samplesPerBlock;
+    clip.sampleCount = GetU32(file.data() + wave.fact.offset);
+    clip.data.assign(file.begin() + static_cast<ptrdiff_t>(wave.data.offset),
+                     file.begin() + static_cast<ptrdiff_t>(wave.data.offset + wave.data.size));
     return clip;
 }
 

@@ -6,6 +6,7 @@
 
 #include "Filmstrip.h"
 #include "Oberon.h"
+#include "SceneState.h"
 #include "TestHooks.h"
 #include "UserHand.h"
 #include "ZFixOrder.h"
@@ -31,15 +32,7 @@ AlpoSprite::AlpoSprite()
 
 // A sprite that goes away leaves no pointer to itself in the scene.
 AlpoSprite::~AlpoSprite() {
-    pfvector<AlpoSprite*>& live = g_Oberon.GetFastList();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    for (AlpoSprite* other : live) {
-        if (other->m_zFixSprite == this) {
-            other->m_zFixSprite = nullptr;
-            other->m_zFixMode = kZFixNone;
-        }
-        if (other->m_grabbedBy == this) other->m_grabbedBy = nullptr;
-    }
+    ForgetDyingSprite(this);
     LiveOrderChanged();
     ForgetSpriteInUserHand(this);
     delete m_awayFilmstrip;
@@ -114,5 +107,6 @@ void AlpoSprite::SetZFix(AlpoSprite* partner, EZFix mode) {
     const bool changed = m_zFixSprite != partner || m_zFixMode != mode;
     m_zFixSprite = partner;
     m_zFixMode = mode;
+    if (partner) NoteReference(this, partner);
     KeepZFixOrder(this, changed);
 }

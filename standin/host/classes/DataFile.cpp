@@ -32,6 +32,7 @@ bool CDataFile::GetInstData(const char* key, void* buffer, int32_t size, int32_t
     const std::vector<uint8_t>& data = found->second.data;
     if (data.size() != static_cast<std::size_t>(size)) return false;
     if (size > 0) std::memcpy(buffer, data.data(), data.size());
+    found->second.unread = false;
     return true;
 }
 

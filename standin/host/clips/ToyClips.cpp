@@ -11,7 +11,7 @@
 #include "XDownload.h"
 #include "formats/ByteIo.h"
 #include "formats/ImaDecoder.h"
-#include "formats/WavChunks.h"
+#include "formats/WavFormat.h"
 
 namespace {
 
@@ -19,23 +19,6 @@ bool g_audible = false;
 
 // A clip resource larger than this is not read: the toy's own are under 80 KiB.
 constexpr size_t kMaxClipBytes = 8u << 20;
-
-constexpr uint16_t kFormatPcm = 1;
-constexpr uint16_t kFormatImaAdpcm = 17;
-
-// The chunks of a RIFF WAVE file that a clip needs, walked to the end of the file; a chunk
-// running past it is a fault.
-std::string FindChunks(const std::vector<uint8_t>& file, wav::Chunks& chunks) {
-    if (file.size() < 12 || std::string(file.begin(), file.begin() + 4) != "RIFF" ||
-        std::string(file.begin() + 8, file.begin() + 12) != "WAVE")
-        return "byte 0: expected \"RIFF\" ... \"WAVE\"";
-    if (const size_t at = wav::WalkChunks(file.data(), file.size(), chunks))
-        return "byte " + std::to_string(at) + ": chunk \"" + std::string(file.begin() + at, file.begin() + at + 4) +
-               "\" of " + std::to_string(GetU32(&file[at + 4])) + " bytes runs past the end of the clip";
-    if (!chunks.fmt.present || chunks.fmt.size < 16) return "a \"fmt \" chunk of 16 bytes or more: none";
-    if (!chunks.data.present) return "a \"data\" chunk: none";
-    return "";
-}
 
 // "xmas3.wav" -> "XMAS3".
 std::string ResourceNameOf(const std::string& clipFile) {
@@ -70,35 +53,36 @@ std::vector<ClipPlay>& ClipLog() {
 
 void SetClipsAudible(bool audible) { g_audible = audible; }
 
-std::string DecodeClip(const std::vector<uint8_t>& wav, ClipSamples& out) {
-    wav::Chunks chunks;
-    std::string problem = FindChunks(wav, chunks);
-    if (!problem.empty()) return problem;
-    const uint8_t* format = &wav[chunks.fmt.offset];
-    const uint16_t tag = static_cast<uint16_t>(GetU16(format));
-    const uint16_t channels = static_cast<uint16_t>(GetU16(format + 2));
-    const uint32_t rate = GetU32(format + 4);
-    const uint16_t blockAlign = static_cast<uint16_t>(GetU16(format + 12));
-    const uint16_t bits = static_cast<uint16_t>(GetU16(format + 14));
-    if (channels != 1) return "one channel: " + std::to_string(channels);
-    if (rate < 1000 || rate > 192000) return "a sample rate of 1000 to 192000: " + std::to_string(rate);
-    const uint8_t* data = &wav[chunks.data.offset];
+std::string DecodeClip(const std::vector<uint8_t>& bytes, ClipSamples& out) {
+    wav::Wave wave;
+    FormatFault fault;
+    if (!wav::ReadWave(bytes.data(), bytes.size(), wave, fault)) return fault.Text();
+    const wav::Format& format = wave.format;
+    const int64_t at = int64_t(wave.fmt.offset);
+    // What the clip output plays: one channel at an ordinary rate.
+    if (format.channels != 1) return FormatFault{at + 2, "one channel", std::to_string(format.channels)}.Text();
+    if (format.sampleRate < 1000 || format.sampleRate > 192000)
+        return FormatFault{at + 4, "a sample rate of 1000 to 192000", std::to_string(format.sampleRate)}.Text();
+    const uint8_t* data = &bytes[wave.data.offset];
     ClipSamples clip;
-    clip.sampleRate = rate;
-    if (tag == kFormatPcm && bits == 16) {
-        for (size_t i = 0; i + 1 < chunks.data.size; i += 2) clip.samples.push_back(GetI16(data + i));
-    } else if (tag == kFormatImaAdpcm && bits == 4) {
-        if (!chunks.fact.present || chunks.fact.size < 4) return "a \"fact\" chunk with the sample count: none";
-        if (blockAlign <= 4) return "IMA ADPCM blocks of more than 4 bytes: " + std::to_string(blockAlign);
+    clip.sampleRate = format.sampleRate;
+    if (format.tag == wav::kFormatPcm && format.bits == 16) {
+        const std::vector<FormatFault> faults = wav::PcmFaults(wave);
+        if (!faults.empty()) return faults.front().Text();
+        for (size_t i = 0; i + 1 < wave.data.size; i += 2) clip.samples.push_back(GetI16(data + i));
+    } else if (format.tag == wav::kFormatImaAdpcm && format.bits == 4) {
+        const std::vector<FormatFault> faults = wav::ImaFaults(wave, bytes.data());
+        if (!faults.empty()) return faults.front().Text();
         try {
-            clip.samples = ima::DecodeBlocks(data, chunks.data.size, blockAlign);
+            clip.samples = ima::DecodeBlocks(data, wave.data.size, format.blockAlign);
         } catch (const std::exception& e) {
             return std::string("IMA ADPCM blocks: ") + e.what();
         }
-        clip.samples.resize(std::min<size_t>(clip.samples.size(), GetU32(&wav[chunks.fact.offset])));
+        clip.samples.resize(std::min<size_t>(clip.samples.size(), GetU32(&bytes[wave.fact.offset])));
     } else {
-        return "16-bit PCM or 4-bit IMA ADPCM: format tag " + std::to_string(tag) + ", " + std::to_string(bits) +
-               " bits";
+        return FormatFault{at, "16-bit PCM or 4-bit IMA ADPCM",
+                           "format tag " + std::to_string(format.tag) + ", " + std::to_string(format.bits) + " bits"}
+            .Text();
     }
     out = std::move(clip);
     return "";

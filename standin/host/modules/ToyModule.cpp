@@ -103,7 +103,10 @@ XDownload* ToyModule::CreateGuarded(int32_t loadIndex, ELoadType type, std::stri
         fault);
     if (!ran) {
         crash = std::string("crashed in ") + operation + " (" + fault + ")";
-        return nullptr; // what the toy half made is left alone: it may be broken
+        // What the toy half made is left alone: it may be broken. The strip GetFilmstrip
+        // returned before a crash in GetSprite is whole, and the host's.
+        if (strip && std::strcmp(operation, "GetSprite") == 0) delete strip;
+        return nullptr;
     }
     return GiveStrip(object, strip);
 }

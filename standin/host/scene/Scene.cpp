@@ -24,6 +24,16 @@ bool IsLive(const AlpoSprite* sprite) {
     return std::find(live.begin(), live.end(), sprite) != live.end();
 }
 
+AlpoSprite*& IdSlot(int16_t id) { return g_Oberon.m_scene->byId[static_cast<uint16_t>(id)]; }
+
+void ClearReferencesTo(AlpoSprite* holder, const AlpoSprite* dying) {
+    if (holder->m_zFixSprite == dying) {
+        holder->m_zFixSprite = nullptr;
+        holder->m_zFixMode = kZFixNone;
+    }
+    if (holder->m_grabbedBy == dying) holder->m_grabbedBy = nullptr;
+}
+
 // The next id that no live sprite has, from the scene's counter on; ids stay positive.
 int16_t NextFreeId() {
     int16_t& next = g_Oberon.m_scene->nextInstanceId;
@@ -80,9 +90,13 @@ void Move(AlpoSprite* sprite) {
 
 void Destroy(AlpoSprite* sprite) {
     auto& live = Live();
-    live.erase(std::remove(live.begin(), live.end(), sprite), live.end());
+    // A sprite is on the list once; the close takes them from the front.
+    const auto at = std::find(live.begin(), live.end(), sprite);
+    if (at != live.end()) live.erase(at);
     LiveOrderChanged();
+    g_Oberon.m_scene->leaving = sprite; // its destructor need not look for it again
     delete sprite;
+    g_Oberon.m_scene->leaving = nullptr;
 }
 
 } // namespace
@@ -108,11 +122,13 @@ std::string AreaName(const Host* area) {
 void ShowArea(Host* area) { g_Oberon.m_curHost = area; }
 
 bool Add(AlpoSprite* sprite, Host* area, XPoint at, int16_t instanceId) {
-    if (!sprite || IsLive(sprite)) return false;
+    if (!sprite || IdSlot(sprite->m_instanceId) == sprite) return false; // already live
     if (instanceId != 0 && FindById(instanceId)) return false;
     const int16_t id = instanceId != 0 ? instanceId : NextFreeId();
     if (id == 0) return false;
     sprite->m_instanceId = id;
+    IdSlot(id) = sprite;
+    if (ClosingReferences* closing = g_Oberon.m_scene->closing) closing->gone.erase(sprite); // its storage anew
     sprite->m_host = area;
     sprite->SetDrawPoint(at);
     Live().insert(Live().begin(), sprite); // newest in front
@@ -123,9 +139,9 @@ bool Add(AlpoSprite* sprite, Host* area, XPoint at, int16_t instanceId) {
 bool Contains(const AlpoSprite* sprite) { return sprite && IsLive(sprite); }
 
 AlpoSprite* FindById(int16_t instanceId) {
-    for (AlpoSprite* sprite : Live())
-        if (sprite->m_instanceId == instanceId) return sprite;
-    return nullptr;
+    if (instanceId == 0) return nullptr;
+    AlpoSprite* sprite = IdSlot(instanceId);
+    return sprite && sprite->m_instanceId == instanceId ? sprite : nullptr;
 }
 
 int SpriteCount() { return static_cast<int>(Live().size()); }
@@ -215,10 +231,42 @@ void Close() {
     ShlGlobals* shell = g_ShlGlobals;
     const uint8_t wasTearingDown = shell ? shell->m_tearingDown : 0;
     if (shell) shell->m_tearingDown = 1;
+    ClosingReferences closing;
+    for (AlpoSprite* sprite : Live()) {
+        if (sprite->m_zFixSprite) closing.holdersOf[sprite->m_zFixSprite].push_back(sprite);
+        if (sprite->m_grabbedBy) closing.holdersOf[sprite->m_grabbedBy].push_back(sprite);
+    }
+    g_Oberon.m_scene->closing = &closing;
     while (!Live().empty()) Destroy(Live().front());
+    g_Oberon.m_scene->closing = nullptr;
     if (shell) shell->m_tearingDown = wasTearingDown;
     g_Oberon.m_curHost = PlayArea();
     g_Oberon.m_scene->nextInstanceId = 1;
 }
 
 } // namespace scene
+
+void ForgetDyingSprite(AlpoSprite* sprite) {
+    OberonScene* state = g_Oberon.m_scene;
+    auto& live = g_Oberon.GetFastList();
+    if (!state || state->leaving != sprite) live.erase(std::remove(live.begin(), live.end(), sprite), live.end());
+    if (!state) return;
+    AlpoSprite*& slot = state->byId[static_cast<uint16_t>(sprite->m_instanceId)];
+    if (slot == sprite) slot = nullptr;
+    ClosingReferences* closing = state->closing;
+    if (!closing) {
+        for (AlpoSprite* other : live) scene::ClearReferencesTo(other, sprite);
+        return;
+    }
+    closing->gone.insert(sprite);
+    const auto holders = closing->holdersOf.find(sprite);
+    if (holders == closing->holdersOf.end()) return;
+    for (AlpoSprite* holder : holders->second)
+        if (!closing->gone.count(holder)) scene::ClearReferencesTo(holder, sprite);
+    closing->holdersOf.erase(holders);
+}
+
+void NoteReference(AlpoSprite* holder, const AlpoSprite* partner) {
+    if (ClosingReferences* closing = g_Oberon.m_scene ? g_Oberon.m_scene->closing : nullptr)
+        closing->holdersOf[partner].push_back(holder);
+}
