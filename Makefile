@@ -20,35 +20,37 @@ all: demo
 setup:
 	@bash scripts/setup.sh
 
+# Every configure and build step runs through scripts/build.sh, so that a failed one ends with
+# the ornament kit's messages said once more, after the build tools' lines.
 # Each build is configured once, and again when the presets change; after that, cmake --build
 # configures it again itself when a CMakeLists.txt changes. The other builds run the native
 # build's generators (cmake/NativeGenerators.cmake), so it is configured first.
 $(PRESETS:%=build/%/.configured): build/%/.configured: CMakePresets.json | setup
-	cmake --preset $*
+	bash scripts/build.sh $* cmake --preset $*
 	@touch $@
 build/sanitize/.configured build/cross/.configured build/fuzz/.configured: build/native/.configured
 
 # The native tools (tools/ and wumple) and the clips: what the demo and the toy makers use.
 native-tools: build/native/.configured
-	cmake --build --preset native --target yw_tools -j $(JOBS)
+	bash scripts/build.sh native cmake --build --preset native --target yw_tools -j $(JOBS)
 
 # Everything native: the tools, the unit suite, the benchmarks.
 native: build/native/.configured
-	cmake --build --preset native -j $(JOBS)
+	bash scripts/build.sh native cmake --build --preset native -j $(JOBS)
 
 sanitize: native build/sanitize/.configured
-	cmake --build --preset sanitize -j $(JOBS)
+	bash scripts/build.sh sanitize cmake --build --preset sanitize -j $(JOBS)
 
 # The shipped files (dist/) and the test toys; not the 32-bit unit suite.
 cross: native-tools build/cross/.configured
-	cmake --build --preset cross -j $(JOBS)
+	bash scripts/build.sh cross cmake --build --preset cross -j $(JOBS)
 
 # The unit suite for 32-bit Windows (build/cross/unit32), with everything of the cross build.
 unit32: native-tools build/cross/.configured
-	cmake --build --preset cross --target all yw_unit32 -j $(JOBS)
+	bash scripts/build.sh cross cmake --build --preset cross --target all yw_unit32 -j $(JOBS)
 
 fuzz-build: native-tools build/fuzz/.configured
-	cmake --build --preset fuzz --target yw_fuzz_targets -j $(JOBS)
+	bash scripts/build.sh fuzz cmake --build --preset fuzz --target yw_fuzz_targets -j $(JOBS)
 
 fuzz: fuzz-build
 	bash fuzz/run.sh $(SECONDS)
@@ -68,13 +70,13 @@ test: setup
 test-steps: $(TEST_STEPS)
 
 build-native-all: build/native/.configured
-	+cmake --build --preset native
+	+bash scripts/build.sh native cmake --build --preset native
 build-sanitize: build-native-all build/sanitize/.configured
-	+cmake --build --preset sanitize
+	+bash scripts/build.sh sanitize cmake --build --preset sanitize
 build-cross-all: build-native-all build/cross/.configured
-	+cmake --build --preset cross --target all yw_unit32
+	+bash scripts/build.sh cross cmake --build --preset cross --target all yw_unit32
 build-fuzz: build-native-all build/fuzz/.configured
-	+cmake --build --preset fuzz --target yw_fuzz_targets
+	+bash scripts/build.sh fuzz cmake --build --preset fuzz --target yw_fuzz_targets
 
 test-native: build-native-all
 	ctest --preset native

@@ -30,6 +30,7 @@ function(yw_shipped_link target)
     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
             ${CMAKE_STRIP} --strip-all -o ${arg_DESTINATION}/$<TARGET_FILE_NAME:${target}>
             $<TARGET_FILE:${target}>
-    COMMENT "Stripped copy of $<TARGET_FILE_NAME:${target}> in ${arg_DESTINATION}"
+    # (The target, not its file name: CMake 3.25 writes a generator expression in a COMMENT as it is.)
+    COMMENT "Stripped copy of ${target} in ${arg_DESTINATION}"
     VERBATIM)
 endfunction()

@@ -17,6 +17,14 @@
 # input that takes longer or more is a finding like a crash.
 set -uo pipefail
 
+usage="usage: fuzz/run.sh [SECONDS]"
+case "${1:-}" in
+  -h | --help) echo "$usage"; sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+esac
+if [ $# -gt 1 ] || ! [[ "${1:-300}" =~ ^[0-9]+$ ]]; then
+  echo "$usage" >&2
+  exit 2
+fi
 seconds=${1:-300}
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$root/build/fuzz/fuzz

@@ -3,11 +3,11 @@
 
     scripts/new-ornament.py NAME KIND        (what "make new-ornament NAME=... KIND=..." runs)
 
-NAME names the folder ornaments/NAME and the toy dist/NAME.toy: a letter, then letters and
-digits, at most 16. KIND is 62 (one variant value) or 64 (two). A name that is taken (in any
+NAME names the folder ornaments/NAME and the toy dist/NAME.toy: an ASCII letter, then ASCII
+letters and digits, at most 16. KIND is 62 (one variant value) or 64 (two). A name that is taken (in any
 case: a Windows folder does not tell Cane from cane) is refused. The folder is written under
 another name and renamed when complete, so a failed run leaves nothing behind. Exit status 0
-when made, 1 when refused, 2 on a bad command line.
+when made, 1 when refused, 2 on a bad command line; --help (or -h) prints this text.
 """
 import os
 import re
@@ -30,13 +30,19 @@ def refuse(text):
     return 1
 
 
+USAGE = "usage: scripts/new-ornament.py NAME KIND   (KIND 62 or 64)"
+
+
 def main(argv):
+    if len(argv) == 2 and argv[1] in ("--help", "-h"):
+        print(USAGE + "\n" + __doc__.split("\n", 3)[3].rstrip())
+        return 0
     if len(argv) != 3:
-        print("usage: scripts/new-ornament.py NAME KIND   (KIND 62 or 64)", file=sys.stderr)
+        print(USAGE, file=sys.stderr)
         return 2
     name, kind = argv[1], argv[2]
     if not re.fullmatch(r"[A-Za-z][A-Za-z0-9]{0,15}", name):
-        return refuse("expected NAME to be a letter, then letters and digits, at most 16 (it names "
+        return refuse("expected NAME to be an ASCII letter, then ASCII letters and digits, at most 16 (it names "
                       "ornaments/NAME, dist/NAME.toy and the class Sprite_NAME_X1), found %r" % name)
     if kind not in KINDS:
         return refuse("expected KIND 62 (one variant value) or 64 (two): the tree hangs only these, "

@@ -7,8 +7,9 @@
 #                                          and "toys/Star.toy"; Wine runs quietly in the prefix
 #                                          that scripts/wumple.sh keeps in build/wine-prefix
 #   scripts/run-scene.sh --native SCRIPT   in the natively built wumple, which has the same
-#                                          three toys linked in under the same paths: no Wine,
-#                                          no toys/ folder, milliseconds
+#                                          toys (the tree and every ornament folder's) linked
+#                                          in under the same paths: no Wine, no toys/ folder,
+#                                          milliseconds
 # Exit status: 0 every line ran, 1 a line failed (its message says FILE:LINE and why), 2 bad use.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -15,8 +15,16 @@ else()
                       -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/resources
                       -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/painter_check
                       -P ${CMAKE_CURRENT_LIST_DIR}/resources/check_painter.cmake)
-  # Every tool answers --help, and a command line it cannot use, with its usage.
+  # Every tool and script answers --help, and a command line it cannot use, with its usage.
   yw_add_test(unit NAME tools_answer_help
               COMMAND ${YW_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/resources/tools_answer_help.py
-                      ${YW_TOOLS_DIR} $<TARGET_FILE:wumple>)
+                      ${YW_TOOLS_DIR} $<TARGET_FILE:wumple> ${CMAKE_SOURCE_DIR})
+  # The ornament folders as the build sees them, in a copy of the repository: folders that
+  # cannot be ornaments named, the kit's message last in a failed build, stale toys removed.
+  if(NOT YW_SANITIZE)
+    yw_add_test(unit NAME kit_folders
+                COMMAND ${YW_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/build/kit_folders.py ${CMAKE_SOURCE_DIR}
+                        ${YW_TOOLS_DIR}
+                TIMEOUT 1500)
+  endif()
 endif()

@@ -33,6 +33,7 @@ set(unit_sources
   unit/PeFaultsTest.cpp
   unit/PlayCommandsTest.cpp
   unit/PlaySessionTest.cpp
+  unit/PngPictureTest.cpp
   unit/RecordFaultSweepTest.cpp
   unit/PreviewTest.cpp
   unit/ResourceToolsTest.cpp
@@ -41,6 +42,7 @@ set(unit_sources
   unit/SceneRendererTest.cpp
   unit/SceneSaveFaultTest.cpp
   unit/SceneScriptTest.cpp
+  unit/ScriptExampleTest.cpp
   unit/SceneSoakTest.cpp
   unit/SceneTest.cpp
   unit/StandinSceneDriverTest.cpp

@@ -39,6 +39,8 @@ public:
     void UnhangOrnament(int index);
     void RespawnOrnament(OrnamentRecord& record);
 
+    // Anchored: held in place, neither physical nor grabbable, and still; freed: both again.
+    // Every change of the anchor goes through here (a click, a restore, a grab, the shelf).
     void SetAnchored(bool anchored);
 
     OrnamentArray m_ornaments;

@@ -82,12 +82,7 @@ void Sprite_Yulewood_X1::InitToyExtraCode(bool fresh, Host* host) {
         for (const AdjectiveRule& rule : kFreshAdjectives) SetAdjValue(rule.index, AdjectiveValue(rule));
     TreeHeader header;
     RestoreOrnamentRecords(header);
-    if (header.anchored != 0) {
-        m_anchored = true;
-        SetPhysical(false);
-        SetGrabable(false);
-        SetVelocity(0.0, 0.0);
-    }
+    if (header.anchored != 0) SetAnchored(true);
 }
 
 // Handled while it carries ornaments, the tree jingles: one of the first six clips, panned
@@ -110,21 +105,13 @@ void Sprite_Yulewood_X1::PutStuffInShelf() {
         record.sprite = nullptr;
     }
     m_onShelf = true;
-    if (m_anchored) {
-        m_anchored = false;
-        SetPhysical(true);
-        SetGrabable(true);
-    }
+    if (m_anchored) SetAnchored(false);
     SetGrabable(true); // a shelved tree can always be picked up
 }
 
 void Sprite_Yulewood_X1::RunClicksGrabbed(const char* script) {
     m_onShelf = false;
-    if (m_anchored) {
-        m_anchored = false;
-        SetPhysical(true);
-        SetGrabable(true);
-    }
+    if (m_anchored) SetAnchored(false);
     ToySprite::RunClicksGrabbed(script);
 }
 

@@ -11,6 +11,10 @@ formats rather than from nothing:
   wav            a 16-bit PCM clip and an IMA ADPCM clip of one block
   tree_restore   byte strings for the tree target's input reader (numbers from the end,
                  record bytes from the front), some with the sample ornaments' paths
+  png            the sample ornaments' pictures and small PNG files of every colour type,
+                 bit depth and interlacing
+  ornamentgen    ornament folders as one input: a manifest, then its PNG pictures, named
+                 hung.png, a.png, b.png, c.png in that order
 
 Run it from anywhere; it replaces the seed folders' contents.
 """
@@ -257,6 +261,61 @@ def write_tree_inputs():
         (out / ("paths-%s.bin" % name[5:-4].lower())).write_bytes(front + bytes(draw.randrange(256) for _ in range(200)))
 
 
+# --- PNG pictures and ornament folders ------------------------------------------------------
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png(width, height, depth, colour, rows, interlace=0, extra=b""):
+    header = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, interlace)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + extra +
+            png_chunk(b"IDAT", zlib.compress(rows)) + png_chunk(b"IEND", b""))
+
+
+def small_pngs():
+    """(name, bytes): 5 x 3 pictures (interlaced: filtered rows of its seven passes)."""
+    rgba = b"".join(b"\0" + b"".join(bytes([x * 40, y * 60, 200, 0 if x == y else 255]) for x in range(5))
+                    for y in range(3))
+    palette = png_chunk(b"PLTE", bytes([110, 10, 20, 220, 40, 50, 200, 160, 40])) + png_chunk(b"tRNS", b"\0")
+    # Pass 1 holds pixel (0, 0), transparent; the other passes are opaque white.
+    adam7 = b"\0" + bytes(4) + b"".join(b"\0" + b"\xff" * (4 * w) for w, h in ((1, 1), (1, 1), (3, 1), (2, 2), (5, 1))
+                                        for _ in range(h))
+    return [
+        ("rgba.png", png(5, 3, 8, 6, rgba)),
+        ("palette.png", png(5, 3, 8, 3, b"".join(b"\0" + bytes([0, 1, 2, 1, 0]) for _ in range(3)), extra=palette)),
+        ("grey1.png", png(9, 2, 1, 0, b"\0\xaa\x80\0\0\x80")),
+        ("grey-alpha.png", png(2, 2, 8, 4, b"\0\x10\0\x20\xff\0\x30\xff\x40\x80")),
+        ("rgb16.png", png(1, 2, 16, 2, b"\0" + bytes(6) + b"\0" + b"\x12\x34" * 3)),
+        ("interlaced.png", png(5, 3, 8, 6, adam7, interlace=1)),
+    ]
+
+
+def write_pngs():
+    out = folder("png")
+    for sample in ("Bauble/hung.png", "Star/five.png", "Star/six.png"):
+        (out / sample.replace("/", "-").lower()).write_bytes((SOURCE / "ornaments" / sample).read_bytes())
+    for name, data in small_pngs():
+        (out / name).write_bytes(data)
+
+
+def write_ornament_folders():
+    out = folder("ornamentgen")
+    ornaments = SOURCE / "ornaments"
+    bauble = (ornaments / "Bauble" / "ornament.txt").read_bytes()
+    (out / "bauble.bin").write_bytes(bauble + (ornaments / "Bauble" / "hung.png").read_bytes())
+    star = (ornaments / "Star" / "ornament.txt").read_bytes()
+    star = star.replace(b"five.png", b"hung.png").replace(b"six.png", b"a.png").replace(b"eight.png", b"b.png")
+    (out / "star.bin").write_bytes(star + b"".join((ornaments / "Star" / name).read_bytes()
+                                                  for name in ("five.png", "six.png", "eight.png")))
+    drawn = (b"base Drawn_X1\nname Drawn\nkind 64\nbanner Drawn swing\nHungA picture hung.png\n"
+             b"HangingA pictures a.png b.png a.png\nramp red #6E0A14 #DC2832 #C8A028\n"
+             b"ramp blue #0A1E6E #326EE1 #C8A028\nvariant B colours red blue\n")
+    pictures = dict(small_pngs())
+    (out / "drawn-swing.bin").write_bytes(drawn + pictures["palette.png"] + pictures["palette.png"] +
+                                          pictures["interlaced.png"])
+
+
 if __name__ == "__main__":
     write_data_files()
     write_scene_files()
@@ -264,3 +323,5 @@ if __name__ == "__main__":
     write_toys()
     write_clips()
     write_tree_inputs()
+    write_pngs()
+    write_ornament_folders()

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "CallGuard.h"
+#include "LineEnds.h"
 #include "LinkedToys.h"
 #include "LoadTime.h"
 #include "LoaderCheck.h"
@@ -135,6 +136,7 @@ int Usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    UseLfLineEnds();
     ReportCrashesOutsideGuards("Wumple.exe");
     RegisterLinkedToys();
     if (argc < 2 || std::strcmp(argv[1], "--play") == 0 || std::strcmp(argv[1], "--record") == 0) {

@@ -251,92 +251,155 @@ std::string FormatSceneFile(const SavedScene& scene) {
     return text + trailer;
 }
 
-bool ParseSceneFile(const std::string& text, SavedScene& scene, SceneFileError& error) {
-    scene = SavedScene{};
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(at));
-            break;
-        }
-        lines.push_back(text.substr(at, end - at));
+namespace {
+
+// One line of the file without its LF, and where it begins in the file.
+struct SceneLine {
+    std::string text;
+    std::size_t offset;
+};
+
+std::vector<SceneLine> SplitLines(const std::string& text) {
+    std::vector<SceneLine> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back({text.substr(at, end - at), at});
         at = end + 1;
     }
-    const std::string magics = Quoted(kMagicLine) + " or " + Quoted(kFirstMagicLine);
-    if (lines.empty()) return Refuse(error, 1, magics, "an empty file");
-    if (lines[0] != kMagicLine && lines[0] != kFirstMagicLine) return Refuse(error, 1, magics, Shown(lines[0]));
-    const bool withData = lines[0] == kMagicLine;
-    scene.hasInstanceData = withData;
-    const std::vector<std::size_t> spriteFields = SpriteFields(withData);
+    return lines;
+}
 
-    std::size_t before = lines[0].size() + 1; // bytes before the current line
-    bool dataSeen = false;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const int lineNo = static_cast<int>(i) + 1;
-        const std::string& line = lines[i];
-        if (HasControlByte(line)) return Refuse(error, lineNo, "a line without control bytes", Shown(line));
-        const std::vector<std::string> w = Words(line, spriteFields.size());
-        if (w.empty()) return Refuse(error, lineNo, "\"shown\", \"sprite\" or \"end\"", "an empty line");
-        if (w[0] == "shown" && i == 1) {
-            if (w.size() != 2) return Refuse(error, lineNo, "\"shown AREA\"", Quoted(line));
-            scene.shownArea = w[1] == "-" ? "" : w[1];
-        } else if (w[0] == "sprite" && i > 1 && !dataSeen) {
-            SavedSprite sprite;
-            if (!ParseSprite(w, spriteFields, lineNo, sprite, error)) return false;
-            scene.sprites.push_back(sprite);
-        } else if (w[0] == "data" && withData && i > 1 && !dataSeen) {
-            long size = 0;
-            if (w.size() != 2 || !ToInt(w[1], 0, static_cast<long>(kMaxSceneFileBytes), size))
-                return Refuse(error, lineNo, "\"data SIZE\"", Quoted(line));
-            dataSeen = true;
-            const std::size_t wanted = static_cast<std::size_t>(size);
-            scene.instanceData.reserve(std::min(wanted, text.size() / 2));
-            while (scene.instanceData.size() < wanted) {
-                const std::size_t piece = std::min(kDataBytesPerLine, wanted - scene.instanceData.size());
-                const std::string expected = std::to_string(piece) + " bytes of instance data in lower-case hex";
-                before += lines[i].size() + 1;
-                if (++i >= lines.size())
-                    return Refuse(error, static_cast<int>(i) + 1, expected, "the end of the file");
-                if (!ReadHexLine(lines[i], piece, scene.instanceData))
-                    return Refuse(error, static_cast<int>(i) + 1, expected, Shown(lines[i]));
+// Reads the lines in the order the file holds its sections: the format line, "shown", the
+// sprite lines, the data block (version 2), "end".
+class SceneFileParser {
+public:
+    SceneFileParser(const std::string& text, SavedScene& scene, SceneFileError& error)
+        : m_text(text), m_lines(SplitLines(text)), m_scene(scene), m_error(error) {}
+
+    bool Parse() {
+        m_scene = SavedScene{};
+        if (!FormatLine()) return false;
+        if (!AtEnd() && !ShownLine()) return false;
+        while (!AtEnd()) {
+            std::vector<std::string> w;
+            if (!LineWords(w)) return false;
+            if (w[0] == "sprite" && !m_dataSeen) {
+                if (!SpriteLine(w)) return false;
+            } else if (w[0] == "data" && m_withData && !m_dataSeen) {
+                if (!DataBlock(w)) return false;
+            } else if (w[0] == "end" && (m_dataSeen || !m_withData)) {
+                return EndLine(w);
+            } else {
+                return Unexpected(w);
             }
-            before += lines[i].size() + 1; // the data line itself, or the block's last line
-            continue;
-        } else if (w[0] == "end" && i > 1 && (dataSeen || !withData)) {
-            long count = 0;
-            uint32_t crc = 0;
-            if (w.size() != 3 || !ToInt(w[1], 0, INT_MAX, count) || !ToHex32(w[2], 8, crc)) {
-                return Refuse(error, lineNo, "\"end COUNT CRC\"", Quoted(line));
-            }
-            if (static_cast<std::size_t>(count) != scene.sprites.size()) {
-                return Refuse(error, lineNo, std::to_string(count) + " sprite lines",
-                              std::to_string(scene.sprites.size()));
-            }
-            char expectedCrc[16];
-            std::snprintf(expectedCrc, sizeof expectedCrc, "%08" PRIx32, Crc32(text.substr(0, before)));
-            if (w[2] != expectedCrc) {
-                return Refuse(error, lineNo, std::string("checksum ") + expectedCrc + " of the lines before",
-                              Quoted(w[2]));
-            }
-            const std::size_t after = before + line.size() + 1;
-            if (i + 1 != lines.size() || after != text.size()) {
-                return Refuse(error, lineNo + 1, "the end of the file", "more text");
-            }
-            return true;
-        } else {
-            std::string wanted = "\"sprite ...\", \"data SIZE\" or \"end COUNT CRC\"";
-            if (i == 1) wanted = "\"shown AREA\"";
-            else if (!withData) wanted = "\"sprite ...\" or \"end COUNT CRC\"";
-            else if (dataSeen) wanted = "\"end COUNT CRC\"";
-            else if (w[0] == "end") wanted = "\"data SIZE\" before \"end\"";
-            return Refuse(error, lineNo, wanted, Shown(line));
         }
-        before += line.size() + 1;
+        return Refuse(m_error, static_cast<int>(m_lines.size()) + 1,
+                      m_dataSeen || !m_withData ? "\"end COUNT CRC\"" : "\"data SIZE\"", "the end of the file");
     }
-    return Refuse(error, static_cast<int>(lines.size()) + 1,
-                  dataSeen || !withData ? "\"end COUNT CRC\"" : "\"data SIZE\"", "the end of the file");
+
+private:
+    bool AtEnd() const { return m_at >= m_lines.size(); }
+    int LineNo() const { return static_cast<int>(m_at) + 1; }
+    const std::string& Line() const { return m_lines[m_at].text; }
+
+    bool FormatLine() {
+        const std::string magics = Quoted(kMagicLine) + " or " + Quoted(kFirstMagicLine);
+        if (m_lines.empty()) return Refuse(m_error, 1, magics, "an empty file");
+        if (Line() != kMagicLine && Line() != kFirstMagicLine) return Refuse(m_error, 1, magics, Shown(Line()));
+        m_withData = Line() == kMagicLine;
+        m_scene.hasInstanceData = m_withData;
+        m_spriteFields = SpriteFields(m_withData);
+        ++m_at;
+        return true;
+    }
+
+    // The words of the line, which holds no control byte and is not empty.
+    bool LineWords(std::vector<std::string>& w) {
+        if (HasControlByte(Line())) return Refuse(m_error, LineNo(), "a line without control bytes", Shown(Line()));
+        w = Words(Line(), m_spriteFields.size());
+        if (w.empty()) return Refuse(m_error, LineNo(), "\"shown\", \"sprite\" or \"end\"", "an empty line");
+        return true;
+    }
+
+    bool ShownLine() {
+        std::vector<std::string> w;
+        if (!LineWords(w)) return false;
+        if (w[0] != "shown") return Refuse(m_error, LineNo(), "\"shown AREA\"", Shown(Line()));
+        if (w.size() != 2) return Refuse(m_error, LineNo(), "\"shown AREA\"", Quoted(Line()));
+        m_scene.shownArea = w[1] == "-" ? "" : w[1];
+        ++m_at;
+        return true;
+    }
+
+    bool SpriteLine(const std::vector<std::string>& w) {
+        SavedSprite sprite;
+        if (!ParseSprite(w, m_spriteFields, LineNo(), sprite, m_error)) return false;
+        m_scene.sprites.push_back(sprite);
+        ++m_at;
+        return true;
+    }
+
+    // "data SIZE" and the lines of hex after it.
+    bool DataBlock(const std::vector<std::string>& w) {
+        long size = 0;
+        if (w.size() != 2 || !ToInt(w[1], 0, static_cast<long>(kMaxSceneFileBytes), size))
+            return Refuse(m_error, LineNo(), "\"data SIZE\"", Quoted(Line()));
+        m_dataSeen = true;
+        const std::size_t wanted = static_cast<std::size_t>(size);
+        std::vector<uint8_t>& data = m_scene.instanceData;
+        data.reserve(std::min(wanted, m_text.size() / 2));
+        while (data.size() < wanted) {
+            const std::size_t piece = std::min(kDataBytesPerLine, wanted - data.size());
+            const std::string expected = std::to_string(piece) + " bytes of instance data in lower-case hex";
+            ++m_at;
+            if (AtEnd()) return Refuse(m_error, LineNo(), expected, "the end of the file");
+            if (!ReadHexLine(Line(), piece, data)) return Refuse(m_error, LineNo(), expected, Shown(Line()));
+        }
+        ++m_at;
+        return true;
+    }
+
+    // "end COUNT CRC": the count of sprite lines and the checksum of every byte before it,
+    // on the file's last line.
+    bool EndLine(const std::vector<std::string>& w) {
+        long count = 0;
+        uint32_t crc = 0;
+        if (w.size() != 3 || !ToInt(w[1], 0, INT_MAX, count) || !ToHex32(w[2], 8, crc))
+            return Refuse(m_error, LineNo(), "\"end COUNT CRC\"", Quoted(Line()));
+        if (static_cast<std::size_t>(count) != m_scene.sprites.size())
+            return Refuse(m_error, LineNo(), std::to_string(count) + " sprite lines", std::to_string(m_scene.sprites.size()));
+        const SceneLine& end = m_lines[m_at];
+        char expectedCrc[16];
+        std::snprintf(expectedCrc, sizeof expectedCrc, "%08" PRIx32, Crc32(m_text.substr(0, end.offset)));
+        if (w[2] != expectedCrc)
+            return Refuse(m_error, LineNo(), std::string("checksum ") + expectedCrc + " of the lines before", Quoted(w[2]));
+        if (m_at + 1 != m_lines.size() || end.offset + end.text.size() + 1 != m_text.size())
+            return Refuse(m_error, LineNo() + 1, "the end of the file", "more text");
+        return true;
+    }
+
+    bool Unexpected(const std::vector<std::string>& w) {
+        std::string wanted = "\"sprite ...\", \"data SIZE\" or \"end COUNT CRC\"";
+        if (!m_withData) wanted = "\"sprite ...\" or \"end COUNT CRC\"";
+        else if (m_dataSeen) wanted = "\"end COUNT CRC\"";
+        else if (w[0] == "end") wanted = "\"data SIZE\" before \"end\"";
+        return Refuse(m_error, LineNo(), wanted, Shown(Line()));
+    }
+
+    const std::string& m_text;
+    const std::vector<SceneLine> m_lines;
+    SavedScene& m_scene;
+    SceneFileError& m_error;
+    std::size_t m_at = 0; // the line read next
+    bool m_withData = false;
+    bool m_dataSeen = false;
+    std::vector<std::size_t> m_spriteFields;
+};
+
+} // namespace
+
+bool ParseSceneFile(const std::string& text, SavedScene& scene, SceneFileError& error) {
+    return SceneFileParser(text, scene, error).Parse();
 }
 
 std::string WriteSceneFile(const std::string& path, const SavedScene& scene) {

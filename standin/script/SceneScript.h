@@ -1,9 +1,13 @@
-// Scene scripts: a plain text file that runs a scene, one command a line.
+// Scene scripts: a plain text file that runs a scene, one command a line (this example runs as
+// a test, tests/unit/ScriptExampleTest.cpp):
 //
 //   # a word that begins with "#" starts a comment, except an instance id such as #12
-//   load bauble dist/Bauble.toy
-//   create fir tree 0 at 40 20
-//   drag 120 200 10
+//   load toys/Bauble.toy
+//   create fir toys/Yulewood.toy 0 at 40 20
+//   create bauble toys/Bauble.toy 0 at 600 100
+//   wait 30                    # the bauble falls to the floor
+//   expect free bauble
+//   expect sprites 2
 //
 // A line is words separated by blanks. A word with blanks in it (a path) is written in double
 // quotes: save "my scene.saved"; inside the quotes \" is a quote and \\ a backslash, any other

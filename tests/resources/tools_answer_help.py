@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Every tool answers --help (and -h) with its usage on standard output and exit status 0, and a
-command line it cannot use with the same usage on standard error and exit status 2.
+"""Every tool, and every script a user runs with arguments, answers --help (and -h) with its
+usage on standard output and exit status 0, and a command line it cannot use with the same
+usage on standard error and exit status 2.
 
-    tools_answer_help.py TOOLS_DIR WUMPLE
+    tools_answer_help.py TOOLS_DIR WUMPLE REPOSITORY
 """
 import os
 import subprocess
@@ -18,14 +19,20 @@ ROWS = [
     ("yw_paint", "usage: yw_paint SILHOUETTE.txt PALETTE.txt MAIN.bmp AWAY.bmp", ["only-one"]),
     ("ornamentgen", "usage: ornamentgen ornaments/NAME OUTDIR", ["ornaments/Bauble"]),
     ("wumple", "usage: Wumple.exe COMMAND", ["--script"]),
+    # the scripts, by their path in the repository
+    ("scripts/new-ornament.py", "usage: scripts/new-ornament.py NAME KIND", ["Cane"]),
+    ("scripts/run-scene.sh", "usage: scripts/run-scene.sh [--native] SCRIPT", []),
+    ("scripts/build.sh", "usage: scripts/build.sh NAME COMMAND...", ["native"]),
+    ("fuzz/run.sh", "usage: fuzz/run.sh [SECONDS]", ["soon"]),
 ]
 
 
 def main():
-    tools, wumple = sys.argv[1], sys.argv[2]
+    tools, wumple, repository = sys.argv[1], sys.argv[2], sys.argv[3]
     failures = []
     for number, (name, usage, bad) in enumerate(ROWS, 1):
-        program = wumple if name == "wumple" else os.path.join(tools, name)
+        program = (wumple if name == "wumple" else os.path.join(repository, name) if "/" in name
+                   else os.path.join(tools, name))
         for flag in ("--help", "-h"):
             done = subprocess.run([program, flag], capture_output=True, text=True, timeout=30)
             if done.returncode != 0 or not done.stdout.startswith(usage) or done.stderr:

@@ -61,6 +61,10 @@ public:
     std::string Manifest() const { return m_dir + "/ornament.txt"; }
     const std::string& Dir() const { return m_dir; }
 
+    void Bytes(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(m_dir + "/" + name, std::ios::binary) << bytes;
+    }
     // Reads the manifest and builds the pictures; the first error, or "".
     std::string Build(OrnamentPictures& out)
     {
@@ -105,7 +109,7 @@ TEST(OrnamentGenTest, ManifestFaultsNameTheLineAndWhatWasExpected)
         {"lean out of range", kHeader + "HungA picture hung.png\nHangingA swing 2 99\n",
          ":6: expected a lean in pixels from -64 to 64, found \"99\""},
         {"sprite class that is no class name", kHeader + "sprite My-Cane\n",
-         ":5: expected sprite CLASS: a C++ class name (letters, digits, '_') declared in CLASS.h, found \"My-Cane\""},
+         ":5: expected sprite CLASS: a C++ class name (ASCII letters, digits, '_') declared in CLASS.h, found \"My-Cane\""},
         {"picture variant not starting at the hung picture",
          kHeader + "HungA picture hung.png\nvariant B pictures other.png hung.png\n",
          ":6: expected the hung picture \"hung.png\" first (value 0), found \"other.png\""},
@@ -125,7 +129,7 @@ TEST(OrnamentGenTest, PicturesThatCannotBeMappedFaithfullyNameTheFileAndPixel)
 {
     Canvas magenta = Hung();
     magenta.Paint(4, 2, 0xFF00FF);
-    Canvas crowded(16, 16);
+    Canvas crowded(17, 16); // its last column transparent
     for (int i = 0; i < 256; ++i)
         crowded.Paint(i % 16, i / 16, 0x010000u * uint32_t(i) + 7); // 256 colours, all different
     Canvas wide(6, 4);
@@ -168,7 +172,7 @@ TEST(OrnamentGenTest, PicturesThatAreNotRightPicturesAreRefused)
         Canvas picture;
         std::string says;
     } rows[] = {
-        {"missing", false, Canvas(1, 1), "hung.png: cannot be read"},
+        {"missing", false, Canvas(1, 1), "ornament.txt:5: expected the picture hung.png in "},
         {"too large", true, Canvas(257, 1), "hung.png: expected a picture of at most 256 x 256 pixels, found 257 x 1"},
     };
     for (const auto& row : rows) {
@@ -177,7 +181,8 @@ TEST(OrnamentGenTest, PicturesThatAreNotRightPicturesAreRefused)
             folder.Picture("hung.png", row.picture);
         folder.File("ornament.txt", kHeader + "HungA picture hung.png\n");
         OrnamentPictures pictures;
-        EXPECT_NE(folder.Build(pictures).find(folder.Dir() + "/" + row.says), std::string::npos) << row.name;
+        const std::string error = folder.Build(pictures);
+        EXPECT_NE(error.find(folder.Dir() + "/" + row.says), std::string::npos) << row.name << ": " << error;
     }
     OrnamentFolder text;
     text.File("hung.png", "not a picture\n");
@@ -232,6 +237,109 @@ TEST(OrnamentGenTest, LooksAreLaidOutPictureByPictureWithMirrorsAndLeanedFrames)
     // The shown pictures start as look 0.
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(made.pictures[i].pixels, made.pictures[3 + i].pixels) << i;
+}
+
+// The kit's messages for what toy makers get wrong most: each row a folder and the exact
+// message (DIR stands for the folder), or the warnings of a folder that builds.
+TEST(OrnamentGenTest, KitMessagesSayWhatIsWrongAndWhatToDo)
+{
+    Canvas opaque(5, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            opaque.Paint(x, y, kCap);
+    Canvas smoothed(5, 4); // Hung() as a smoothing scaler leaves it: every shade a little off
+    smoothed.Paint(2, 0, kCap);
+    smoothed.Paint(1, 1, kRed0 + 0x010101);
+    smoothed.Paint(2, 1, kRed1 - 0x020000);
+    Canvas blue(5, 4);
+    blue.Paint(2, 0, kCap);
+    blue.Paint(1, 1, kBlue0);
+    Canvas edged = Hung();
+    edged.Paint(4, 0, kRed1, 200); // anti-aliased edge pixels: one becomes opaque, one vanishes
+    edged.Paint(4, 3, kRed1, 40);
+    const std::string hung = "HungA picture hung.png\n";
+    const std::string redFirst = kRamps + "variant A colours red blue\n";
+    const struct {
+        const char* name;
+        std::string manifest;      // as ornament.txt, unless manifestName says otherwise
+        std::string manifestName;
+        std::vector<std::pair<std::string, Canvas>> pictures;
+        std::string says;          // "" when it builds
+        std::string warning;       // the one warning expected, or ""
+    } rows[] = {
+        {"a picture with no transparent pixel", kHeader + hung, "ornament.txt", {{"hung.png", opaque}},
+         "DIR/hung.png: expected transparent pixels around the ornament, found none (every pixel has alpha 128 or "
+         "more): exported without transparency? Export it with its alpha channel and a transparent background, or "
+         "the ornament hangs as an opaque box",
+         ""},
+        {"edge pixels partly transparent", kHeader + hung + redFirst, "ornament.txt", {{"hung.png", edged}}, "",
+         "DIR/hung.png: warning: 2 pixels are partly transparent (alpha 1 to 254), for example pixel (4, 0) with "
+         "alpha 200: a toy's pixels are opaque or transparent, so those of alpha 128 and more (1) become opaque in "
+         "their blended colour, which no colour look changes, and the others (1) vanish. For clean edges, paint and "
+         "export without anti-aliasing (alpha 0 or 255 only)"},
+        {"shades blended by smoothing", kHeader + hung + redFirst, "ornament.txt", {{"hung.png", smoothed}},
+         "DIR/hung.png: expected pixels in the shades of ramp \"red\" (#6E0A14 #DC2832), the ramp variant A's value "
+         "0 picks: they are the pixels its other values recolour, and without them the variant changes nothing; "
+         "found none: the nearest is pixel (1, 1), #6F0B15, near #6E0A14 but not it. Paint with the ramp's exact "
+         "shades (a picture scaled or painted with smoothing blends them into others)",
+         ""},
+        {"the recoloured ramp is the one value 0 picks, not the manifest's first",
+         kHeader + hung + kRamps + "variant A colours blue red\n", "ornament.txt", {{"hung.png", Hung()}},
+         "DIR/hung.png: expected pixels in the shades of ramp \"blue\" (#0A1E6E #326EE1), the ramp variant A's "
+         "value 0 picks: they are the pixels its other values recolour, and without them the variant changes "
+         "nothing; found none: the nearest is pixel (1, 1), #6E0A14, near #0A1E6E but not it. Paint with the ramp's "
+         "exact shades (a picture scaled or painted with smoothing blends them into others)",
+         ""},
+        {"painted in the ramp value 0 picks", kHeader + hung + kRamps + "variant A colours blue red\n",
+         "ornament.txt", {{"hung.png", blue}}, "", ""},
+        {"a swing frame that is missing", kHeader + hung + "HangingA pictures hung.png s2.png\n", "ornament.txt",
+         {{"hung.png", Hung()}}, "DIR/ornament.txt:6: expected the picture s2.png in DIR/, found no such file", ""},
+        {"a picture named in another case", kHeader + hung, "ornament.txt", {{"Hung.png", Hung()}},
+         "DIR/ornament.txt:5: expected the picture hung.png in DIR/, found only Hung.png, whose name differs in "
+         "case: name the file and the line alike",
+         ""},
+        {"the manifest named in another case", kHeader + hung, "Ornament.txt", {{"hung.png", Hung()}},
+         "DIR/ornament.txt: expected the ornament's manifest, found only Ornament.txt, whose name differs in case: "
+         "name it ornament.txt, all in lower case",
+         ""},
+        {"no manifest", "", "", {{"hung.png", Hung()}},
+         "DIR/ornament.txt: expected the ornament's manifest, found no such file", ""},
+        {"a manifest with a UTF-8 byte-order mark", "\xEF\xBB\xBF# with a mark\n" + kHeader + hung, "ornament.txt",
+         {{"hung.png", Hung()}}, "", ""},
+        {"a manifest in UTF-16", std::string("\xFF\xFE#\0 \0", 6) + kHeader, "ornament.txt", {},
+         "DIR/ornament.txt: expected a manifest in ASCII text, found UTF-16 text (it begins with the bytes FF FE): "
+         "save it as plain text (ASCII or UTF-8)",
+         ""},
+        {"a display name beyond ASCII", "base T_X1\nname Sch\xC3\xB6ne\n", "ornament.txt", {},
+         "DIR/ornament.txt:2: expected a display name of 1 to 31 printable ASCII characters, no '\"' or '\\', found "
+         "\"Sch\xC3\xB6ne\"",
+         ""},
+        {"a banner beyond ASCII", "banner Fr\xC3\xB6hlich\n", "ornament.txt", {},
+         "DIR/ornament.txt:1: expected a banner text of 1 to 200 printable ASCII characters, found \"Fr\xC3\xB6hlich\"",
+         ""},
+        {"a base name beyond ASCII", "base \xC3\x84pfel_X1\n", "ornament.txt", {},
+         "DIR/ornament.txt:1: expected a base name: an ASCII letter, then ASCII letters, digits or '_', at most 24, "
+         "found \"\xC3\x84pfel_X1\"",
+         ""},
+    };
+    for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
+        const auto& row = rows[i];
+        OrnamentFolder folder;
+        if (!row.manifestName.empty())
+            folder.Bytes(row.manifestName, row.manifest);
+        for (const auto& [name, canvas] : row.pictures)
+            folder.Picture(name, canvas);
+        OrnamentPictures pictures;
+        std::string says = row.says, warning = row.warning;
+        for (std::string* text : {&says, &warning})
+            for (size_t at; (at = text->find("DIR")) != std::string::npos;)
+                text->replace(at, 3, folder.Dir());
+        EXPECT_EQ(folder.Build(pictures), says) << "#" << i << " " << row.name;
+        if (says.empty()) {
+            EXPECT_EQ(pictures.warnings, warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{warning})
+                << "#" << i << " " << row.name;
+        }
+    }
 }
 
 } // namespace

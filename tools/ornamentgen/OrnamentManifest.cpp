@@ -2,9 +2,12 @@
 #include "OrnamentManifest.h"
 
 #include <cctype>
+#include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "FileBytes.h"
+#include "FolderNames.h"
 #include "TextSource.h"
 
 namespace {
@@ -203,14 +206,14 @@ bool Parser::Statement(const SourceLine& line)
         if (!Words(line, 1, 1, "NAME") )
             return false;
         if (!IsBaseName(line.words[1]))
-            return Fail(line.number, "a base name: a letter, then letters, digits or '_', at most 24",
+            return Fail(line.number, "a base name: an ASCII letter, then ASCII letters, digits or '_', at most 24",
                         Quoted(line.words[1]));
         m_m.base = line.words[1];
     } else if (key == "name") {
         m_m.name = Rest(line, 1);
         if (m_m.name.empty() || m_m.name.size() > kMaxNameLength || !IsPrintable(m_m.name) ||
             m_m.name.find_first_of("\"\\") != std::string::npos)
-            return Fail(line.number, "a display name of 1 to 31 printable characters, no '\"' or '\\'",
+            return Fail(line.number, "a display name of 1 to 31 printable ASCII characters, no '\"' or '\\'",
                         Quoted(m_m.name));
     } else if (key == "kind") {
         long kind = 0;
@@ -221,7 +224,7 @@ bool Parser::Statement(const SourceLine& line)
     } else if (key == "banner") {
         m_m.banner = Rest(line, 1);
         if (m_m.banner.empty() || m_m.banner.size() > kMaxBannerLength || !IsPrintable(m_m.banner))
-            return Fail(line.number, "a banner text of 1 to 200 printable characters", Quoted(m_m.banner));
+            return Fail(line.number, "a banner text of 1 to 200 printable ASCII characters", Quoted(m_m.banner));
     } else if (key == "HungA") {
         if (line.words.size() != 3 || line.words[1] != "picture")
             return Fail(line.number, "HungA picture FILE", Quoted(Rest(line, 0)));
@@ -237,7 +240,7 @@ bool Parser::Statement(const SourceLine& line)
         return Variant(line, line.words[1] == "A" ? m_m.variantA : m_m.variantB);
     } else if (key == "sprite") {
         if (!Words(line, 1, 1, "CLASS") || !IsBaseName(line.words[1]))
-            return Fail(line.number, "sprite CLASS: a C++ class name (letters, digits, '_') declared in CLASS.h",
+            return Fail(line.number, "sprite CLASS: a C++ class name (ASCII letters, digits, '_') declared in CLASS.h",
                         Quoted(Rest(line, 1)));
         m_m.spriteClass = line.words[1];
     } else if (key == "coin") {
@@ -301,6 +304,32 @@ bool Parser::Finish(int lastLine)
     return true;
 }
 
+// A UTF-8 byte-order mark, which some editors put at the start of a text file, is skipped;
+// UTF-16 text, which others save as "Unicode", is named.
+bool SkipByteOrderMark(const std::string& path, Bytes& bytes, std::string& error)
+{
+    const struct {
+        const char* mark;
+        size_t length;
+        const char* text;
+    } marks[] = {
+        {"\xEF\xBB\xBF", 3, nullptr},
+        {"\xFF\xFE", 2, "UTF-16 text (it begins with the bytes FF FE)"},
+        {"\xFE\xFF", 2, "UTF-16 text (it begins with the bytes FE FF)"},
+    };
+    for (const auto& m : marks) {
+        if (bytes.size() < m.length || std::memcmp(bytes.data(), m.mark, m.length) != 0)
+            continue;
+        if (m.text != nullptr) {
+            error = path + ": expected a manifest in ASCII text, found " + m.text +
+                    ": save it as plain text (ASCII or UTF-8)";
+            return false;
+        }
+        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(m.length));
+    }
+    return true;
+}
+
 // The non-empty lines, split at blanks. A word beginning with '#' starts a comment, unless
 // only hexadecimal digits follow it: that is meant as a colour, and a wrong one is reported.
 std::vector<SourceLine> ManifestLines(const Bytes& bytes)
@@ -354,8 +383,20 @@ bool IsValidToyName(const std::string& name)
 
 bool ReadOrnamentManifest(const std::string& path, OrnamentManifest& manifest, std::string& error)
 {
+    const std::filesystem::path file(path);
+    std::error_code failed;
+    if (!std::filesystem::exists(file, failed)) {
+        const std::string other = NameInOtherCase(file.parent_path().string(), file.filename().string());
+        error = path + ": expected the ornament's manifest, found " +
+                (other.empty() ? std::string("no such file")
+                               : "only " + other + ", whose name differs in case: name it " +
+                                     file.filename().string() + ", all in lower case");
+        return false;
+    }
     Bytes bytes;
     if (!ReadFileBytesAtMost(path, kMaxManifestBytes, "a manifest of at most 64 KiB", bytes, error))
+        return false;
+    if (!SkipByteOrderMark(path, bytes, error))
         return false;
     const std::vector<SourceLine> lines = ManifestLines(bytes);
     OrnamentManifest read;

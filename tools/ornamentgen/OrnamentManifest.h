@@ -4,8 +4,9 @@
 //
 //   base Bauble_X1                    the base name: class Sprite_Bauble_X1, resources
 //                                     BAUBLE_X1, BEVENT_BAUBLE_X1, ... (letters, digits, '_',
-//                                     a letter first, at most 24 characters)
-//   name Bauble                       the display name (at most 31 characters); also the
+//                                     an ASCII letter first, at most 24 characters)
+//   name Bauble                       the display name (at most 31 printable ASCII
+//                                     characters); also the
 //                                     prefix of its entries in the host's instance-data store
 //   kind 62                           62: one variant value; 64: two
 //   banner A glass bauble for the tree   the banner text (printable ASCII)
@@ -17,9 +18,10 @@
 //                                     picture to hold it longer)
 //   ramp red #6E0A14 #AA141E ...      a colour ramp: its shades, darkest first; every ramp
 //                                     has as many shades
-//   variant A colours red gold blue   variant A picks a ramp: pixels painted in the first
-//                                     ramp's shades take the same shade of the ramp picked,
-//                                     value v picking ramp v mod the ramp count
+//   variant A colours red gold blue   variant A picks a ramp, value v ramp v mod their count:
+//                                     pixels painted in the shades of the ramp value 0 picks
+//                                     (the first this line names, here red) take the same
+//                                     shade of the ramp picked
 //   variant B pictures a.png b.png    variant B picks a picture instead of the hung one
 //                                     (the first must be the hung picture), v mod the count
 //   coin mirror                       kind 64: the tree's coin flip (m_coinFlip -1) mirrors it
@@ -30,7 +32,8 @@
 //                                     DataOrnament
 //
 // Only one variant may pick colours; kind 62 has variant A only. Picture files are PNG files
-// in the folder itself: a plain file name, no folders.
+// in the folder itself: a plain file name, no folders. The file is ASCII text (a UTF-8
+// byte-order mark at its start, as some editors write, is skipped).
 #pragma once
 
 #include <cstdint>
@@ -76,6 +79,6 @@ const std::vector<int>& DefaultSwingLeans();
 // Reads and checks the manifest at `path`. False, with `error` as "FILE:LINE: expected ...,
 // found ...", on the first fault.
 bool ReadOrnamentManifest(const std::string& path, OrnamentManifest& manifest, std::string& error);
-// Whether `name` is a valid folder and toy name: a letter, then letters and digits, at most
-// 16 characters.
+// Whether `name` is a valid folder and toy name: an ASCII letter, then ASCII letters and
+// digits, at most 16 characters.
 bool IsValidToyName(const std::string& name);

@@ -1,8 +1,12 @@
 // Making an ornament's pictures (layout in OrnamentPictures.h).
 #include "OrnamentPictures.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 
+#include "FolderNames.h"
+#include "PictureTransparency.h"
 #include "TextSource.h"
 
 namespace {
@@ -43,23 +47,37 @@ class Builder {
 public:
     Builder(const OrnamentManifest& m, const std::string& folder) : m_m(m), m_folder(folder) {}
 
-    // The picture in file `name`, read and mapped once.
-    bool Picture(const std::string& name, IndexedPicture& out, std::string& error)
+    // The picture in file `name`, which manifest line `line` names, read and mapped once.
+    bool Picture(const std::string& name, int line, IndexedPicture& out, std::string& error)
     {
         const auto found = m_read.find(name);
         if (found != m_read.end()) {
             out = found->second;
             return true;
         }
+        const std::string path = m_folder + "/" + name;
+        std::error_code failed;
+        if (!std::filesystem::exists(path, failed)) {
+            const std::string other = NameInOtherCase(m_folder, name);
+            error = SourceError(m_m.path, line, "the picture " + name + " in " + m_folder + "/",
+                                other.empty() ? "no such file"
+                                              : "only " + other + ", whose name differs in case: name the file and "
+                                                                  "the line alike");
+            return false;
+        }
         RgbaPicture rgba;
-        if (!ReadPngPicture(m_folder + "/" + name, rgba, error) || !SameSize(rgba, error) ||
+        if (!ReadPngPicture(path, rgba, error) || !SameSize(rgba, error) || !CheckSomeTransparency(rgba, error) ||
             !m_mapper.Map(rgba, out, error))
             return false;
+        const std::string warning = PartlyTransparentWarning(rgba);
+        if (!warning.empty())
+            m_warnings.push_back(warning);
         m_read.emplace(name, out);
         return true;
     }
 
     PaletteMapper& Mapper() { return m_mapper; }
+    const std::vector<std::string>& Warnings() const { return m_warnings; }
 
 private:
     bool SameSize(const RgbaPicture& rgba, std::string& error)
@@ -81,6 +99,7 @@ private:
     std::string m_folder;
     PaletteMapper m_mapper;
     std::map<std::string, IndexedPicture> m_read;
+    std::vector<std::string> m_warnings;
     int m_width = 0;
     int m_height = 0;
 };
@@ -114,6 +133,55 @@ bool UsesFirstRamp(const IndexedPicture& picture, int shades)
     return false;
 }
 
+uint32_t SlotColour(const std::vector<uint8_t>& rgb, uint8_t slot)
+{
+    return uint32_t(rgb[slot * 3u]) << 16 | uint32_t(rgb[slot * 3u + 1]) << 8 | rgb[slot * 3u + 2];
+}
+
+int ChannelDistance(uint32_t a, uint32_t b)
+{
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        most = std::max(most, d < 0 ? -d : d);
+    }
+    return most;
+}
+
+// Why a picture that should carry the colour ramp's shades has none: the opaque pixel whose
+// colour comes nearest one of them, which is what smoothing makes of a shade.
+std::string NearestToRamp(const IndexedPicture& picture, const std::vector<uint8_t>& rgb,
+                          const std::vector<uint32_t>& ramp)
+{
+    int best = 256;
+    size_t bestAt = 0;
+    uint32_t bestColour = 0, bestShade = 0;
+    for (size_t at = 0; at < picture.pixels.size(); ++at) {
+        if (picture.pixels[at] == kTransparentIndex)
+            continue;
+        const uint32_t colour = SlotColour(rgb, picture.pixels[at]);
+        for (uint32_t shade : ramp) {
+            const int distance = ChannelDistance(colour, shade);
+            if (distance < best)
+                best = distance, bestAt = at, bestColour = colour, bestShade = shade;
+        }
+    }
+    if (best == 256)
+        return "found no opaque pixel at all";
+    return "found none: the nearest is pixel (" + std::to_string(bestAt % picture.width) + ", " +
+           std::to_string(bestAt / picture.width) + "), " + ColourText(bestColour) + ", near " +
+           ColourText(bestShade) + " but not it. Paint with the ramp's exact shades (a picture scaled or painted " +
+           "with smoothing blends them into others)";
+}
+
+std::string ShadesText(const std::vector<uint32_t>& ramp)
+{
+    std::string text;
+    for (uint32_t shade : ramp)
+        text += (text.empty() ? "" : " ") + ColourText(shade);
+    return text;
+}
+
 } // namespace
 
 bool BuildOrnamentPictures(const OrnamentManifest& m, const std::string& folder, OrnamentPictures& out,
@@ -136,11 +204,11 @@ bool BuildOrnamentPictures(const OrnamentManifest& m, const std::string& folder,
     made.pictureLooks = static_cast<int>(restFiles.size());
     std::vector<IndexedPicture> drawnSwing;
     IndexedPicture hung;
-    if (!builder.Picture(m.hungPicture, hung, error))
+    if (!builder.Picture(m.hungPicture, m.hungLine, hung, error))
         return false;
     for (const std::string& file : m.swingPictures) {
         IndexedPicture frame;
-        if (!builder.Picture(file, frame, error))
+        if (!builder.Picture(file, m.swingLine, frame, error))
             return false;
         drawnSwing.push_back(frame);
     }
@@ -151,11 +219,14 @@ bool BuildOrnamentPictures(const OrnamentManifest& m, const std::string& folder,
     std::vector<IndexedPicture> looks;
     for (const std::string& file : restFiles) {
         IndexedPicture rest;
-        if (!builder.Picture(file, rest, error))
+        if (!builder.Picture(file, pictures ? pictures->line : m.hungLine, rest, error))
             return false;
         if (made.colourCount > 0 && !UsesFirstRamp(rest, made.shadeCount)) {
-            error = folder + "/" + file + ": expected pixels in the shades of ramp \"" + colours->items[0] +
-                    "\", which the variant's colours replace, found none (the variant would change nothing)";
+            const char* variant = colours == &m.variantA ? "A" : "B";
+            error = folder + "/" + file + ": expected pixels in the shades of ramp \"" + colours->items[0] + "\" (" +
+                    ShadesText(ramps[0]) + "), the ramp variant " + variant + "'s value 0 picks: they are the " +
+                    "pixels its other values recolour, and without them the variant changes nothing; " +
+                    NearestToRamp(rest, builder.Mapper().Rgb(), ramps[0]);
             return false;
         }
         for (int m2 = 0; m2 < (made.mirrored ? 2 : 1); ++m2) {
@@ -173,6 +244,7 @@ bool BuildOrnamentPictures(const OrnamentManifest& m, const std::string& folder,
     made.pictures.assign(looks.begin(), looks.begin() + made.framesPerLook); // shown: look 0
     made.pictures.insert(made.pictures.end(), looks.begin(), looks.end());
     made.rgb = builder.Mapper().Rgb();
+    made.warnings = builder.Warnings();
     out = std::move(made);
     return true;
 }

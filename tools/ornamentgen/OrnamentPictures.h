@@ -8,7 +8,8 @@
 // Look k = picture p x M + m, for the picture p a picture variant picks (0 when none) and
 // m = 1 for the mirrored look when the coin flip mirrors (M = 2), else m = 0 (M = 1). Colour
 // variants are not looks: the sprite recolours while copying, taking palette slot s of ramp 0
-// to slot s + ramp x shades.
+// (the ramp the colour variant's value 0 picks: the first its line names) to slot
+// s + ramp x shades.
 //
 // A swing frame made from a hung picture leans it sideways, the top row kept in place: row y
 // of frame moves by floor(lean x y / (height - 1)) pixels, what moves out is cut off and what
@@ -31,9 +32,11 @@ struct OrnamentPictures {
     int shadeCount = 0;
     std::vector<IndexedPicture> pictures; // as above
     std::vector<uint8_t> rgb;             // the palette, 256 x (red, green, blue)
+    std::vector<std::string> warnings;    // "FILE: warning: ..." for what is made, but not as drawn
 };
 
 // Reads the manifest's pictures from `folder` and makes every picture. False, with the
-// message in `error` ("FILE: ..." or "FILE:LINE: ..."), on the first fault.
+// message in `error` ("FILE: ..." or "FILE:LINE: ..."), on the first fault; a picture that is
+// missing is named with the manifest line that asks for it.
 bool BuildOrnamentPictures(const OrnamentManifest& manifest, const std::string& folder, OrnamentPictures& out,
                            std::string& error);

@@ -1,0 +1,4 @@
+#include "LineEnds.h"
+
+// A POSIX stream writes what it is given.
+void UseLfLineEnds() {}
