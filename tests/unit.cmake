@@ -47,6 +47,7 @@ set(unit_sources
   unit/SceneTest.cpp
   unit/StandinSceneDriverTest.cpp
   unit/StandinUserInputTest.cpp
+  unit/SuiteThreadsTest.cpp
   unit/ToyCheckTest.cpp
   unit/ToyClipsTest.cpp
   unit/ToyFormatsTest.cpp
@@ -70,11 +71,23 @@ set(unit_sources
   support/ToyImageBuilder.cpp
   support/TreeStore.cpp
 )
+yw_os_source(unit_sources support/ThreadCount)
 
 if(YW_UNIT32)
   set(YW_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${YW_GTEST_SOURCE} ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Without GoogleTest's thread support. On Windows it gives each thread that first uses one of
+  # its thread-local values (a SCOPED_TRACE, a caught failure, an expectation) a watcher thread
+  # that waits for that thread's end. A short test returns while the main thread's watcher is
+  # still starting, and Wine, killing at process exit a thread that is still starting, can
+  # crash the whole process (SIGSEGV) after every test passed. The suite runs its tests on one
+  # thread here (the encoder's tasks run one after another on Windows:
+  # tools/audio/Parallel_win32.cpp); SuiteThreadsTest checks that a trace and a caught failure
+  # start no thread. PUBLIC: the libraries and the tests must see the same GoogleTest classes.
+  target_compile_definitions(gtest PUBLIC GTEST_IS_THREADSAFE=0)
+  # Its Windows death tests still need a handle owner that comes with that support.
+  target_include_directories(gtest BEFORE PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/gtest32)
 else()
   find_package(GTest REQUIRED)
 endif()

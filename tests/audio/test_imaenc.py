@@ -88,7 +88,7 @@ def main():
 
         # Bad inputs: (name, file bytes or None for a missing file, message part, exit status)
         bad = [
-            ("missing file", None, "cannot open for reading", 1),
+            ("missing file", None, "bad.wav does not exist", 1),
             ("not a WAV file", b"hello, world",
              'byte 0: expected a RIFF WAVE header ("RIFF", size, "WAVE"), found "hell" ... "orld"', 1),
             ("cut short", b"RIFF", 'expected a RIFF WAVE header ("RIFF", size, "WAVE"), found 4 bytes', 1),
@@ -96,15 +96,23 @@ def main():
             ("8-bit", pcm_wav(samples[:100], bits=8), "expected bits per sample 16, found 8", 1),
             ("already IMA ADPCM", encoded, "expected format tag (PCM) 1, found 17", 1),
             ("no samples", pcm_wav([]), "expected at least one sample, found none", 1),
+            ("a folder", "folder", "bad.wav is a folder, not a WAV file", 1),
+            ("a named pipe", "fifo", "bad.wav is a named pipe (FIFO), not a WAV file", 1),
         ]
         for name, data, message, status in bad:
             path, out = os.path.join(tmp, "bad.wav"), os.path.join(tmp, "bad-out.wav")
-            if os.path.exists(path):
+            if os.path.isdir(path):
+                os.rmdir(path)
+            elif os.path.lexists(path):
                 os.remove(path)
-            if data is not None:
+            if data == "folder":
+                os.mkdir(path)
+            elif data == "fifo":
+                os.mkfifo(path)  # a reader that opened it would wait for a writer
+            elif data is not None:
                 with open(path, "wb") as f:
                     f.write(data)
-            p = subprocess.run([imaenc, path, out], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            p = subprocess.run([imaenc, path, out], stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
             err = p.stderr.decode(errors="replace")
             if p.returncode != status or message not in err or not err.startswith("imaenc: "):
                 failures.append("%s: expected exit %d and \"%s\", found exit %d and %r" %

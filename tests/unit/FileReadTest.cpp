@@ -13,6 +13,8 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "FileBytes.h" // the build tools are native only
 #endif
 
 #include "FileRead.h"
@@ -89,6 +91,27 @@ TEST_F(FileReadTest, AFileUpToItsCapIsReadWholeInPieces) {
     EXPECT_EQ(ReadWholeFile(In("empty.saved"), "a scene file", kCap, read), "");
     EXPECT_EQ(read, "");
 }
+
+#ifndef _WIN32
+// The build tools read their sources through the same reader, in their own words.
+TEST_F(FileReadTest, TheToolsReadOnlyFilesInTheirOwnWords) {
+    fs::create_directories(In("hung.png"));
+    Bytes bytes;
+    std::string error;
+    EXPECT_FALSE(ReadFileBytesAtMost(In("hung.png"), 100, "a PNG file of at most 4 MiB", bytes, error));
+    EXPECT_EQ(error, In("hung.png") + ": expected a PNG file of at most 4 MiB, found a folder");
+    EXPECT_FALSE(ReadFileBytesAtMost(In("gone.png"), 100, "a PNG file of at most 4 MiB", bytes, error));
+    EXPECT_EQ(error, In("gone.png") + ": cannot be read (it does not exist)");
+    EXPECT_FALSE(ReadFileBytes(In("hung.png"), bytes, error));
+    EXPECT_EQ(error, In("hung.png") + " is a folder, not a source file");
+    ASSERT_EQ(::mkfifo(In("palette.txt").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadFileBytes(In("palette.txt"), bytes, error));
+    EXPECT_EQ(error, In("palette.txt") + " is a named pipe (FIFO), not a source file");
+    Write("palette.bin", "abc");
+    EXPECT_TRUE(ReadFileBytesAtMost(In("palette.bin"), 3, "a palette", bytes, error)) << error;
+    EXPECT_EQ(bytes.size(), 3u);
+}
+#endif
 
 #ifndef _WIN32
 TEST_F(FileReadTest, AFileThatMayNotBeReadIsSaidInWords) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "formats/ByteIo.h"
+#include "FileRead.h"
 #include "FileReplace.h"
 #include "formats/ImaBlockLayout.h"
 #include "formats/WavFormat.h"
@@ -129,16 +130,10 @@ std::vector<uint8_t> WriteIma(uint32_t sampleRate, uint32_t sampleCount, const s
     return std::move(w.Result());
 }
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw std::runtime_error(path + ": cannot open for reading");
+std::vector<uint8_t> ReadFile(const std::string& path, const std::string& what) {
     std::vector<uint8_t> bytes;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) throw std::runtime_error(path + ": read error");
+    const std::string refused = ReadWholeFile(path, what, kMaxInputBytes, bytes);
+    if (!refused.empty()) throw std::runtime_error(refused);
     return bytes;
 }
 

@@ -40,9 +40,12 @@ std::vector<uint8_t> WritePcm(const PcmClip& clip);
 // `data` is the data chunk of 512-byte blocks of 1017 samples (last one shorter).
 std::vector<uint8_t> WriteIma(uint32_t sampleRate, uint32_t sampleCount, const std::vector<uint8_t>& data);
 
-// Whole-file helpers. WriteFile replaces the target in one step (FileReplace.h), so a failed
-// run never leaves a half-written clip behind.
-std::vector<uint8_t> ReadFile(const std::string& path);
+// Whole-file helpers. ReadFile takes only a regular file of at most kMaxInputBytes (FileRead.h),
+// `what` naming what it should be in the refusal ("a WAV file"); WriteFile replaces the target
+// in one step (FileReplace.h), so a failed run never leaves a half-written clip behind.
+// 256 MiB: over an hour and a half of 16-bit mono at 22050 Hz.
+constexpr uint64_t kMaxInputBytes = 256ull * 1024 * 1024;
+std::vector<uint8_t> ReadFile(const std::string& path, const std::string& what = "a WAV file");
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 // True when both paths name one existing file (the same name, another spelling, or a link), so
 // that a tool writing `output` would replace its own `input`.

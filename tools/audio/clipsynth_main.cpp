@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     if (AsksForHelp(argc, argv)) return ShowHelp(kUsage);
     if (argc != 3) return BadUsage(kUsage);
     try {
-        const std::vector<uint8_t> text = wav::ReadFile(argv[1]);
+        const std::vector<uint8_t> text = wav::ReadFile(argv[1], "a clip recipe");
         const synth::Recipe recipe = synth::ParseRecipe(std::string(text.begin(), text.end()), argv[1]);
         wav::PcmClip clip;
         clip.sampleRate = synth::kSampleRate;

@@ -6,7 +6,11 @@
 
 #include "formats/ByteIo.h"
 
-// False, with a message naming the file, when it cannot be read.
+// The biggest source file a tool reads (pictures, palettes, texts).
+constexpr uintmax_t kMaxSourceBytes = 64u * 1024u * 1024u;
+
+// False, with a message naming the file, when it cannot be read: only a regular file of at
+// most kMaxSourceBytes is read (FileRead.h), so a pipe or a device never hangs a build.
 bool ReadFileBytes(const std::string& path, Bytes& out, std::string& error);
 // The same for a file no larger than `maxBytes`, checked before anything is read, so a huge
 // file is refused at once; `what` describes the expected file ("a PNG file of at most 4 MiB").
