@@ -94,14 +94,29 @@ std::vector<FormatFault> PcmFaults(const Wave& wave) {
     const uint32_t frame = uint32_t(f.channels) * f.bits / 8;
     if (f.blockAlign != frame)
         faults.push_back(At(at + 12, "a block alignment of " + std::to_string(frame), std::to_string(f.blockAlign)));
-    else if (f.byteRate != uint64_t(f.sampleRate) * f.blockAlign)
-        faults.push_back(At(at + 8, std::to_string(uint64_t(f.sampleRate) * f.blockAlign) + " bytes per second",
-                            std::to_string(f.byteRate)));
     if (f.blockAlign > 0 && wave.data.size % f.blockAlign != 0)
         faults.push_back(At(int64_t(wave.data.offset - 4),
                             "a data length that is a whole number of " + std::to_string(f.blockAlign) + "-byte frames",
                             std::to_string(wave.data.size)));
     return faults;
+}
+
+bool ByteRateFault(const Wave& wave, FormatFault& fault) {
+    const Format& f = wave.format;
+    uint64_t expected = 0;
+    if (f.tag == kFormatPcm && f.bits % 8 == 0 && f.blockAlign == uint32_t(f.channels) * f.bits / 8) {
+        expected = uint64_t(f.sampleRate) * f.blockAlign;
+    } else if (f.tag == kFormatImaAdpcm && wave.fmt.size >= kImaFormatBytes && f.channels > 0 &&
+               f.blockAlign > 4u * f.channels) {
+        const uint32_t perBlock = (f.blockAlign - 4u * f.channels) * 2 / f.channels + 1;
+        if (f.samplesPerBlock != perBlock) return false; // said by ImaFaults
+        expected = uint64_t(f.sampleRate) * f.blockAlign / perBlock;
+    } else {
+        return false; // a format the other checks refuse
+    }
+    if (f.byteRate == expected) return false;
+    fault = At(int64_t(wave.fmt.offset) + 8, std::to_string(expected) + " bytes per second", std::to_string(f.byteRate));
+    return true;
 }
 
 std::vector<FormatFault> ImaFaults(const Wave& wave, const uint8_t* file) {
@@ -126,9 +141,6 @@ std::vector<FormatFault> ImaFaults(const Wave& wave, const uint8_t* file) {
     if (f.samplesPerBlock != perBlock)
         faults.push_back(At(at + 18, std::to_string(perBlock) + " samples per " + std::to_string(f.blockAlign) + "-byte block",
                             std::to_string(f.samplesPerBlock)));
-    else if (f.byteRate != uint64_t(f.sampleRate) * f.blockAlign / perBlock)
-        faults.push_back(At(at + 8, std::to_string(uint64_t(f.sampleRate) * f.blockAlign / perBlock) + " bytes per second",
-                            std::to_string(f.byteRate)));
     if (!wave.fact.present || wave.fact.size < 4) {
         faults.push_back(At(FormatFault::kWhole, "a fact chunk with the sample count", "none"));
         return faults;

@@ -79,4 +79,10 @@ bool RiffSizeFault(const Wave& wave, size_t fileSize, FormatFault& fault);
 std::vector<FormatFault> PcmFaults(const Wave& wave);
 std::vector<FormatFault> ImaFaults(const Wave& wave, const uint8_t* file);
 
+// The bytes-per-second field against the format's own rate: a fault when they differ. No
+// decoder needs the field, and other encoders round it their own way (ffmpeg's IMA ADPCM files
+// are one such), so the clip tools and the host play such a file; toyinspect, which checks a
+// toy's own clips, names it.
+bool ByteRateFault(const Wave& wave, FormatFault& fault);
+
 } // namespace wav

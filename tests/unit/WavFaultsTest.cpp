@@ -72,5 +72,29 @@ TEST(WavFaults, TheClipToolsTheHostAndToyinspectSayTheSame) {
     }
 }
 
+// Other encoders round the bytes-per-second field their own way (ffmpeg writes its own figure
+// into IMA ADPCM files), and no decoder needs it: the clip tools and the host play such a file,
+// and toyinspect, which checks a toy's own clips, names the field.
+TEST(WavFaults, AByteRateOfItsOwnIsPlayedAndNamedOnlyByToyinspect) {
+    wav::PcmClip pcm;
+    pcm.samples = {1, -2, 3, -4};
+    Bytes odd = wav::WritePcm(pcm);
+    SetU32(odd, 28, 16000); // the field; 22050 x 2 is right
+
+    ClipSamples samples;
+    EXPECT_EQ(DecodeClip(odd, samples), "");
+    EXPECT_EQ(samples.samples.size(), 4u);
+    EXPECT_NO_THROW(wav::ReadPcm(odd, "in.wav"));
+
+    testtoy::ToySpec spec = testtoy::SmallToy();
+    for (testtoy::ResourceSpec& r : spec.resources)
+        if (r.type == "WAV") r.bytes = odd;
+    const toyinspect::Inspection in = toyinspect::InspectToy(testtoy::BuildToyImage(spec), "Toy.toy");
+    std::string inspected;
+    for (const toyinspect::Finding& p : in.report.Problems()) inspected += p.where + ": " + p.message + "\n";
+    EXPECT_NE(inspected.find("WAV DING, byte 28: expected 44100 bytes per second, found 16000\n"), std::string::npos)
+        << inspected;
+}
+
 } // namespace
 #endif

@@ -39,6 +39,7 @@ void CheckWave(const Resource& r, Report& report) {
         return;
     }
     for (const FormatFault& each : faults) report.Problem(label, each);
+    if (wav::ByteRateFault(wave, fault)) report.Problem(label, fault);
     if (wave.chunksAfterData) report.Note(label, "chunks follow the data chunk");
     char line[200];
     std::snprintf(line, sizeof line, "Clip %s: %s, %u channel%s, %u samples per second, %llu samples, %.3f s",
