@@ -1,8 +1,5 @@
 // The one generic ornament sprite: an OrnamentToy whose looks come from its module's design
-// and strip (OrnamentDesign.h). Every ornament made from pictures is a DataOrnament; a toy
-// maker who wants behaviour of their own derives from it in a source file of the ornament's
-// folder (ornaments/NAME/*.cpp, with the class declared in CLASS.h and a constructor taking the
-// design) and names the class in the manifest ("sprite CLASS").
+// and strip (OrnamentDesign.h). Every ornament made from pictures is a DataOrnament.
 //
 // Variant values come back unchanged from their getters; a free ornament keeps them across a
 // saved scene (OrnamentVariantStore.h). The tree writes m_coinFlip behind the sprite's back

@@ -90,7 +90,7 @@ TEST(OrnamentGenTest, ManifestFaultsNameTheLineAndWhatWasExpected)
         std::string says;
     } rows[] = {
         {"unknown statement", kHeader + "HungA picture hung.png\ncolour red\n",
-         ":6: expected a statement (base, name, kind, banner, HungA, HangingA, ramp, variant, coin, sprite), found \"colour\""},
+         ":6: expected a statement (base, name, kind, banner, HungA, HangingA, ramp, variant, coin), found \"colour\""},
         {"kind the tree never hangs", "base Test_X1\nname Test\nkind 65\n",
          ":3: expected kind 62 (one variant value) or kind 64 (two): the tree hangs only these, found \"65\""},
         {"base name with a space's worth", "base 9Lives\n", ":1: expected a base name"},
@@ -108,8 +108,6 @@ TEST(OrnamentGenTest, ManifestFaultsNameTheLineAndWhatWasExpected)
         {"colour not a colour", kHeader + "ramp red #6E0A1 #DC2832\n", ":5: expected a colour #RRGGBB, found \"#6E0A1\""},
         {"lean out of range", kHeader + "HungA picture hung.png\nHangingA swing 2 99\n",
          ":6: expected a lean in pixels from -64 to 64, found \"99\""},
-        {"sprite class that is no class name", kHeader + "sprite My-Cane\n",
-         ":5: expected sprite CLASS: a C++ class name (ASCII letters, digits, '_') declared in CLASS.h, found \"My-Cane\""},
         {"picture variant not starting at the hung picture",
          kHeader + "HungA picture hung.png\nvariant B pictures other.png hung.png\n",
          ":6: expected the hung picture \"hung.png\" first (value 0), found \"other.png\""},

@@ -238,11 +238,6 @@ bool Parser::Statement(const SourceLine& line)
         if (line.words.size() < 2 || (line.words[1] != "A" && line.words[1] != "B"))
             return Fail(line.number, "variant A or variant B", Quoted(Rest(line, 0)));
         return Variant(line, line.words[1] == "A" ? m_m.variantA : m_m.variantB);
-    } else if (key == "sprite") {
-        if (!Words(line, 1, 1, "CLASS") || !IsBaseName(line.words[1]))
-            return Fail(line.number, "sprite CLASS: a C++ class name (ASCII letters, digits, '_') declared in CLASS.h",
-                        Quoted(Rest(line, 1)));
-        m_m.spriteClass = line.words[1];
     } else if (key == "coin") {
         if (!Words(line, 1, 1, "mirror|none") || (line.words[1] != "mirror" && line.words[1] != "none"))
             return Fail(line.number, "coin mirror or coin none", Quoted(Rest(line, 0)));
@@ -251,7 +246,7 @@ bool Parser::Statement(const SourceLine& line)
             m_coinLine = line.number;
     } else {
         return Fail(line.number,
-                    "a statement (base, name, kind, banner, HungA, HangingA, ramp, variant, coin, sprite)",
+                    "a statement (base, name, kind, banner, HungA, HangingA, ramp, variant, coin)",
                     Quoted(key));
     }
     return true;

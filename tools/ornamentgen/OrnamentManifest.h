@@ -25,11 +25,6 @@
 //   variant B pictures a.png b.png    variant B picks a picture instead of the hung one
 //                                     (the first must be the hung picture), v mod the count
 //   coin mirror                       kind 64: the tree's coin flip (m_coinFlip -1) mirrors it
-//   sprite Sprite_Cane_X1             optional: the module makes this class, declared in
-//                                     Sprite_Cane_X1.h and defined in a .cpp of the folder, which
-//                                     derives from DataOrnament (ornaments/common) to add
-//                                     behaviour of its own; without it the module makes a plain
-//                                     DataOrnament
 //
 // Only one variant may pick colours; kind 62 has variant A only. Picture files are PNG files
 // in the folder itself: a plain file name, no folders. The file is ASCII text (a UTF-8
@@ -69,7 +64,6 @@ struct OrnamentManifest {
     VariantSpec variantA;
     VariantSpec variantB;
     bool mirrorOnCoin = false;
-    std::string spriteClass; // empty: the generic DataOrnament
 };
 
 // The frames of "HangingA" when the manifest names none: a short swing, leaning right, back,

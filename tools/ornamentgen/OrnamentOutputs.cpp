@@ -95,8 +95,7 @@ std::string Design(const std::string& toyName, const OrnamentManifest& m, const 
     const std::string n = std::to_string(p.framesPerLook);
     return "// The design of " + toyName + ".toy, made by ornamentgen from " + m.path +
            ": what its generic\n// ornament sprite shows for its variant values (ornaments/common/OrnamentDesign.h).\n"
-           "#include \"DataOrnamentModule.h\"\n" +
-           (m.spriteClass.empty() ? std::string() : "#include \"" + m.spriteClass + ".h\"\n") + "\n"
+           "#include \"DataOrnamentModule.h\"\n\n"
            "namespace {\n"
            "constexpr OrnamentDesign kDesign = {\n"
            "    " + CString("Sprite_" + m.base) + ", // class name\n"
@@ -112,8 +111,7 @@ std::string Design(const std::string& toyName, const OrnamentManifest& m, const 
            "};\n"
            "} // namespace\n\n"
            "extern const ToyExportTable k" + toyName + "Exports;\n"
-           "const ToyExportTable k" + toyName + "Exports = DataOrnamentModule<kDesign" +
-           (m.spriteClass.empty() ? std::string() : ", " + m.spriteClass) + ">::kExports;\n";
+           "const ToyExportTable k" + toyName + "Exports = DataOrnamentModule<kDesign>::kExports;\n";
 }
 
 } // namespace
