@@ -79,26 +79,43 @@ def vowel_at(position):
     return [a + (b - a) * f for a, b in zip(VOWELS[i], VOWELS[i + 1])]
 
 
-def formant_sweep(seconds, pitch, seed):
-    """A voice singing a glide through the vowels: a glottal pulse train with vibrato and a
-    little breath, through three formant resonators that move with the vowel."""
+def voiced(seconds, seed, pitch, pulse, breath, vowel, formants, fades):
+    """A voice: a glottal pulse train at `pitch(t)` Hz, `pulse(phase)` over each period, a
+    little breath, through three formant resonators at the vowel `vowel(t)`, each a (gain,
+    bandwidth) of `formants`, faded in and out over `fades` seconds."""
     rnd = random.Random(seed)
     n = int(seconds * RATE)
     filters = [Resonator() for _ in range(3)]
     phase, out = 0.0, []
     for i in range(n):
         t = i / RATE
-        f0 = pitch * (1 + 0.03 * math.sin(2 * math.pi * 5.5 * t)) * (1 + 0.15 * t / seconds)
-        phase += f0 / RATE
+        phase += pitch(t) / RATE
         phase -= math.floor(phase)
-        # Rosenberg-like glottal pulse: open for 60% of the period, then closed.
-        pulse = math.sin(math.pi * phase / 0.6) ** 2 if phase < 0.6 else 0.0
-        x = pulse - 0.3 + 0.02 * rnd.uniform(-1, 1)
-        f1, f2, f3 = vowel_at(t / seconds)
-        y = (filters[0].run(x, f1, 80) + 0.5 * filters[1].run(x, f2, 100) + 0.25 * filters[2].run(x, f3, 150))
-        envelope = min(1.0, t / 0.05, (seconds - t) / 0.05)
+        x = pulse(phase) + breath * rnd.uniform(-1, 1)
+        y = sum(gain * f.run(x, centre, width)
+                for f, centre, (gain, width) in zip(filters, vowel_at(vowel(t)), formants))
+        envelope = min(1.0, t / fades[0], (seconds - t) / fades[1])
         out.append(y * envelope)
     return out
+
+
+def formant_sweep(seconds, pitch, seed):
+    """A voice singing a glide through the vowels: a Rosenberg-like glottal pulse (open for 60%
+    of the period, then closed) with vibrato and a little breath, through three formant
+    resonators that move with the vowel."""
+    return voiced(seconds, seed,
+                  lambda t: pitch * (1 + 0.03 * math.sin(2 * math.pi * 5.5 * t)) * (1 + 0.15 * t / seconds),
+                  lambda phase: (math.sin(math.pi * phase / 0.6) ** 2 if phase < 0.6 else 0.0) - 0.3, 0.02,
+                  lambda t: t / seconds, [(1, 80), (0.5, 100), (0.25, 150)], (0.05, 0.05))
+
+
+def glottal_kick(phase):
+    """The derivative of a flow pulse that rises slowly and falls fast, then nothing."""
+    if phase < 0.45:
+        return math.sin(math.pi * phase / 0.45)
+    if phase < 0.6:
+        return -3.0 * math.sin(math.pi * (phase - 0.45) / 0.15)
+    return 0.0
 
 
 def vocal_glide(seconds, start, stop, seed):
@@ -106,28 +123,10 @@ def vocal_glide(seconds, start, stop, seed):
     closes abruptly (its flow's derivative drops to its lowest just before closing), so every
     period begins with a sharp kick, through three narrow formant resonators that sweep back
     and forth through the vowels."""
-    rnd = random.Random(seed)
-    n = int(seconds * RATE)
-    filters = [Resonator() for _ in range(3)]
-    phase, out = 0.0, []
-    for i in range(n):
-        t = i / RATE
-        f0 = start * (stop / start) ** (t / seconds) * (1 + 0.06 * math.sin(2 * math.pi * 6.2 * t))
-        phase += f0 / RATE
-        phase -= math.floor(phase)
-        # The derivative of a flow pulse that rises slowly and falls fast, then nothing.
-        if phase < 0.45:
-            x = math.sin(math.pi * phase / 0.45)
-        elif phase < 0.6:
-            x = -3.0 * math.sin(math.pi * (phase - 0.45) / 0.15)
-        else:
-            x = 0.0
-        x += 0.01 * rnd.uniform(-1, 1)
-        f1, f2, f3 = vowel_at(0.5 - 0.5 * math.cos(2 * math.pi * 1.5 * t / seconds))
-        y = filters[0].run(x, f1, 50) + 0.7 * filters[1].run(x, f2, 70) + 0.4 * filters[2].run(x, f3, 110)
-        envelope = min(1.0, t / 0.03, (seconds - t) / 0.1)
-        out.append(y * envelope)
-    return out
+    return voiced(seconds, seed,
+                  lambda t: start * (stop / start) ** (t / seconds) * (1 + 0.06 * math.sin(2 * math.pi * 6.2 * t)),
+                  glottal_kick, 0.01, lambda t: 0.5 - 0.5 * math.cos(2 * math.pi * 1.5 * t / seconds),
+                  [(1, 50), (0.7, 70), (0.4, 110)], (0.03, 0.1))
 
 
 def speech_noise(seconds, seed):

@@ -168,6 +168,19 @@ def raw_pixels(png, crop):
                           capture_output=True, check=True).stdout
 
 
+def finish(failed, display, env, work, keep):
+    """Ends a play: a picture of the screen when it failed, Wine and the display stopped, and
+    the work folder removed unless it failed or was asked to be kept."""
+    if failed:
+        subprocess.run(["import", "-window", "root", os.path.join(work, "failed.png")], env=display.env)
+    subprocess.run(["wineserver", "-k"], env=env)
+    display.stop()
+    if not failed and not keep:
+        shutil.rmtree(work, ignore_errors=True)
+    elif failed:
+        print("kept %s for a look" % work)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--host", required=True)
@@ -287,14 +300,7 @@ def main():
             expect_count(path, r"has no key code", 0, "every key of the command table mapped")
         failed = False
     finally:
-        if failed:
-            subprocess.run(["import", "-window", "root", os.path.join(work, "failed.png")], env=display.env)
-        subprocess.run(["wineserver", "-k"], env=env)
-        display.stop()
-        if not failed and not args.folder:
-            shutil.rmtree(work, ignore_errors=True)
-        elif failed:
-            print("kept %s for a look" % work)
+        finish(failed, display, env, work, keep=args.folder)
 
 
 if __name__ == "__main__":

@@ -32,7 +32,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_in_xvfb import Display, Window, free_display, icon, toy_box, wait_for, wine_environment  # noqa: E402
+from play_in_xvfb import Display, Window, finish, free_display, icon, toy_box, wait_for, wine_environment  # noqa: E402
 
 CANE_DROP = (400, 260)       # where the cane is let go of, on the branches
 LOOK = (370, 230, 60, 60)    # the square around it where its picture is looked for
@@ -208,14 +208,7 @@ def main():
             loop(args, cane, toys, display, work, origin, log_path)
         failed = False
     finally:
-        if failed:
-            subprocess.run(["import", "-window", "root", os.path.join(work, "failed.png")], env=display.env)
-        subprocess.run(["wineserver", "-k"], env=env)
-        display.stop()
-        if not failed and not args.folder:
-            shutil.rmtree(work, ignore_errors=True)
-        elif failed:
-            print("kept %s for a look" % work)
+        finish(failed, display, env, work, keep=args.folder)
 
 
 def loop(args, cane, toys, display, work, origin, log_path):

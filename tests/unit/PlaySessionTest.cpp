@@ -65,6 +65,16 @@ protected:
         for (int i = 0; i < 40; ++i) session.Frame(); // it falls to the floor
     }
 
+    // A scene of one bauble on the floor, saved at `path` by a session of its own, and closed.
+    void SaveOneBauble(const std::string& path) {
+        {
+            PlaySession first(driver, Box(), nullptr);
+            ASSERT_TRUE(first.Run("create red toys/Bauble.toy 0 at 300 549"));
+            ASSERT_TRUE(first.SaveTo(path));
+        }
+        scene::Close();
+    }
+
     StandinSceneDriver driver;
 };
 
@@ -266,12 +276,7 @@ TEST_F(PlaySessionTest, ARecordingEndsWithItsLineCountAndNamesEveryToy) {
 TEST_F(PlaySessionTest, ARecordingKeepsTheSceneItOpenedWhateverIsSavedOverIt) {
     const std::string saved = ScratchPath(".saved");
     const std::string record = ScratchPath(".scene");
-    {
-        PlaySession first(driver, Box(), nullptr);
-        ASSERT_TRUE(first.Run("create red toys/Bauble.toy 0 at 300 549"));
-        ASSERT_TRUE(first.SaveTo(saved));
-    }
-    scene::Close();
+    SaveOneBauble(saved);
     PlaySession session(driver, Box(), nullptr);
     session.SetRecordPath(record);
     ASSERT_TRUE(session.OpenFrom(saved)) << session.Status();
@@ -287,12 +292,7 @@ TEST_F(PlaySessionTest, ARecordingKeepsTheSceneItOpenedWhateverIsSavedOverIt) {
 TEST_F(PlaySessionTest, ARecordingGivenItsPlaceLaterKeepsTheSceneAsItWasOpened) {
     const std::string saved = ScratchPath(".saved");
     const std::string record = ScratchPath(".scene");
-    {
-        PlaySession first(driver, Box(), nullptr);
-        ASSERT_TRUE(first.Run("create red toys/Bauble.toy 0 at 300 549"));
-        ASSERT_TRUE(first.SaveTo(saved));
-    }
-    scene::Close();
+    SaveOneBauble(saved);
     PlaySession session(driver, Box(), nullptr);
     ASSERT_TRUE(session.OpenFrom(saved)) << session.Status();
     PlayABauble(session);
