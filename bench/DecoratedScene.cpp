@@ -23,8 +23,7 @@ Sprite_Yulewood_X1* g_tree = nullptr;
 
 // Plain host sprites, added one by one; each new one goes in front of the others.
 void AddStillSprites(int count) {
-    for (int i = 0; i < count; ++i)
-        scene::Add(new AlpoSprite, scene::PlayArea(), XPoint{10 + i % 700, 10 + i % 500});
+    for (int i = 0; i < count; ++i) scene::Add(new AlpoSprite, scene::PlayArea(), XPoint{10 + i % 700, 10 + i % 500});
 }
 
 Sprite_Yulewood_X1* AddTree() {
@@ -58,8 +57,7 @@ bool HangBaubles(Sprite_Yulewood_X1* tree, int count) {
 }
 
 bool StillIntact(const SceneShape& shape) {
-    return g_tree != nullptr && g_built == shape && scene::Contains(g_tree) &&
-           scene::SpriteCount() == shape.live &&
+    return g_tree != nullptr && g_built == shape && scene::Contains(g_tree) && scene::SpriteCount() == shape.live &&
            g_tree->m_ornaments.size() == static_cast<size_t>(shape.ornaments);
 }
 
@@ -70,9 +68,7 @@ Sprite_Yulewood_X1* DecoratedScene(const SceneShape& shape) {
     EndDecoratedScene();
     const int others = shape.live - shape.ornaments - 1;
     if (others < 0) return nullptr;
-    const int behind = shape.place == TreePlace::kFront ? others
-                       : shape.place == TreePlace::kMiddle ? others / 2
-                                                           : 0;
+    const int behind = shape.place == TreePlace::kFront ? others : shape.place == TreePlace::kMiddle ? others / 2 : 0;
     AddStillSprites(behind);
     Sprite_Yulewood_X1* tree = AddTree();
     if (!HangBaubles(tree, shape.ornaments)) return nullptr;

@@ -66,7 +66,8 @@ void BM_PlayFrameDraggingDecoratedTree(benchmark::State& state) {
         RenderCount drawn;
         benchmark::DoNotOptimize(DrawShownScene(drawn));
     }
-    if (tree->m_ornaments.size() != static_cast<size_t>(count)) state.SkipWithError("ornaments fell off while dragging");
+    if (tree->m_ornaments.size() != static_cast<size_t>(count))
+        state.SkipWithError("ornaments fell off while dragging");
     state.SetItemsProcessed(state.iterations());
     scene::Release();
     scene::Close();

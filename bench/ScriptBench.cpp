@@ -46,7 +46,12 @@ void BM_ScriptCreates(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * lines);
 }
-BENCHMARK(BM_ScriptCreates)->Name("ScriptCreates")->ArgName("lines")->Arg(1000)->Arg(4000)->Arg(16000)
+BENCHMARK(BM_ScriptCreates)
+    ->Name("ScriptCreates")
+    ->ArgName("lines")
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

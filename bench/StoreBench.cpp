@@ -66,10 +66,7 @@ void BM_StoreSaveOnDisk(benchmark::State& state) {
     }
     SaveInto(state, ScratchFile(folder));
 }
-BENCHMARK(BM_StoreSaveOnDisk)
-    ->Name("StoreSave/records:1000/disk")
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
+BENCHMARK(BM_StoreSaveOnDisk)->Name("StoreSave/records:1000/disk")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_StoreLoad(benchmark::State& state) {
     CDataFile saved;

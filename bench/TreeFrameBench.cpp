@@ -68,8 +68,7 @@ template <Search search>
 // What the scene's frame step does to the ornaments' strips after the sprites' upkeep.
 void StepOrnamentStrips(const Sprite_Yulewood_X1* tree) {
     for (const OrnamentRecord& record : tree->m_ornaments)
-        if (record.sprite != nullptr && record.sprite->m_filmstrip != nullptr)
-            record.sprite->m_filmstrip->Step();
+        if (record.sprite != nullptr && record.sprite->m_filmstrip != nullptr) record.sprite->m_filmstrip->Step();
 }
 
 enum class Happening { kStill, kCarried, kDropped };
@@ -139,15 +138,14 @@ void SceneStep(benchmark::State& state, SceneShape shape, Happening what) {
         LetHappen(tree, what, frame++);
         scene::StepFrame();
     });
-    if (tree->m_ornaments.size() != static_cast<size_t>(shape.ornaments) ||
-        scene::SpriteCount() != shape.live)
+    if (tree->m_ornaments.size() != static_cast<size_t>(shape.ornaments) || scene::SpriteCount() != shape.live)
         state.SkipWithError("sprites or ornaments were lost during the frames");
     EndDecoratedScene(); // the steps moved the tree: the next run builds the scene again
 }
 
 std::string ShapeName(const SceneShape& shape) {
-    return "/ornaments:" + std::to_string(shape.ornaments) + "/live:" + std::to_string(shape.live) +
-           "/" + TreePlaceName(shape.place);
+    return "/ornaments:" + std::to_string(shape.ornaments) + "/live:" + std::to_string(shape.live) + "/" +
+           TreePlaceName(shape.place);
 }
 
 constexpr TreePlace kPlaces[] = {TreePlace::kFront, TreePlace::kMiddle, TreePlace::kBack};
@@ -160,21 +158,18 @@ const bool g_registered = [] {
             if (live < ornaments + 1) continue;
             for (TreePlace place : kPlaces) {
                 const SceneShape shape{ornaments, live, place};
-                benchmark::RegisterBenchmark(("Frame" + ShapeName(shape)).c_str(), Frame, shape,
-                                             Happening::kStill);
+                benchmark::RegisterBenchmark(("Frame" + ShapeName(shape)).c_str(), Frame, shape, Happening::kStill);
                 benchmark::RegisterBenchmark(("FrameBaseline" + ShapeName(shape)).c_str(),
                                              FrameBaseline<Search::kStdFind>, shape);
-                benchmark::RegisterBenchmark(("FrameScans" + ShapeName(shape)).c_str(),
-                                             FrameBaseline<Search::kTree>, shape);
+                benchmark::RegisterBenchmark(("FrameScans" + ShapeName(shape)).c_str(), FrameBaseline<Search::kTree>,
+                                             shape);
             }
         }
     }
     for (TreePlace place : kPlaces) {
         const SceneShape shape{100, 1000, place};
-        benchmark::RegisterBenchmark(("FrameMoving" + ShapeName(shape)).c_str(), Frame, shape,
-                                     Happening::kCarried);
-        benchmark::RegisterBenchmark(("FrameDropped" + ShapeName(shape)).c_str(), Frame, shape,
-                                     Happening::kDropped);
+        benchmark::RegisterBenchmark(("FrameMoving" + ShapeName(shape)).c_str(), Frame, shape, Happening::kCarried);
+        benchmark::RegisterBenchmark(("FrameDropped" + ShapeName(shape)).c_str(), Frame, shape, Happening::kDropped);
     }
     const SceneShape small{100, 1000, TreePlace::kFront};
     benchmark::RegisterBenchmark("SceneStep/still", SceneStep, small, Happening::kStill);

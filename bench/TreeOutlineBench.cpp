@@ -73,14 +73,11 @@ void RunOverSpread(benchmark::State& state, const XRect& rect, Test test) {
 void BM_HitTest(benchmark::State& state) {
     const int margin = static_cast<int>(state.range(0));
     const int rowLimit = static_cast<int>(state.range(1));
-    RunOverSpread(state, kDrawings[state.range(2)].rect, [=](const XRect& r, int x, int y) {
-        return IsPointOnTree(r, x, y, margin, rowLimit);
-    });
+    RunOverSpread(state, kDrawings[state.range(2)].rect,
+                  [=](const XRect& r, int x, int y) { return IsPointOnTree(r, x, y, margin, rowLimit); });
 }
 
-void BM_BareRowRead(benchmark::State& state) {
-    RunOverSpread(state, kDrawings[state.range(0)].rect, ReadScaledRow);
-}
+void BM_BareRowRead(benchmark::State& state) { RunOverSpread(state, kDrawings[state.range(0)].rect, ReadScaledRow); }
 
 void HitTestArguments(benchmark::internal::Benchmark* b) {
     b->ArgNames({"margin", "rows", "drawing"});

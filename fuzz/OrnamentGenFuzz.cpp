@@ -27,57 +27,48 @@ constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G'};
 // A folder of this process's own, removed when it ends.
 struct ScratchFolder {
     std::string root;
-    ScratchFolder()
-    {
+    ScratchFolder() {
         // In memory where there is such a folder: the files are written afresh for every input.
         char pattern[] = "/dev/shm/yw-fuzz-ornamentgen-XXXXXX";
-        if (!std::filesystem::is_directory("/dev/shm"))
-            std::strcpy(pattern, "/tmp/yw-fuzz-ornamentgen-XXXXXX");
+        if (!std::filesystem::is_directory("/dev/shm")) std::strcpy(pattern, "/tmp/yw-fuzz-ornamentgen-XXXXXX");
         FUZZ_CHECK(mkdtemp(pattern) != nullptr, "a scratch folder");
         root = pattern;
         std::filesystem::create_directories(root + "/Fuzz");
     }
-    ~ScratchFolder()
-    {
+    ~ScratchFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }
 };
 
-std::string Scratch()
-{
+std::string Scratch() {
     static const ScratchFolder folder;
     return folder.root + "/Fuzz";
 }
 
-void Write(const std::string& path, const uint8_t* data, size_t size)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+void Write(const std::string& path, const uint8_t* data, size_t size) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-const uint8_t* NextSignature(const uint8_t* from, const uint8_t* end)
-{
+const uint8_t* NextSignature(const uint8_t* from, const uint8_t* end) {
     for (const uint8_t* p = from; p + sizeof kSignature <= end; ++p)
-        if (std::memcmp(p, kSignature, sizeof kSignature) == 0)
-            return p;
+        if (std::memcmp(p, kSignature, sizeof kSignature) == 0) return p;
     return end;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string folder = Scratch();
     std::error_code ignored;
-    for (const char* name : kPictureNames)
-        std::filesystem::remove(folder + "/" + name, ignored);
+    for (const char* name : kPictureNames) std::filesystem::remove(folder + "/" + name, ignored);
 
     const uint8_t* end = data + size;
     const uint8_t* cut = NextSignature(data, end);
     Write(folder + "/ornament.txt", data, static_cast<size_t>(cut - data));
     for (const char* name : kPictureNames) {
-        if (cut == end)
-            break;
+        if (cut == end) break;
         const uint8_t* next = NextSignature(cut + 1, end);
         Write(folder + "/" + name, cut, static_cast<size_t>(next - cut));
         cut = next;

@@ -8,8 +8,7 @@
 #include "FuzzCheck.h"
 #include "PngPicture.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RgbaPicture picture;
     std::string error;
     if (DecodePngPicture("fuzz.png", Bytes(data, data + size), picture, error)) {

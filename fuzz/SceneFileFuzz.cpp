@@ -9,29 +9,23 @@
 
 namespace {
 
-bool SameSprite(const SavedSprite& a, const SavedSprite& b)
-{
+bool SameSprite(const SavedSprite& a, const SavedSprite& b) {
     return a.instanceId == b.instanceId && a.area == b.area && a.drawPoint == b.drawPoint &&
-           a.loadIndex == b.loadIndex && a.flags == b.flags && a.physical == b.physical &&
-           a.saveable == b.saveable && a.grabable == b.grabable && a.shelved == b.shelved &&
-           a.label == b.label && a.modulePath == b.modulePath;
+           a.loadIndex == b.loadIndex && a.flags == b.flags && a.physical == b.physical && a.saveable == b.saveable &&
+           a.grabable == b.grabable && a.shelved == b.shelved && a.label == b.label && a.modulePath == b.modulePath;
 }
 
-bool SameScene(const SavedScene& a, const SavedScene& b)
-{
-    if (a.shownArea != b.shownArea || a.sprites.size() != b.sprites.size())
-        return false;
+bool SameScene(const SavedScene& a, const SavedScene& b) {
+    if (a.shownArea != b.shownArea || a.sprites.size() != b.sprites.size()) return false;
     for (std::size_t i = 0; i < a.sprites.size(); ++i) {
-        if (!SameSprite(a.sprites[i], b.sprites[i]))
-            return false;
+        if (!SameSprite(a.sprites[i], b.sprites[i])) return false;
     }
     return true;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     SavedScene scene;
     SceneFileError error;

@@ -7,8 +7,7 @@
 #include "FuzzCheck.h"
 #include "SceneScript.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     Script script;
     ScriptError error;

@@ -18,15 +18,11 @@ class FakeSceneDriver : public SceneDriver {
 public:
     static constexpr std::size_t kMaxSprites = 64;
 
-    void LoadModule(const std::string& path) override
-    {
-        if (path.find("missing") != std::string::npos)
-            throw ScriptFailure{"a toy module", "no file " + path};
+    void LoadModule(const std::string& path) override {
+        if (path.find("missing") != std::string::npos) throw ScriptFailure{"a toy module", "no file " + path};
     }
-    int CreateSprite(const std::string& modulePath, int loadIndex, XPoint at) override
-    {
-        if (m_sprites.size() >= kMaxSprites)
-            throw ScriptFailure{"room for one more sprite", "a full scene"};
+    int CreateSprite(const std::string& modulePath, int loadIndex, XPoint at) override {
+        if (m_sprites.size() >= kMaxSprites) throw ScriptFailure{"room for one more sprite", "a full scene"};
         SpriteFacts s;
         s.instanceId = m_nextId++;
         s.modulePath = modulePath;
@@ -43,42 +39,35 @@ public:
     void Press() override { m_pressed = true; }
     void Release() override { m_pressed = false; }
     void Click() override { StepFrames(2); }
-    void StepFrames(int frames) override
-    {
+    void StepFrames(int frames) override {
         FUZZ_CHECK(frames >= 0, "no negative frame count reaches the scene");
         m_frames += frames;
     }
-    void Shelve(int instanceId) override
-    {
+    void Shelve(int instanceId) override {
         SpriteFacts& s = Find(instanceId);
         s.shelved = true;
         s.area = "Shelf";
     }
-    void TakeOut(int instanceId, XPoint at) override
-    {
+    void TakeOut(int instanceId, XPoint at) override {
         SpriteFacts& s = Find(instanceId);
         s.shelved = false;
         s.area = m_shown;
         s.drawPoint = at;
     }
     void ShowArea(const std::string& area) override { m_shown = area; }
-    void SetVariants(int instanceId, int variantA, int variantB) override
-    {
+    void SetVariants(int instanceId, int variantA, int variantB) override {
         SpriteFacts& s = Find(instanceId);
         s.variantA = variantA;
         s.variantB = variantB;
     }
-    void SaveScene(const std::string& path, const SpriteLabels& labels) override
-    {
+    void SaveScene(const std::string& path, const SpriteLabels& labels) override {
         m_saved[path] = Saved{m_sprites, labels};
         CloseScene();
     }
     void CloseScene() override { m_sprites.clear(); }
-    SpriteLabels OpenScene(const std::string& path) override
-    {
+    SpriteLabels OpenScene(const std::string& path) override {
         const auto found = m_saved.find(path);
-        if (found == m_saved.end())
-            throw ScriptFailure{"a saved scene", "no scene " + path};
+        if (found == m_saved.end()) throw ScriptFailure{"a saved scene", "no scene " + path};
         m_sprites = found->second.sprites;
         return found->second.labels;
     }
@@ -107,11 +96,9 @@ private:
         SpriteLabels labels;
     };
 
-    SpriteFacts& Find(int instanceId)
-    {
+    SpriteFacts& Find(int instanceId) {
         for (SpriteFacts& s : m_sprites) {
-            if (s.instanceId == instanceId)
-                return s;
+            if (s.instanceId == instanceId) return s;
         }
         FuzzFailure(__FILE__, __LINE__, "the runner names only sprites the scene holds");
     }
@@ -127,22 +114,18 @@ private:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     Script script;
     ScriptError error;
-    if (!ParseScript("fuzz.scene", text, script, error))
-        return 0;
+    if (!ParseScript("fuzz.scene", text, script, error)) return 0;
     FakeSceneDriver driver;
     std::ostringstream notes;
     ScriptContext context{driver, {}, {0, 0}, &notes};
-    if (RunScript(script, context, error))
-        return 0;
+    if (RunScript(script, context, error)) return 0;
     FUZZ_CHECK(error.Message().rfind("fuzz.scene:", 0) == 0, "a failure names the file");
     bool known = false;
-    for (const ScriptLine& line : script.lines)
-        known = known || line.number == error.line;
+    for (const ScriptLine& line : script.lines) known = known || line.number == error.line;
     FUZZ_CHECK(known, "a failure names a line of the script");
     return 0;
 }

@@ -31,12 +31,12 @@
 namespace {
 
 constexpr int kMaxFrames = 12;
-constexpr const char* kModulePaths[] = {"toys/Bauble.toy", "toys/Star.toy", "toys/Yulewood.toy", "toys/Nowhere.toy", ""};
+constexpr const char* kModulePaths[] = {"toys/Bauble.toy", "toys/Star.toy", "toys/Yulewood.toy", "toys/Nowhere.toy",
+                                        ""};
 
 using Stored = std::vector<uint8_t>; // the 288 stored bytes of one record
 
-void ResetStandin()
-{
+void ResetStandin() {
     scene::Close();
     RestoreDefaultGlobals();
     ClearDataFile(g_DataFile);
@@ -49,18 +49,13 @@ void ResetStandin()
     ModuleRandRestart();
 }
 
-std::string HeaderKey(int16_t treeId)
-{
-    return "Yulewood " + std::to_string(treeId);
-}
+std::string HeaderKey(int16_t treeId) { return "Yulewood " + std::to_string(treeId); }
 
-std::string RecordKey(int16_t treeId, int position)
-{
+std::string RecordKey(int16_t treeId, int position) {
     return "Yulewood " + std::to_string(treeId) + " Ornament " + std::to_string(position);
 }
 
-int32_t SomeNumber(FuzzedDataProvider& in)
-{
+int32_t SomeNumber(FuzzedDataProvider& in) {
     switch (in.ConsumeIntegralInRange<int>(0, 3)) {
     case 0: return in.ConsumeIntegralInRange<int32_t>(-400, 400); // an offset on a tree
     case 1: return in.ConsumeIntegralInRange<int32_t>(-2, 3);
@@ -68,14 +63,13 @@ int32_t SomeNumber(FuzzedDataProvider& in)
     }
 }
 
-void PutRecordEntry(FuzzedDataProvider& in, int16_t treeId, int position)
-{
+void PutRecordEntry(FuzzedDataProvider& in, int16_t treeId, int position) {
     const int form = in.ConsumeIntegralInRange<int>(0, 9);
-    if (form == 0)
-        return; // missing
+    if (form == 0) return; // missing
     if (form == 1) {
         const std::vector<uint8_t> wrong = in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange<size_t>(0, 300));
-        g_DataFile.SetInstData(RecordKey(treeId, position).c_str(), wrong.data(), static_cast<int32_t>(wrong.size()), 3);
+        g_DataFile.SetInstData(RecordKey(treeId, position).c_str(), wrong.data(), static_cast<int32_t>(wrong.size()),
+                               3);
         return;
     }
     OrnamentRecord record;
@@ -89,8 +83,7 @@ void PutRecordEntry(FuzzedDataProvider& in, int16_t treeId, int position)
     if (form == 2) {
         // Any bytes, terminated or not.
         const std::vector<uint8_t> path = in.ConsumeBytes<uint8_t>(kModulePathBytes);
-        if (!path.empty())
-            std::memcpy(record.modulePath, path.data(), path.size());
+        if (!path.empty()) std::memcpy(record.modulePath, path.data(), path.size());
     } else {
         const char* path = kModulePaths[in.ConsumeIntegralInRange<size_t>(0, std::size(kModulePaths) - 1)];
         std::strncpy(record.modulePath, path, kModulePathBytes - 1);
@@ -98,23 +91,21 @@ void PutRecordEntry(FuzzedDataProvider& in, int16_t treeId, int position)
     g_DataFile.SetInstData(RecordKey(treeId, position).c_str(), &record, kOrnamentRecordStoredSize, 3);
 }
 
-void PutStoreEntries(FuzzedDataProvider& in, int16_t treeId)
-{
+void PutStoreEntries(FuzzedDataProvider& in, int16_t treeId) {
     TreeHeader header{1, 0, 0};
     header.version = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? in.ConsumeIntegral<int32_t>() : 1;
-    header.count = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? in.ConsumeIntegral<int32_t>()
-                                                              : in.ConsumeIntegralInRange<int32_t>(0, kMaxSavedOrnaments + 1);
+    header.count = in.ConsumeIntegralInRange<int>(0, 7) == 0
+                       ? in.ConsumeIntegral<int32_t>()
+                       : in.ConsumeIntegralInRange<int32_t>(0, kMaxSavedOrnaments + 1);
     header.anchored = in.ConsumeBool() ? in.ConsumeIntegral<int32_t>() : 0;
     if (in.ConsumeIntegralInRange<int>(0, 15) != 0)
         g_DataFile.SetInstData(HeaderKey(treeId).c_str(), &header, kTreeHeaderStoredSize, 3);
     // Entries up to a few past the count, which must be left alone.
     const int32_t entries = header.count < 0 ? 0 : std::min<int32_t>(header.count, kMaxSavedOrnaments) + 2;
-    for (int32_t i = 0; i < entries && in.remaining_bytes() > 0; ++i)
-        PutRecordEntry(in, treeId, i);
+    for (int32_t i = 0; i < entries && in.remaining_bytes() > 0; ++i) PutRecordEntry(in, treeId, i);
 }
 
-Sprite_Yulewood_X1* PlaceTree(int16_t treeId, XPoint at)
-{
+Sprite_Yulewood_X1* PlaceTree(int16_t treeId, XPoint at) {
     LoadInfo info{};
     std::strncpy(info.m_modulePath, "toys/Yulewood.toy", sizeof info.m_modulePath - 1);
     auto* tree = static_cast<Sprite_Yulewood_X1*>(yulewood::GetSprite(info, nullptr));
@@ -125,8 +116,7 @@ Sprite_Yulewood_X1* PlaceTree(int16_t treeId, XPoint at)
     return tree;
 }
 
-void CheckRestored(const Sprite_Yulewood_X1& tree)
-{
+void CheckRestored(const Sprite_Yulewood_X1& tree) {
     FUZZ_CHECK(tree.m_ornaments.size() <= static_cast<size_t>(kMaxSavedOrnaments), "at most 1000 records");
     for (const OrnamentRecord& r : tree.m_ornaments) {
         FUZZ_CHECK(std::memchr(r.modulePath, 0, kModulePathBytes) != nullptr, "every module path is terminated");
@@ -134,8 +124,7 @@ void CheckRestored(const Sprite_Yulewood_X1& tree)
     }
 }
 
-std::vector<Stored> StoredParts(const Sprite_Yulewood_X1& tree)
-{
+std::vector<Stored> StoredParts(const Sprite_Yulewood_X1& tree) {
     std::vector<Stored> parts;
     for (const OrnamentRecord& r : tree.m_ornaments) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(&r);
@@ -145,21 +134,19 @@ std::vector<Stored> StoredParts(const Sprite_Yulewood_X1& tree)
 }
 
 // A few things a user or the host does between frames.
-void Act(FuzzedDataProvider& in, Sprite_Yulewood_X1* tree)
-{
+void Act(FuzzedDataProvider& in, Sprite_Yulewood_X1* tree) {
     switch (in.ConsumeIntegralInRange<int>(0, 7)) {
     case 0: scene::ShowArea(scene::LimboArea()); break;
     case 1: scene::ShowArea(scene::PlayArea()); break;
     case 2:
-        if (!tree->m_onShelf)
-            scene::Shelve(tree);
+        if (!tree->m_onShelf) scene::Shelve(tree);
         break;
     case 3:
-        if (tree->m_onShelf)
-            scene::TakeOut(tree, XPoint{in.ConsumeIntegralInRange<int>(-50, 500), 116});
+        if (tree->m_onShelf) scene::TakeOut(tree, XPoint{in.ConsumeIntegralInRange<int>(-50, 500), 116});
         break;
     case 4:
-        tree->SetDrawPoint(XPoint{in.ConsumeIntegralInRange<int>(-300, 800), in.ConsumeIntegralInRange<int>(-300, 600)});
+        tree->SetDrawPoint(
+            XPoint{in.ConsumeIntegralInRange<int>(-300, 800), in.ConsumeIntegralInRange<int>(-300, 600)});
         tree->SetMoved(true);
         break;
     case 5: AdvanceTickClock(in.ConsumeIntegral<uint32_t>()); break;
@@ -169,20 +156,17 @@ void Act(FuzzedDataProvider& in, Sprite_Yulewood_X1* tree)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     RegisterLinkedToys();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetStandin();
     const size_t blocksBefore = VornLiveCount();
     FuzzedDataProvider in(data, size);
     int16_t treeId = in.ConsumeIntegral<int16_t>();
-    if (treeId == 0)
-        treeId = 1; // 0 asks the scene for the next free id
+    if (treeId == 0) treeId = 1; // 0 asks the scene for the next free id
     const XPoint at{in.ConsumeIntegralInRange<int>(-100, 500), in.ConsumeIntegralInRange<int>(-100, 200)};
     const int frames = in.ConsumeIntegralInRange<int>(0, kMaxFrames);
     const int actions = in.ConsumeIntegralInRange<int>(0, 4);
@@ -194,8 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     FuzzedDataProvider act(actionBytes.data(), actionBytes.size());
     for (int f = 0; f < frames; ++f) {
-        if (f < actions)
-            Act(act, tree);
+        if (f < actions) Act(act, tree);
         scene::StepFrame();
     }
     const std::vector<Stored> held = StoredParts(*tree);
@@ -206,11 +189,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(g_DataFile.GetInstData(HeaderKey(treeId).c_str(), &header, kTreeHeaderStoredSize, 3, false),
                "the save writes a header");
     const size_t saved = std::min(held.size(), static_cast<size_t>(kMaxSavedOrnaments));
-    FUZZ_CHECK(header.version == 1 && header.count == static_cast<int32_t>(saved), "the header counts the records saved");
+    FUZZ_CHECK(header.version == 1 && header.count == static_cast<int32_t>(saved),
+               "the header counts the records saved");
     FUZZ_CHECK(header.anchored == (anchored ? 1 : 0), "the header keeps the anchoring");
     for (size_t i = 0; i < saved; ++i) {
         std::vector<uint8_t> entry;
-        FUZZ_CHECK(ReadDataFileEntry(g_DataFile, RecordKey(treeId, static_cast<int>(i)), entry), "every record is saved");
+        FUZZ_CHECK(ReadDataFileEntry(g_DataFile, RecordKey(treeId, static_cast<int>(i)), entry),
+                   "every record is saved");
         FUZZ_CHECK(entry == held[i], "a saved record holds what the tree held");
     }
 

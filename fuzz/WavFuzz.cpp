@@ -13,16 +13,15 @@
 
 namespace {
 
-void CheckRefusal(const std::runtime_error& e)
-{
-    FUZZ_CHECK(std::string(e.what()).rfind("fuzz.wav", 0) == 0 || std::string(e.what()).find("block") != std::string::npos,
+void CheckRefusal(const std::runtime_error& e) {
+    FUZZ_CHECK(std::string(e.what()).rfind("fuzz.wav", 0) == 0 ||
+                   std::string(e.what()).find("block") != std::string::npos,
                "a refusal names the file or the block");
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> file(data, data + size);
     try {
         const wav::PcmClip clip = wav::ReadPcm(file, "fuzz.wav");

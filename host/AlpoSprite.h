@@ -34,20 +34,20 @@ public:
     // Draws this sprite relative to `partner` (mode 2: just in front); null and -1 release it.
     void SetZFix(AlpoSprite* partner, EZFix mode);
 
-    static AlpoSprite* GetUserGrab();           // what the user holds now, or null
-    static AlpoSprite* GetUserStop();           // the sprite that stops the user's hand, or null
+    static AlpoSprite* GetUserGrab(); // what the user holds now, or null
+    static AlpoSprite* GetUserStop(); // the sprite that stops the user's hand, or null
     static void SetUserStop(AlpoSprite* sprite);
 
     // Read by the host when it draws and moves the sprite; a sprite class sets them once.
-    uint16_t m_drawScale;   // 256 is natural size
+    uint16_t m_drawScale; // 256 is natural size
     uint8_t m_mirrored;
     uint8_t m_castsShadow;
     int32_t m_dropLayer;
 
     AlpoSprite* m_zFixSprite; // the sprite this one is z-fixed to, or null
     EZFix m_zFixMode;
-    uint8_t m_notInPlay;      // set by a sprite that does not take part in play now
-    uint8_t m_shelved;       // the host has put the sprite away
+    uint8_t m_notInPlay; // set by a sprite that does not take part in play now
+    uint8_t m_shelved;   // the host has put the sprite away
     int32_t m_adjectives[kAdjCount];
     Filmstrip* m_awayFilmstrip; // the put-away picture, may be null
     uint32_t m_randState;       // the sprite's own chance generator

@@ -16,6 +16,5 @@ public:
     BannerAble();
     virtual ~BannerAble();
     // Fills `banners` from the banner record named after `className`; false when there is none.
-    virtual bool GetBannerDataFromFile(pfvector<Banner>& banners, const char* className,
-                                       XLibraryList* libraries);
+    virtual bool GetBannerDataFromFile(pfvector<Banner>& banners, const char* className, XLibraryList* libraries);
 };

@@ -6,11 +6,11 @@
 #pragma once
 
 #if defined(_WIN32)
-#  if defined(WUMPLE_HOST_BUILD)
-#    define HOST_API __declspec(dllexport)
-#  else
-#    define HOST_API __declspec(dllimport)
-#  endif
+#if defined(WUMPLE_HOST_BUILD)
+#define HOST_API __declspec(dllexport)
 #else
-#  define HOST_API
+#define HOST_API __declspec(dllimport)
+#endif
+#else
+#define HOST_API
 #endif

@@ -92,7 +92,7 @@ public:
 struct LoadInfo {
     char m_className[32];
     char m_displayName[32];
-    uint32_t m_hostValue;   // carried unchanged from the load-info resource
+    uint32_t m_hostValue; // carried unchanged from the load-info resource
     uint16_t m_hostWordA;
     uint16_t m_hostWordB;
     int32_t m_loadIndex;    // which object of its module this is: 0 is the module's first

@@ -9,7 +9,7 @@
 enum EOrnamentKind : int32_t {
     kKindBauble = 62, // one variant value
     kKindTree = 63,
-    kKindStar = 64,   // two variant values
+    kKindStar = 64, // two variant values
 };
 
 class OrnamentToy : public ToySprite {

@@ -13,8 +13,7 @@ extern "C" {
 // The module's version; 0x11000000 for the toys of this host.
 typedef uint32_t (*GetDLLVersionFn)();
 // Fills `list` with the objects the module offers; deletes `libraries` (may be null).
-typedef bool (*GetLoadInfoFn)(pfvector<LoadInfo>& list, ELoadType type, const char* text,
-                              XLibraryList* libraries);
+typedef bool (*GetLoadInfoFn)(pfvector<LoadInfo>& list, ELoadType type, const char* text, XLibraryList* libraries);
 // The picture strip of one listed object; null when there is none.
 typedef Filmstrip* (*GetFilmstripFn)(LoadInfo& info, XLibraryList* libraries);
 // Makes one listed object; null when it cannot.

@@ -24,8 +24,8 @@ public:
     static void operator delete(void*, void*) {}
 
     // Fills `list` from the module's load-info resource; false when there is none.
-    static bool GetDefaultLoadInfoFromDLL(pfvector<LoadInfo>& list, ELoadType type,
-                                          const char* text, XLibraryList* libraries);
+    static bool GetDefaultLoadInfoFromDLL(pfvector<LoadInfo>& list, ELoadType type, const char* text,
+                                          XLibraryList* libraries);
     // Builds the filmstrip named after `className`; null when the module has no such strip.
     static Filmstrip* GetFilmstripFromDLL(const char* className, XLibraryList* libraries);
     // Makes object `loadIndex` of the module at `modulePath`; null when it cannot.
@@ -41,6 +41,5 @@ public:
     XSound();
     ~XSound() override;
     // Asks the host to play clip `index` of the object's sounds list.
-    virtual DxSHandle PlaySoundIndex(int32_t index, bool loop, int32_t volume, int32_t pan,
-                                     int32_t delay);
+    virtual DxSHandle PlaySoundIndex(int32_t index, bool loop, int32_t volume, int32_t pan, int32_t delay);
 };

@@ -24,8 +24,7 @@ uint32_t GetDLLVersion() { return kToyDllVersion; }
 
 // The host reads the list from the module's load-info resource; the module owns `libraries`
 // from here on, whatever the host answered.
-bool GetLoadInfo(pfvector<LoadInfo>& list, ELoadType type, const char* text,
-                 XLibraryList* libraries) {
+bool GetLoadInfo(pfvector<LoadInfo>& list, ELoadType type, const char* text, XLibraryList* libraries) {
     const bool filled = XDownload::GetDefaultLoadInfoFromDLL(list, type, text, libraries);
     delete libraries;
     return filled;
@@ -41,8 +40,7 @@ Filmstrip* GetFilmstrip(LoadInfo& info, XLibraryList* libraries) {
 XDownload* GetSprite(LoadInfo& info, XLibraryList* libraries) {
     const uint32_t index = static_cast<uint32_t>(info.m_loadIndex);
     if (index >= kLoadIndexCount) return nullptr;
-    XDownload* object = index == 0 ? MakeInHostStorage<Sprite_Yulewood_X1>()
-                                   : MakeInHostStorage<XDownload_Record>();
+    XDownload* object = index == 0 ? MakeInHostStorage<Sprite_Yulewood_X1>() : MakeInHostStorage<XDownload_Record>();
     if (!object) return nullptr;
     object->DoInitDownload(info, libraries);
     return object;
@@ -50,5 +48,5 @@ XDownload* GetSprite(LoadInfo& info, XLibraryList* libraries) {
 
 } // namespace yulewood
 
-const ToyExportTable kYulewoodExports = {&yulewood::GetDLLVersion, &yulewood::GetLoadInfo,
-                                         &yulewood::GetFilmstrip, &yulewood::GetSprite};
+const ToyExportTable kYulewoodExports = {&yulewood::GetDLLVersion, &yulewood::GetLoadInfo, &yulewood::GetFilmstrip,
+                                         &yulewood::GetSprite};

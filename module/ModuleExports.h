@@ -13,8 +13,7 @@ class XDownload;
 
 namespace yulewood {
 uint32_t GetDLLVersion();
-bool GetLoadInfo(pfvector<LoadInfo>& list, ELoadType type, const char* text,
-                 XLibraryList* libraries);
+bool GetLoadInfo(pfvector<LoadInfo>& list, ELoadType type, const char* text, XLibraryList* libraries);
 Filmstrip* GetFilmstrip(LoadInfo& info, XLibraryList* libraries);
 XDownload* GetSprite(LoadInfo& info, XLibraryList* libraries);
 } // namespace yulewood

@@ -13,16 +13,13 @@ public:
 
     KeyText() { text[0] = '\0'; }
 
-    KeyText& Append(const char* words)
-    {
-        while (*words != '\0' && length < kSize - 1)
-            text[length++] = *words++;
+    KeyText& Append(const char* words) {
+        while (*words != '\0' && length < kSize - 1) text[length++] = *words++;
         text[length] = '\0';
         return *this;
     }
 
-    KeyText& AppendDecimal(int32_t value)
-    {
+    KeyText& AppendDecimal(int32_t value) {
         // Digits from the lowest up, of the magnitude taken in 32 unsigned bits, so that the
         // most negative value has one too.
         uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
@@ -32,10 +29,8 @@ public:
             digits[count++] = static_cast<char>('0' + magnitude % 10);
             magnitude /= 10;
         } while (magnitude != 0);
-        if (value < 0)
-            digits[count++] = '-';
-        while (count > 0 && length < kSize - 1)
-            text[length++] = digits[--count];
+        if (value < 0) digits[count++] = '-';
+        while (count > 0 && length < kSize - 1) text[length++] = digits[--count];
         text[length] = '\0';
         return *this;
     }

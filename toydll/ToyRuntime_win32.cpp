@@ -5,7 +5,4 @@
 // destructor: libsupc++'s handler would call std::terminate, and that brings in the exception
 // runtime and its thread-local state. The trap stops the host at the faulty call instead, where
 // a debugger (or the host's crash report) shows it.
-extern "C" void __cxa_pure_virtual()
-{
-    __builtin_trap();
-}
+extern "C" void __cxa_pure_virtual() { __builtin_trap(); }

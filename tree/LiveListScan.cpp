@@ -64,11 +64,9 @@ inline __attribute__((always_inline)) bool ScanHitBlock(PointerList at, Words wa
 // `Words` and `Halves` are the same vector seen as 32- and 64-bit lanes; kVectors vectors
 // make a block.
 template <class Words, class Halves, std::size_t kVectors>
-inline __attribute__((always_inline)) bool ScanBlocks(PointerList at, std::size_t count,
-                                                      const AlpoSprite* sprite) {
+inline __attribute__((always_inline)) bool ScanBlocks(PointerList at, std::size_t count, const AlpoSprite* sprite) {
     constexpr std::size_t kPerVector = sizeof(Words) / sizeof(AlpoSprite*);
     constexpr std::size_t kBlock = kVectors * kPerVector;
-
 
     const AlpoSprite* repeated[kPerVector];
     std::uintptr_t lowHalves[kPerVector];
@@ -99,13 +97,11 @@ inline __attribute__((always_inline)) bool ScanBlocks(PointerList at, std::size_
     return ScanPlain(at, count, sprite);
 }
 
-__attribute__((target("sse2"))) bool ScanSse2(PointerList at, std::size_t count,
-                                              const AlpoSprite* sprite) {
+__attribute__((target("sse2"))) bool ScanSse2(PointerList at, std::size_t count, const AlpoSprite* sprite) {
     return ScanBlocks<Words128, Halves128, 16>(at, count, sprite);
 }
 
-__attribute__((target("avx2"))) bool ScanAvx2(PointerList at, std::size_t count,
-                                              const AlpoSprite* sprite) {
+__attribute__((target("avx2"))) bool ScanAvx2(PointerList at, std::size_t count, const AlpoSprite* sprite) {
     return ScanBlocks<Words256, Halves256, 16>(at, count, sprite);
 }
 

@@ -7,36 +7,24 @@
 #include "OrnamentToy.h"
 #include "ShellGlobals.h"
 
-OrnamentToy* OrnamentToyOf(AlpoSprite* sprite)
-{
-    return dynamic_cast<OrnamentToy*>(sprite);
-}
+OrnamentToy* OrnamentToyOf(AlpoSprite* sprite) { return dynamic_cast<OrnamentToy*>(sprite); }
 
-OrnamentToy* AsOrnament(AlpoSprite* sprite)
-{
-    return static_cast<OrnamentToy*>(static_cast<ToySprite*>(sprite));
-}
+OrnamentToy* AsOrnament(AlpoSprite* sprite) { return static_cast<OrnamentToy*>(static_cast<ToySprite*>(sprite)); }
 
-bool IsOrnamentKind(int32_t kind)
-{
-    return kind == kKindBauble || kind == kKindStar;
-}
+bool IsOrnamentKind(int32_t kind) { return kind == kKindBauble || kind == kKindStar; }
 
 namespace {
-int32_t ClampedDifference(int32_t a, int32_t b)
-{
+int32_t ClampedDifference(int32_t a, int32_t b) {
     const int64_t difference = static_cast<int64_t>(a) - b;
     return static_cast<int32_t>(std::clamp<int64_t>(difference, -kFarthestPlace, kFarthestPlace));
 }
 } // namespace
 
-XPoint PlaceOnTree(const XPoint& treePoint, int32_t offsetX, int32_t offsetY)
-{
+XPoint PlaceOnTree(const XPoint& treePoint, int32_t offsetX, int32_t offsetY) {
     return XPoint{ClampedDifference(treePoint.x, offsetX), ClampedDifference(treePoint.y, offsetY)};
 }
 
-void ApplyHungSettings(AlpoSprite* ornament)
-{
+void ApplyHungSettings(AlpoSprite* ornament) {
     ornament->SetSaveable(false);
     ornament->SetPhysical(false);
     ornament->SetAdjValue(kAdjHangIndex8, 100);
@@ -44,8 +32,7 @@ void ApplyHungSettings(AlpoSprite* ornament)
     ornament->SetAdjValue(kAdjHangIndex28, 0);
 }
 
-void ApplyReleasedSettings(AlpoSprite* ornament)
-{
+void ApplyReleasedSettings(AlpoSprite* ornament) {
     ornament->SetPhysical(true);
     // The tree's record was the ornament's saved form; a released ornament stays unsaved.
     ornament->SetSaveable(false);
@@ -56,35 +43,23 @@ void ApplyReleasedSettings(AlpoSprite* ornament)
     AsOrnament(ornament)->m_hangingStarted = 0;
 }
 
-void PushGroupByName(Filmstrip* strip, const char* name)
-{
-    if (strip == nullptr)
-        return;
+void PushGroupByName(Filmstrip* strip, const char* name) {
+    if (strip == nullptr) return;
     const int16_t index = strip->GetCommentIndex(name);
-    if (index >= 0)
-        strip->PushGroup(index, false);
+    if (index >= 0) strip->PushGroup(index, false);
 }
 
-bool HasPlayedOutCurrentGroup(const Filmstrip* strip)
-{
+bool HasPlayedOutCurrentGroup(const Filmstrip* strip) {
     const FilmPlayState* play = strip->m_curPlay;
     return play != nullptr && play->m_lastFrame <= play->m_frame;
 }
 
-bool ShellTearingDown()
-{
-    return g_ShlGlobals != nullptr && g_ShlGlobals->m_tearingDown != 0;
-}
+bool ShellTearingDown() { return g_ShlGlobals != nullptr && g_ShlGlobals->m_tearingDown != 0; }
 
-bool ShellCursor(XPoint& cursor)
-{
-    if (g_ShlGlobals == nullptr)
-        return false;
+bool ShellCursor(XPoint& cursor) {
+    if (g_ShlGlobals == nullptr) return false;
     cursor = g_ShlGlobals->m_cursorPos;
     return true;
 }
 
-bool ShellClickFlag()
-{
-    return g_ShlGlobals != nullptr && g_ShlGlobals->m_clickFlag != 0;
-}
+bool ShellClickFlag() { return g_ShlGlobals != nullptr && g_ShlGlobals->m_clickFlag != 0; }

@@ -68,10 +68,8 @@ void Sprite_Yulewood_X1::RefreshOrnamentRecords() {
 int32_t Sprite_Yulewood_X1::ReadTreeHeader(TreeHeader& header) {
     const KeyText key = HeaderKey(m_instanceId);
     std::memset(&header, 0, sizeof header);
-    const bool found = g_DataFile.GetInstData(key.text, &header, kTreeHeaderStoredSize,
-                                              kStoreKind, false);
-    if (found && header.version == kTreeHeaderVersion && header.count >= 0 &&
-        header.count <= kMaxSavedOrnaments)
+    const bool found = g_DataFile.GetInstData(key.text, &header, kTreeHeaderStoredSize, kStoreKind, false);
+    if (found && header.version == kTreeHeaderVersion && header.count >= 0 && header.count <= kMaxSavedOrnaments)
         return header.count;
     std::memset(&header, 0, sizeof header);
     return 0;
@@ -86,14 +84,11 @@ void Sprite_Yulewood_X1::DeleteSavedOrnaments() {
 
 void Sprite_Yulewood_X1::SaveOrnamentRecords() {
     DeleteSavedOrnaments();
-    const int32_t count =
-        static_cast<int32_t>(std::min<std::size_t>(m_ornaments.size(), kMaxSavedOrnaments));
+    const int32_t count = static_cast<int32_t>(std::min<std::size_t>(m_ornaments.size(), kMaxSavedOrnaments));
     for (int32_t i = 0; i < count; ++i)
-        g_DataFile.SetInstData(RecordKey(m_instanceId, i).text, &m_ornaments[i],
-                               kOrnamentRecordStoredSize, kStoreKind);
+        g_DataFile.SetInstData(RecordKey(m_instanceId, i).text, &m_ornaments[i], kOrnamentRecordStoredSize, kStoreKind);
     const TreeHeader header{kTreeHeaderVersion, count, m_anchored ? 1 : 0};
-    g_DataFile.SetInstData(HeaderKey(m_instanceId).text, &header, kTreeHeaderStoredSize,
-                           kStoreKind);
+    g_DataFile.SetInstData(HeaderKey(m_instanceId).text, &header, kTreeHeaderStoredSize, kStoreKind);
 }
 
 void Sprite_Yulewood_X1::DiscardOrnaments() {
@@ -111,11 +106,10 @@ void Sprite_Yulewood_X1::RestoreOrnamentRecords(TreeHeader& header) {
     for (int32_t i = 0; i < count; ++i) {
         OrnamentRecord record;
         std::memset(&record, 0, sizeof record);
-        if (!g_DataFile.GetInstData(RecordKey(m_instanceId, i).text, &record,
-                                    kOrnamentRecordStoredSize, kStoreKind, false))
+        if (!g_DataFile.GetInstData(RecordKey(m_instanceId, i).text, &record, kOrnamentRecordStoredSize, kStoreKind,
+                                    false))
             continue; // a missing entry: the records after it close the gap
         record.modulePath[kModulePathBytes - 1] = '\0';
-        if (!m_ornaments.push_back(record))
-            continue; // no room for it: the tree goes on with what it holds
+        if (!m_ornaments.push_back(record)) continue; // no room for it: the tree goes on with what it holds
     }
 }

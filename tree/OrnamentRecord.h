@@ -10,23 +10,23 @@
 
 class AlpoSprite;
 
-constexpr int kModulePathBytes = 264;        // a stored path: at most 263 characters and a NUL
+constexpr int kModulePathBytes = 264; // a stored path: at most 263 characters and a NUL
 constexpr int kOrnamentRecordStoredSize = 288;
 constexpr int kTreeHeaderStoredSize = 12;
-constexpr int kMaxSavedOrnaments = 1000;     // a header counting more is not read back
+constexpr int kMaxSavedOrnaments = 1000; // a header counting more is not read back
 
 struct OrnamentRecord {
     // Stored part.
-    int32_t hasVariantB;  // non-zero: the ornament was of kind 64 and has a second variant
+    int32_t hasVariantB; // non-zero: the ornament was of kind 64 and has a second variant
     int32_t variantA;
-    int32_t variantB;     // 0 unless hasVariantB
-    int32_t offsetX;      // tree draw point x minus ornament draw point x
-    int32_t offsetY;      // tree draw point y minus ornament draw point y
-    int32_t loadIndex;    // which object of the ornament's module
+    int32_t variantB;  // 0 unless hasVariantB
+    int32_t offsetX;   // tree draw point x minus ornament draw point x
+    int32_t offsetY;   // tree draw point y minus ornament draw point y
+    int32_t loadIndex; // which object of the ornament's module
     char modulePath[kModulePathBytes];
     // In memory only.
-    AlpoSprite* sprite;   // not owned; tested for liveness before every use
-    int16_t instanceId;   // the sprite's m_instanceId when `sprite` was set
+    AlpoSprite* sprite; // not owned; tested for liveness before every use
+    int16_t instanceId; // the sprite's m_instanceId when `sprite` was set
     uint8_t respawnFailed;
 };
 
@@ -46,5 +46,4 @@ static_assert(offsetof(OrnamentRecord, modulePath) == 24, "stored record layout"
 static_assert(offsetof(OrnamentRecord, sprite) == kOrnamentRecordStoredSize,
               "the stored part of a record is its first 288 bytes");
 static_assert(sizeof(TreeHeader) == kTreeHeaderStoredSize, "stored header layout");
-static_assert(offsetof(TreeHeader, count) == 4 && offsetof(TreeHeader, anchored) == 8,
-              "stored header layout");
+static_assert(offsetof(TreeHeader, count) == 4 && offsetof(TreeHeader, anchored) == 8, "stored header layout");

@@ -11,27 +11,21 @@ std::size_t g_allocations = 0;
 std::size_t g_failAt = 0; // 0: never
 std::size_t g_failCount = 0;
 
-bool Fails(std::size_t allocation)
-{
+bool Fails(std::size_t allocation) {
     return g_failAt != 0 && allocation >= g_failAt && allocation - g_failAt < g_failCount;
 }
 } // namespace
 
-void* RecordHeapResize(void* block, std::size_t bytes)
-{
+void* RecordHeapResize(void* block, std::size_t bytes) {
     ++g_allocations;
-    if (Fails(g_allocations))
-        return nullptr;
+    if (Fails(g_allocations)) return nullptr;
     void* resized = std::realloc(block, bytes);
-    if (resized && !block)
-        ++g_liveBlocks;
+    if (resized && !block) ++g_liveBlocks;
     return resized;
 }
 
-void RecordHeapFree(void* block)
-{
-    if (!block)
-        return;
+void RecordHeapFree(void* block) {
+    if (!block) return;
     --g_liveBlocks;
     std::free(block);
 }
@@ -39,15 +33,13 @@ void RecordHeapFree(void* block)
 std::size_t RecordHeapLiveBlocks() { return g_liveBlocks; }
 std::size_t RecordHeapAllocations() { return g_allocations; }
 
-void RecordHeapFailAt(std::size_t nth, std::size_t howMany)
-{
+void RecordHeapFailAt(std::size_t nth, std::size_t howMany) {
     g_allocations = 0;
     g_failAt = nth == 0 ? 1 : nth;
     g_failCount = howMany;
 }
 
-void RecordHeapFailNever()
-{
+void RecordHeapFailNever() {
     g_allocations = 0;
     g_failAt = 0;
     g_failCount = 0;

@@ -3,12 +3,6 @@
 
 #include <cstdlib>
 
-void* RecordHeapResize(void* block, std::size_t bytes)
-{
-    return std::realloc(block, bytes);
-}
+void* RecordHeapResize(void* block, std::size_t bytes) { return std::realloc(block, bytes); }
 
-void RecordHeapFree(void* block)
-{
-    std::free(block);
-}
+void RecordHeapFree(void* block) { std::free(block); }

@@ -23,8 +23,7 @@ bool ScanRows(const OutlinePoint& p, int margin, int rowLimit) {
     for (int64_t r = p.row - margin; r <= p.row + margin; ++r) {
         if (r < 0 || r >= rowLimit || r >= kTreeHeight) continue;
         const OutlineRow& row = g_TreeOutline[r];
-        if (int64_t(row.left) - margin <= p.column && p.column <= int64_t(row.right) + margin)
-            return true;
+        if (int64_t(row.left) - margin <= p.column && p.column <= int64_t(row.right) + margin) return true;
     }
     return false;
 }
@@ -94,10 +93,8 @@ constexpr MarginTable<Margin, RowLimit> FoldRows() {
     return table;
 }
 
-constexpr MarginTable<kBranchMargin, kBranchRowLimit> kBranchTable =
-    FoldRows<kBranchMargin, kBranchRowLimit>();
-constexpr MarginTable<kCursorMargin, kCursorRowLimit> kCursorTable =
-    FoldRows<kCursorMargin, kCursorRowLimit>();
+constexpr MarginTable<kBranchMargin, kBranchRowLimit> kBranchTable = FoldRows<kBranchMargin, kBranchRowLimit>();
+constexpr MarginTable<kCursorMargin, kCursorRowLimit> kCursorTable = FoldRows<kCursorMargin, kCursorRowLimit>();
 
 } // namespace
 

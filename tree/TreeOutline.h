@@ -54,8 +54,9 @@ inline bool ScaleIntoOutline(const XRect& rect, int x, int y, OutlinePoint& poin
     const int64_t height = int64_t(rect.bottom) - rect.top;
     if (width <= 0 || height <= 0) return false;
     const int64_t dx = int64_t(x) - rect.left, dy = int64_t(y) - rect.top;
-    const bool fits = kDivideIn32Bits && (uint64_t(dx + kFits32) <= uint64_t(2 * kFits32)) & (uint64_t(dy + kFits32) <= uint64_t(2 * kFits32)) &
-                      (width <= kFits32) & (height <= kFits32);
+    const bool fits = kDivideIn32Bits && (uint64_t(dx + kFits32) <= uint64_t(2 * kFits32)) &
+                                             (uint64_t(dy + kFits32) <= uint64_t(2 * kFits32)) & (width <= kFits32) &
+                                             (height <= kFits32);
     if (fits) {
         point.column = FloorDiv32(int32_t(dx) * kTreeWidth, int32_t(width));
         point.row = FloorDiv32(int32_t(dy) * kTreeHeight, int32_t(height));

@@ -19,11 +19,9 @@ struct AdjectiveRule {
 
 constexpr AdjectiveRule kFreshAdjectives[] = {
     {AdjectiveRule::kFixed, kAdjKindCode, 63, 0}, // the tree's toy-kind code
-    {AdjectiveRule::kFixed, EAdj(6), 3, 0},
-    {AdjectiveRule::kFixed, EAdj(7), 12, 0},
-    {AdjectiveRule::kFixed, EAdj(8), 100, 0},
-    {AdjectiveRule::kRange, EAdj(9), 5, 11},   // 5 to 15
-    {AdjectiveRule::kRange, EAdj(10), 30, 5},  // 30 to 34
+    {AdjectiveRule::kFixed, EAdj(6), 3, 0},       {AdjectiveRule::kFixed, EAdj(7), 12, 0},
+    {AdjectiveRule::kFixed, EAdj(8), 100, 0},     {AdjectiveRule::kRange, EAdj(9), 5, 11}, // 5 to 15
+    {AdjectiveRule::kRange, EAdj(10), 30, 5},                                              // 30 to 34
     {AdjectiveRule::kMask, EAdj(28), 0, 0},    // ((r >> 2) - 3) & 5: 0, 1, 4 or 5
     {AdjectiveRule::kRange, EAdj(26), 15, 11}, // 15 to 25
 };
@@ -115,6 +113,4 @@ void Sprite_Yulewood_X1::RunClicksGrabbed(const char* script) {
     ToySprite::RunClicksGrabbed(script);
 }
 
-bool Sprite_Yulewood_X1::IsShown() const {
-    return g_Oberon.m_curHost != nullptr && g_Oberon.m_curHost == m_host;
-}
+bool Sprite_Yulewood_X1::IsShown() const { return g_Oberon.m_curHost != nullptr && g_Oberon.m_curHost == m_host; }

@@ -20,17 +20,14 @@ constexpr int32_t kShakeChances[] = {75, 60, 50};
 
 } // namespace
 
-void Sprite_Yulewood_X1::SetAnchored(bool anchored)
-{
+void Sprite_Yulewood_X1::SetAnchored(bool anchored) {
     m_anchored = anchored;
     SetPhysical(!anchored);
     SetGrabable(!anchored);
-    if (anchored)
-        SetVelocity(0.0, 0.0);
+    if (anchored) SetVelocity(0.0, 0.0);
 }
 
-void Sprite_Yulewood_X1::RunClicks()
-{
+void Sprite_Yulewood_X1::RunClicks() {
     // Before the host's handling: grabbable only over the drawn outline.
     bool shown = IsShown();
     const AlpoSprite* holder = GetGrabbing();
@@ -61,52 +58,42 @@ void Sprite_Yulewood_X1::RunClicks()
     // Once the window has passed, the grab is old news for good: the counter wraps every
     // 49.7 days, and a grab that old would otherwise look recent again. Unsigned difference:
     // right across the wrap of the millisecond counter.
-    if (m_grabRecent && ReadTickCount() - m_grabTick >= kGrabUndoMs)
-        m_grabRecent = false;
+    if (m_grabRecent && ReadTickCount() - m_grabTick >= kGrabUndoMs) m_grabRecent = false;
 
     AlpoSprite* stop = AlpoSprite::GetUserStop();
     const bool click = ShellClickFlag();
-    if (click && !m_wasClicked && shown && onTree && holderAfter == nullptr &&
-        AlpoSprite::GetUserGrab() == nullptr && (stop == nullptr || stop == this)) {
+    if (click && !m_wasClicked && shown && onTree && holderAfter == nullptr && AlpoSprite::GetUserGrab() == nullptr &&
+        (stop == nullptr || stop == this)) {
         // Only a grab actually seen, within the window checked just above, is undone (a tree
         // never grabbed has no start point).
-        if (!m_anchored && m_grabRecent)
-            SetDrawPoint(m_grabStartPoint);
+        if (!m_anchored && m_grabRecent) SetDrawPoint(m_grabStartPoint);
         SetAnchored(!m_anchored);
     }
     m_wasClicked = click;
 
-    if (shown && m_anchored && onTree && stop == nullptr)
-        AlpoSprite::SetUserStop(this);
+    if (shown && m_anchored && onTree && stop == nullptr) AlpoSprite::SetUserStop(this);
 
-    if (m_onShelf)
-        return;
+    if (m_onShelf) return;
 
     Host* target = IsShown() ? g_Oberon.m_curHost : g_Oberon.GetArea(kParkingArea);
-    if (target == nullptr)
-        return;
+    if (target == nullptr) return;
     for (const OrnamentRecord& record : m_ornaments) {
-        if (!IsOrnamentAlive(record))
-            continue;
+        if (!IsOrnamentAlive(record)) continue;
         AlpoSprite* ornament = record.sprite;
         if (ornament->GetGrabbing() == nullptr && ornament->m_host != target)
             g_Oberon.MoveAlpoToHost(ornament, target, -1);
     }
 }
 
-void Sprite_Yulewood_X1::RunClicksDropped(const char* script, const char* target)
-{
+void Sprite_Yulewood_X1::RunClicksDropped(const char* script, const char* target) {
     for (const OrnamentRecord& record : m_ornaments) {
-        if (!IsOrnamentAlive(record) || record.sprite->GetGrabbing() != nullptr)
-            continue;
+        if (!IsOrnamentAlive(record) || record.sprite->GetGrabbing() != nullptr) continue;
         AlpoSprite* ornament = record.sprite;
-        if (ornament->m_filmstrip != nullptr)
-            ornament->m_filmstrip->Reset(true);
+        if (ornament->m_filmstrip != nullptr) ornament->m_filmstrip->Reset(true);
         // Drawn on the tree for every ornament, also one without a filmstrip; the strip is
         // read again before each push.
         for (int32_t chance : kShakeChances) {
-            if (percentChance(chance))
-                PushGroupByName(ornament->m_filmstrip, kGroupHanging);
+            if (percentChance(chance)) PushGroupByName(ornament->m_filmstrip, kGroupHanging);
         }
         PushGroupByName(ornament->m_filmstrip, kGroupHung);
         PushGroupByName(ornament->m_filmstrip, kGroupHanging);

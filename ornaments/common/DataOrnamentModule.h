@@ -25,13 +25,10 @@ Filmstrip* ReadOrnamentFilmstrip(const OrnamentDesign& design, LoadInfo& info, X
 // A new Sprite(design) for load index 0, storage from VornNew; null for any other index or when
 // the allocator has nothing left.
 template <class Sprite>
-XDownload* MakeDataOrnament(const OrnamentDesign& design, LoadInfo& info, XLibraryList* libraries)
-{
-    if (info.m_loadIndex != 0)
-        return nullptr;
+XDownload* MakeDataOrnament(const OrnamentDesign& design, LoadInfo& info, XLibraryList* libraries) {
+    if (info.m_loadIndex != 0) return nullptr;
     void* storage = VornNew(sizeof(Sprite));
-    if (storage == nullptr)
-        return nullptr;
+    if (storage == nullptr) return nullptr;
     XDownload* sprite = new (storage) Sprite(design);
     sprite->DoInitDownload(info, libraries);
     return sprite;
@@ -40,16 +37,13 @@ XDownload* MakeDataOrnament(const OrnamentDesign& design, LoadInfo& info, XLibra
 template <const OrnamentDesign& kDesign, class Sprite = DataOrnament>
 struct DataOrnamentModule {
     static uint32_t GetDLLVersion() { return kToyDllVersion; }
-    static bool GetLoadInfo(pfvector<LoadInfo>& list, ELoadType type, const char* text, XLibraryList* libraries)
-    {
+    static bool GetLoadInfo(pfvector<LoadInfo>& list, ELoadType type, const char* text, XLibraryList* libraries) {
         return ListOrnamentLoadInfo(list, type, text, libraries);
     }
-    static Filmstrip* GetFilmstrip(LoadInfo& info, XLibraryList* libraries)
-    {
+    static Filmstrip* GetFilmstrip(LoadInfo& info, XLibraryList* libraries) {
         return ReadOrnamentFilmstrip(kDesign, info, libraries);
     }
-    static XDownload* GetSprite(LoadInfo& info, XLibraryList* libraries)
-    {
+    static XDownload* GetSprite(LoadInfo& info, XLibraryList* libraries) {
         return MakeDataOrnament<Sprite>(kDesign, info, libraries);
     }
     static constexpr ToyExportTable kExports = {&GetDLLVersion, &GetLoadInfo, &GetFilmstrip, &GetSprite};

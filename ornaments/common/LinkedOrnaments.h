@@ -8,10 +8,10 @@
 #include "ToyExports.h"
 
 struct LinkedOrnament {
-    const char* path;               // "toys/NAME.toy"
-    const ToyExportTable* exports;  // kNAMEExports of its NAME_design.cpp
-    const char* script;             // its generated resource script, under the generated folder
-    const char* files;              // the folder of the files it names, under the generated folder
+    const char* path;              // "toys/NAME.toy"
+    const ToyExportTable* exports; // kNAMEExports of its NAME_design.cpp
+    const char* script;            // its generated resource script, under the generated folder
+    const char* files;             // the folder of the files it names, under the generated folder
 };
 
 extern const LinkedOrnament kLinkedOrnaments[];

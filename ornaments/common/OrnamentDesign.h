@@ -25,9 +25,9 @@ struct OrnamentDesign {
     int32_t kind;          // 62 or 64
     VariantChoice variantA;
     VariantChoice variantB;
-    int32_t colourCount;   // ramps a colour variant picks among
-    int32_t shadeCount;    // palette slots per ramp
-    int32_t pictureCount;  // pictures a picture variant picks among (1 when none does)
+    int32_t colourCount;  // ramps a colour variant picks among
+    int32_t shadeCount;   // palette slots per ramp
+    int32_t pictureCount; // pictures a picture variant picks among (1 when none does)
     bool mirrorOnCoinFlip;
     int32_t framesPerLook;
 };

@@ -24,8 +24,7 @@ bool MayTouchStore(const AlpoSprite& ornament) {
 }
 } // namespace
 
-void StoreOrnamentVariantsOnDestroy(const AlpoSprite& ornament, const char* name,
-                                    const OrnamentVariants& variants) {
+void StoreOrnamentVariantsOnDestroy(const AlpoSprite& ornament, const char* name, const OrnamentVariants& variants) {
     if (!MayTouchStore(ornament)) return;
     const KeyText key = KeyOf(ornament, name);
     if (g_ShlGlobals->m_tearingDown && ornament.GetSaveable())
@@ -34,11 +33,9 @@ void StoreOrnamentVariantsOnDestroy(const AlpoSprite& ornament, const char* name
         g_DataFile.DelInstData(key.text);
 }
 
-bool ReadStoredOrnamentVariants(const AlpoSprite& ornament, const char* name, int32_t& variantA,
-                                int32_t& variantB) {
+bool ReadStoredOrnamentVariants(const AlpoSprite& ornament, const char* name, int32_t& variantA, int32_t& variantB) {
     OrnamentVariants read{0, 0};
-    if (!g_DataFile.GetInstData(KeyOf(ornament, name).text, &read, kEntrySize, kStoreKind, false))
-        return false;
+    if (!g_DataFile.GetInstData(KeyOf(ornament, name).text, &read, kEntrySize, kStoreKind, false)) return false;
     variantA = read.variantA;
     variantB = read.variantB;
     return true;

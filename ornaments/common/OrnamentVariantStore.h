@@ -21,9 +21,7 @@ struct OrnamentVariants {
 };
 
 // Keeps or erases the entry of `ornament`, as its destructor must.
-void StoreOrnamentVariantsOnDestroy(const AlpoSprite& ornament, const char* name,
-                                    const OrnamentVariants& variants);
+void StoreOrnamentVariantsOnDestroy(const AlpoSprite& ornament, const char* name, const OrnamentVariants& variants);
 // Sets both values from the entry of `ornament`; false, with both unchanged, when there is
 // none.
-bool ReadStoredOrnamentVariants(const AlpoSprite& ornament, const char* name, int32_t& variantA,
-                                int32_t& variantB);
+bool ReadStoredOrnamentVariants(const AlpoSprite& ornament, const char* name, int32_t& variantA, int32_t& variantB);

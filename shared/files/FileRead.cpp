@@ -81,7 +81,8 @@ std::string Words(const Refusal& refused, uintmax_t maxBytes) {
     case Refusal::kNone: return "";
     case Refusal::kMissing: return "file not found";
     case Refusal::kNotAFile:
-        return refused.kind == FileKind::kFolder ? "it is a folder, not a file" : "it is a device or a pipe, not a file";
+        return refused.kind == FileKind::kFolder ? "it is a folder, not a file"
+                                                 : "it is a device or a pipe, not a file";
     case Refusal::kTooLarge:
         return "it is " + std::to_string(refused.size) + " bytes, more than the " + std::to_string(maxBytes) +
                " this reads";

@@ -23,7 +23,7 @@ FileKind KindOf(mode_t mode) {
 } // namespace
 
 FileLook LookAtPath(const std::string& path) {
-    struct stat facts{};
+    struct stat facts {};
     FileLook look;
     if (::stat(path.c_str(), &facts) != 0) {
         look.error = errno;
@@ -44,7 +44,7 @@ struct ReadingFile {
 int OpenForReading(const std::string& path, ReadingFile*& file, FileKind& kind) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) return errno;
-    struct stat facts{};
+    struct stat facts {};
     if (::fstat(descriptor, &facts) != 0) {
         const int error = errno;
         ::close(descriptor);

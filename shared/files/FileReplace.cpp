@@ -47,8 +47,7 @@ std::string Doing(FileStep step, const std::string& temporary, const std::string
     return "saving " + path;
 }
 
-std::string Failure(const StepResult& result, FileStep step, const std::string& temporary,
-                    const std::string& path) {
+std::string Failure(const StepResult& result, FileStep step, const std::string& temporary, const std::string& path) {
     const std::string why = result.killed ? "the program was stopped" : DescribeError(result.error);
     return "cannot save " + path + ": " + why + " (" + Doing(step, temporary, path) + ")";
 }
@@ -83,8 +82,7 @@ std::string ReplaceFileContents(const std::string& path, const void* bytes, std:
 
     const std::string temporary = TemporaryPathFor(target);
     OpenFile* file = nullptr;
-    StepResult result =
-        Run(FileStep::kCreate, temporary, [&] { return CreateForWriting(temporary, replaced, file); });
+    StepResult result = Run(FileStep::kCreate, temporary, [&] { return CreateForWriting(temporary, replaced, file); });
     if (result.Failed()) return Failure(result, FileStep::kCreate, temporary, path);
 
     // Until the rename, a failure takes the temporary away again. A killed program cannot, but
@@ -99,8 +97,8 @@ std::string ReplaceFileContents(const std::string& path, const void* bytes, std:
     std::size_t left = size;
     while (left > 0) {
         std::size_t written = 0;
-        result = Run(FileStep::kWrite, temporary,
-                     [&] { return WriteSome(file, at, std::min(left, kWritePiece), written); });
+        result =
+            Run(FileStep::kWrite, temporary, [&] { return WriteSome(file, at, std::min(left, kWritePiece), written); });
         if (result.Failed()) return giveUp(result, FileStep::kWrite);
         at += written;
         left -= written;

@@ -28,10 +28,10 @@ std::string TemporaryPathFor(const std::string& path);
 enum class FileStep { kCreate, kWrite, kFlush, kClose, kRename, kSyncFolder };
 enum class FileFault {
     kNone,
-    kDiskFull,       // the step fails as on a full disk
-    kNoPermission,   // ... as on a file or folder the program may not write
-    kFileTooLarge,   // ... as past the process's file-size limit
-    kKilled,         // the program dies at this step: nothing after it happens, not even cleanup
+    kDiskFull,     // the step fails as on a full disk
+    kNoPermission, // ... as on a file or folder the program may not write
+    kFileTooLarge, // ... as past the process's file-size limit
+    kKilled,       // the program dies at this step: nothing after it happens, not even cleanup
 };
 using FileFaultSwitch = std::function<FileFault(FileStep step, const std::string& file)>;
 // Null (the default) lets every step run.

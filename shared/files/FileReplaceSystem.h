@@ -18,8 +18,8 @@ struct Replaced {
     bool exists = false;
     bool folder = false;
     bool readOnly = false;
-    unsigned mode = 0;           // POSIX permission bits
-    long owner = -1, group = -1; // POSIX
+    unsigned mode = 0;            // POSIX permission bits
+    long owner = -1, group = -1;  // POSIX
     unsigned long attributes = 0; // Windows
 };
 

@@ -36,7 +36,7 @@ constexpr int kMostLinks = 40; // as the kernel follows them
 int LookAtReplaced(const std::string& path, std::string& target, Replaced& replaced) {
     target = path;
     replaced = Replaced{};
-    struct stat facts{};
+    struct stat facts {};
     for (int links = 0;; ++links) {
         if (::lstat(target.c_str(), &facts) != 0) return errno == ENOENT ? 0 : errno; // a new file
         if (!S_ISLNK(facts.st_mode)) break;
@@ -62,8 +62,8 @@ int CreateForWriting(const std::string& path, const Replaced& replacing, OpenFil
     // O_EXCL and O_NOFOLLOW: the temporary is a new file, never one that was put there (a
     // link planted under its name is removed, not written through).
     ::unlink(path.c_str());
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                  replacing.exists ? 0600 : 0666);
+    const int descriptor =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, replacing.exists ? 0600 : 0666);
     if (descriptor < 0) return errno;
     if (replacing.exists) {
         // The owner first, as changing it clears the set-id bits; a process that may not give

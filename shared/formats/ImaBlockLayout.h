@@ -22,9 +22,7 @@ constexpr size_t BlockBytesFor(size_t samples) {
 }
 
 // Code slots of such a block (its header sample not counted).
-constexpr size_t CodeSlotsFor(size_t samples) {
-    return 2 * (BlockBytesFor(samples) - kBlockHeaderBytes);
-}
+constexpr size_t CodeSlotsFor(size_t samples) { return 2 * (BlockBytesFor(samples) - kBlockHeaderBytes); }
 
 // Bytes of the whole data chunk for a clip of `samples` samples.
 constexpr size_t DataBytesFor(size_t samples) {

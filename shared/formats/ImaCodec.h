@@ -14,8 +14,8 @@ namespace ima {
 
 // Decoder state between two samples: the last output and the current step index.
 struct State {
-    int predictor = 0;  // -32768..32767
-    int stepIndex = 0;  // 0..88
+    int predictor = 0; // -32768..32767
+    int stepIndex = 0; // 0..88
 };
 
 // The difference a code's magnitude (0..7) adds at the given step size.
@@ -27,13 +27,9 @@ inline int Difference(int step, unsigned magnitude) {
     return diff;
 }
 
-inline int ClampSample(int v) {
-    return v < -32768 ? -32768 : (v > 32767 ? 32767 : v);
-}
+inline int ClampSample(int v) { return v < -32768 ? -32768 : (v > 32767 ? 32767 : v); }
 
-inline int ClampStepIndex(int i) {
-    return i < 0 ? 0 : (i > kMaxStepIndex ? kMaxStepIndex : i);
-}
+inline int ClampStepIndex(int i) { return i < 0 ? 0 : (i > kMaxStepIndex ? kMaxStepIndex : i); }
 
 // Applies one code to the state and returns the decoded sample.
 inline int DecodeCode(State& s, unsigned code) {

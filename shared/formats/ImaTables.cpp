@@ -4,6 +4,7 @@
 namespace ima {
 
 // Quantiser step size for each step index 0..88; each is about 1.1 times the one before.
+// clang-format off
 const int16_t kStepTable[kStepCount] = {
         7,     8,     9,    10,    11,    12,    13,    14,
        16,    17,    19,    21,    23,    25,    28,    31,
@@ -18,12 +19,15 @@ const int16_t kStepTable[kStepCount] = {
     15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794,
     32767,
 };
+// clang-format on
 
 // Step-index change after each code; the sign bit (8) does not matter, the magnitude does:
 // small codes shrink the step, large ones grow it.
+// clang-format off
 const int8_t kIndexAdjust[16] = {
     -1, -1, -1, -1,  2,  4,  6,  8,
     -1, -1, -1, -1,  2,  4,  6,  8,
 };
+// clang-format on
 
 } // namespace ima

@@ -16,7 +16,7 @@
 constexpr size_t kPaletteColours = 256;
 constexpr size_t kPaletteColourTableAt = 54;
 constexpr size_t kPalettePixelRowAt = kPaletteColourTableAt + 4 * kPaletteColours; // 1078
-constexpr size_t kPaletteBitmapBytes = kPalettePixelRowAt + 4;                   // 1082
+constexpr size_t kPaletteBitmapBytes = kPalettePixelRowAt + 4;                     // 1082
 
 // One fixed field of the two bitmap headers, in file order. A reader that finds another value
 // in a field that places the colour table cannot take the table from offset 54.
@@ -56,8 +56,10 @@ inline Bytes EncodePaletteBitmap(const std::vector<uint8_t>& rgb) {
     out.reserve(kPaletteBitmapBytes);
     PutText(out, "BM");
     for (const PaletteBitmapField& field : kPaletteBitmapFields) {
-        if (field.width == 2) PutU16(out, field.value);
-        else PutU32(out, field.value);
+        if (field.width == 2)
+            PutU16(out, field.value);
+        else
+            PutU32(out, field.value);
     }
     for (size_t i = 0; i < kPaletteColours; ++i) {
         const auto channel = [&](size_t c) { return 3 * i + c < rgb.size() ? rgb[3 * i + c] : uint8_t(0); };

@@ -20,7 +20,7 @@ constexpr uint32_t kPageBytes = 4096;
 constexpr uint32_t kMinFileAlignment = 512;
 constexpr uint32_t kMaxFileAlignment = 65536;
 constexpr uint64_t kMaxImageBytes = 1ull << 31; // a 32-bit process's address space
-constexpr size_t kMaxSections = 96;              // the most the Windows loader takes
+constexpr size_t kMaxSections = 96;             // the most the Windows loader takes
 constexpr size_t kMaxNameLength = 260;
 constexpr uint32_t kOrdinalFlag = 0x80000000u;
 constexpr uint32_t kRelocationBlockHeader = 8;
@@ -66,8 +66,8 @@ bool Image::ReadHeaders(Fault& fault) {
         return false;
     }
     if (m_size < kDosHeaderBytes) {
-        fault = {Fault::kWhole, "truncated: the file is " + size +
-                                    " bytes and ends inside the 64-byte header of a Windows program"};
+        fault = {Fault::kWhole,
+                 "truncated: the file is " + size + " bytes and ends inside the 64-byte header of a Windows program"};
         return false;
     }
     const uint64_t signature = GetU32(m_file + kLfanewAt);
@@ -97,15 +97,16 @@ bool Image::ReadHeaders(Fault& fault) {
     const uint8_t* optional = m_file + m_optionalAt;
     magic = static_cast<uint16_t>(GetU16(optional));
     if (magic != kMagicPe32) {
-        fault = {int64_t(m_optionalAt),
-                 machine != kMachineI386 ? MachineFault(machine)
-                 : magic == kMagicPe32Plus ? kNotDll + "it is a 64-bit PE32+ image"
-                                           : kNotDll + "its optional header magic is " + HexText(magic)};
+        fault = {int64_t(m_optionalAt), machine != kMachineI386 ? MachineFault(machine)
+                                        : magic == kMagicPe32Plus
+                                            ? kNotDll + "it is a 64-bit PE32+ image"
+                                            : kNotDll + "its optional header magic is " + HexText(magic)};
         return false;
     }
     if (optionalSize < kDirectoriesAt) {
-        fault = {int64_t(signature + 4 + 16), Damaged("its optional header is " + std::to_string(optionalSize) +
-                                                      " bytes, too short for a PE32 one (96 and its data directories)")};
+        fault = {int64_t(signature + 4 + 16),
+                 Damaged("its optional header is " + std::to_string(optionalSize) +
+                         " bytes, too short for a PE32 one (96 and its data directories)")};
         return false;
     }
     imageBase = GetU32(optional + 28);
@@ -186,24 +187,26 @@ void Image::CheckLayout(std::vector<Fault>& faults) const {
         (fileAlignment < kMinFileAlignment || fileAlignment > kMaxFileAlignment || fileAlignment > sectionAlignment)) {
         faults.push_back({alignmentAt + 4, Damaged("its file alignment (FileAlignment) is " + HexText(fileAlignment) +
                                                    "; Windows needs one from 0x200 to 0x10000 and no larger than "
-                                                   "the section alignment " + HexText(sectionAlignment))});
+                                                   "the section alignment " +
+                                                   HexText(sectionAlignment))});
         return;
     }
     if (sections.size() > kMaxSections) {
-        faults.push_back({int64_t(m_optionalAt - kFileHeaderBytes + 2),
-                          Damaged("it has " + std::to_string(sections.size()) + " sections; Windows loads at most 96")});
+        faults.push_back(
+            {int64_t(m_optionalAt - kFileHeaderBytes + 2),
+             Damaged("it has " + std::to_string(sections.size()) + " sections; Windows loads at most 96")});
         return;
     }
     const uint64_t tableEnd = m_sectionTableAt + kSectionBytes * sections.size();
     if (headersSize > m_size) {
-        faults.push_back({int64_t(m_optionalAt + 60), Damaged("its headers' size (SizeOfHeaders) is " +
-                                                              std::to_string(headersSize) + " bytes, more than the " +
-                                                              fileSize + "-byte file")});
+        faults.push_back(
+            {int64_t(m_optionalAt + 60), Damaged("its headers' size (SizeOfHeaders) is " + std::to_string(headersSize) +
+                                                 " bytes, more than the " + fileSize + "-byte file")});
     } else if (headersSize < tableEnd) {
-        faults.push_back({int64_t(m_optionalAt + 60), Damaged("its headers' size (SizeOfHeaders) is " +
-                                                              std::to_string(headersSize) +
-                                                              " bytes, short of its section table, which ends at byte " +
-                                                              std::to_string(tableEnd))});
+        faults.push_back(
+            {int64_t(m_optionalAt + 60),
+             Damaged("its headers' size (SizeOfHeaders) is " + std::to_string(headersSize) +
+                     " bytes, short of its section table, which ends at byte " + std::to_string(tableEnd))});
     }
     uint64_t end = AlignUp(headersSize, sectionAlignment);
     for (size_t i = 0; i < sections.size(); ++i) {
@@ -216,9 +219,9 @@ void Image::CheckLayout(std::vector<Fault>& faults) const {
             return;
         }
         if (s.virtualAddress < end) {
-            faults.push_back({at, Damaged(which + " at rva " + HexText(s.virtualAddress) +
-                                          " overlaps the headers or the section before it, which end at rva " +
-                                          HexText(end))});
+            faults.push_back(
+                {at, Damaged(which + " at rva " + HexText(s.virtualAddress) +
+                             " overlaps the headers or the section before it, which end at rva " + HexText(end))});
             return;
         }
         end = s.virtualAddress + AlignUp(s.virtualSize != 0 ? s.virtualSize : s.rawSize, sectionAlignment);
@@ -278,9 +281,9 @@ void Image::CheckImports(std::vector<Fault>& faults) const {
             if (value == 0) break;
             std::string function;
             if ((value & kOrdinalFlag) == 0 && (!At(value, 2) || !StringAt(value + 2, kMaxNameLength, function))) {
-                faults.push_back({Fault::kWhole, Damaged("function " + std::to_string(j) + " it imports from " + dll +
-                                                         " is named at rva " + HexText(value) +
-                                                         ", outside what its sections hold")});
+                faults.push_back({Fault::kWhole,
+                                  Damaged("function " + std::to_string(j) + " it imports from " + dll +
+                                          " is named at rva " + HexText(value) + ", outside what its sections hold")});
                 return;
             }
         }
@@ -305,9 +308,9 @@ void Image::CheckRelocations(std::vector<Fault>& faults) const {
             const uint32_t entry = GetU16(blocks + e), type = entry >> 12;
             const uint64_t target = uint64_t(page) + (entry & 0xFFF);
             if (type != 0 && target + (type == kRelocationHighLow ? 4 : 2) > imageSize) {
-                faults.push_back({Fault::kWhole, Damaged("a relocation at rva " + HexText(target) +
-                                                         " lies outside its image of " + HexText(imageSize) +
-                                                         " bytes")});
+                faults.push_back(
+                    {Fault::kWhole, Damaged("a relocation at rva " + HexText(target) + " lies outside its image of " +
+                                            HexText(imageSize) + " bytes")});
                 return;
             }
         }
@@ -319,8 +322,8 @@ void Image::CheckTls(std::vector<Fault>& faults) const {
     const Directory& d = directories[kTls];
     const uint8_t* tls = d.size >= kTlsDirectoryBytes ? At(d.rva, kTlsDirectoryBytes) : nullptr;
     auto outside = [&](const std::string& what, uint32_t address) {
-        faults.push_back({Fault::kWhole, Damaged("its thread-local storage " + what + " (address " +
-                                                 HexText(address) + ") lies outside its image")});
+        faults.push_back({Fault::kWhole, Damaged("its thread-local storage " + what + " (address " + HexText(address) +
+                                                 ") lies outside its image")});
     };
     if (!tls) {
         faults.push_back({Fault::kWhole, Damaged("its thread-local storage directory is " + std::to_string(d.size) +
@@ -398,6 +401,7 @@ std::vector<std::string> Image::ImportNames() const {
     }
 }
 
+// clang-format off
 const uint8_t* Image::At(uint32_t rva, uint32_t size) const {
     for (const Section& s : sections) {
         if (rva < s.virtualAddress) continue;
@@ -409,6 +413,7 @@ const uint8_t* Image::At(uint32_t rva, uint32_t size) const {
     }
     return nullptr;
 }
+// clang-format on
 
 int64_t Image::FileOffset(uint32_t rva) const {
     const uint8_t* at = At(rva, 1);

@@ -159,7 +159,8 @@ inline bool DecodeStripEntries(const Bytes& flh, const StripHeader& header, std:
     const size_t expected = StripEntryAt(header.entryCount);
     if (flh.size() != expected) {
         fault = {FormatFault::kWhole,
-                 std::to_string(expected) + " bytes for " + std::to_string(header.entryCount) + " entries (12 + 40 each)",
+                 std::to_string(expected) + " bytes for " + std::to_string(header.entryCount) +
+                     " entries (12 + 40 each)",
                  std::to_string(flh.size()) + " bytes"};
         return false;
     }

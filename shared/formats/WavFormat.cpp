@@ -41,8 +41,8 @@ bool ReadWave(const uint8_t* file, size_t size, Wave& wave, FormatFault& fault) 
         }
         const size_t length = GetU32(file + at + 4);
         if (length > size - at - 8) {
-            fault = At(int64_t(at + 4), "chunk " + Id(file + at) + " within the file (" + std::to_string(size - at - 8) +
-                                            " bytes left)",
+            fault = At(int64_t(at + 4),
+                       "chunk " + Id(file + at) + " within the file (" + std::to_string(size - at - 8) + " bytes left)",
                        std::to_string(length) + " bytes");
             return false;
         }
@@ -90,7 +90,8 @@ std::vector<FormatFault> PcmFaults(const Wave& wave) {
     const int64_t at = int64_t(wave.fmt.offset);
     if (f.channels == 0) faults.push_back(At(at + 2, "at least one channel", "0"));
     if (f.sampleRate == 0) faults.push_back(At(at + 4, "a sample rate", "0"));
-    if (f.bits == 0 || f.bits % 8 != 0) faults.push_back(At(at + 14, "8, 16, 24 or 32 bits per sample", std::to_string(f.bits)));
+    if (f.bits == 0 || f.bits % 8 != 0)
+        faults.push_back(At(at + 14, "8, 16, 24 or 32 bits per sample", std::to_string(f.bits)));
     const uint32_t frame = uint32_t(f.channels) * f.bits / 8;
     if (f.blockAlign != frame)
         faults.push_back(At(at + 12, "a block alignment of " + std::to_string(frame), std::to_string(f.blockAlign)));
@@ -115,7 +116,8 @@ bool ByteRateFault(const Wave& wave, FormatFault& fault) {
         return false; // a format the other checks refuse
     }
     if (f.byteRate == expected) return false;
-    fault = At(int64_t(wave.fmt.offset) + 8, std::to_string(expected) + " bytes per second", std::to_string(f.byteRate));
+    fault =
+        At(int64_t(wave.fmt.offset) + 8, std::to_string(expected) + " bytes per second", std::to_string(f.byteRate));
     return true;
 }
 
@@ -139,7 +141,8 @@ std::vector<FormatFault> ImaFaults(const Wave& wave, const uint8_t* file) {
     }
     const uint32_t perBlock = (f.blockAlign - headers) * 2 / f.channels + 1;
     if (f.samplesPerBlock != perBlock)
-        faults.push_back(At(at + 18, std::to_string(perBlock) + " samples per " + std::to_string(f.blockAlign) + "-byte block",
+        faults.push_back(At(at + 18,
+                            std::to_string(perBlock) + " samples per " + std::to_string(f.blockAlign) + "-byte block",
                             std::to_string(f.samplesPerBlock)));
     if (!wave.fact.present || wave.fact.size < 4) {
         faults.push_back(At(FormatFault::kWhole, "a fact chunk with the sample count", "none"));
@@ -165,7 +168,8 @@ std::vector<FormatFault> ImaFaults(const Wave& wave, const uint8_t* file) {
         for (uint32_t c = 0; c < f.channels; ++c) {
             const size_t h = wave.data.offset + block * f.blockAlign + 4 * c;
             if (file[h + 2] > kImaMaxStepIndex || file[h + 3] != 0) {
-                faults.push_back(At(int64_t(h + 2), "block " + std::to_string(block) + ": a step index 0 to 88 and a 0 byte",
+                faults.push_back(At(int64_t(h + 2),
+                                    "block " + std::to_string(block) + ": a step index 0 to 88 and a 0 byte",
                                     std::to_string(file[h + 2]) + " and " + std::to_string(file[h + 3])));
                 return faults; // one block's fault is enough
             }

@@ -18,25 +18,18 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void PutU32(Bytes& out, uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
+void PutU32(Bytes& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
-void PutU16(Bytes& out, uint32_t v)
-{
+void PutU16(Bytes& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v >> 8));
     out.push_back(static_cast<uint8_t>(v));
 }
 
-uint32_t GetU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
+uint32_t GetU32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
-void PutChunk(Bytes& out, const char* type, const Bytes& data)
-{
+void PutChunk(Bytes& out, const char* type, const Bytes& data) {
     PutU32(out, static_cast<uint32_t>(data.size()));
     Bytes typed(type, type + 4);
     typed.insert(typed.end(), data.begin(), data.end());
@@ -51,17 +44,14 @@ struct Chunk {
 
 // The chunks of the frame encoded as a PNG (the encoder's own output: well formed); none when
 // it could not be encoded.
-std::vector<Chunk> ChunksOf(const Canvas& frame)
-{
+std::vector<Chunk> ChunksOf(const Canvas& frame) {
     std::vector<Chunk> chunks;
     std::string png;
-    if (!EncodePng(frame, png))
-        return chunks;
+    if (!EncodePng(frame, png)) return chunks;
     const auto* bytes = reinterpret_cast<const uint8_t*>(png.data());
     for (size_t at = 8; at + 12 <= png.size();) {
         const uint32_t length = GetU32(bytes + at);
-        if (at + 12 + length > png.size())
-            break;
+        if (at + 12 + length > png.size()) break;
         chunks.push_back(Chunk{png.substr(at + 4, 4), Bytes(bytes + at + 8, bytes + at + 8 + length)});
         at += 12 + length;
     }
@@ -70,18 +60,15 @@ std::vector<Chunk> ChunksOf(const Canvas& frame)
 
 } // namespace
 
-std::string WriteAnimatedPng(const std::string& path, const std::vector<Canvas>& frames, int delayMilliseconds)
-{
-    if (frames.empty() || frames[0].width <= 0 || frames[0].height <= 0)
-        return "no frames to write";
+std::string WriteAnimatedPng(const std::string& path, const std::vector<Canvas>& frames, int delayMilliseconds) {
+    if (frames.empty() || frames[0].width <= 0 || frames[0].height <= 0) return "no frames to write";
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     uint32_t sequence = 0;
     for (size_t f = 0; f < frames.size(); ++f) {
         if (frames[f].width != frames[0].width || frames[f].height != frames[0].height)
             return "frame " + std::to_string(f) + " is not the size of the first";
         const std::vector<Chunk> chunks = ChunksOf(frames[f]);
-        if (chunks.empty() || chunks[0].type != "IHDR")
-            return "frame " + std::to_string(f) + " could not be encoded";
+        if (chunks.empty() || chunks[0].type != "IHDR") return "frame " + std::to_string(f) + " could not be encoded";
         if (f == 0) {
             PutChunk(out, "IHDR", chunks[0].data);
             Bytes control;
@@ -101,8 +88,7 @@ std::string WriteAnimatedPng(const std::string& path, const std::vector<Canvas>&
         frame.push_back(0); // blend: source
         PutChunk(out, "fcTL", frame);
         for (const Chunk& chunk : chunks) {
-            if (chunk.type != "IDAT")
-                continue;
+            if (chunk.type != "IDAT") continue;
             if (f == 0) {
                 PutChunk(out, "IDAT", chunk.data);
             } else {

@@ -5,8 +5,7 @@
 
 #include <cstdio>
 
-void UseLfLineEnds()
-{
+void UseLfLineEnds() {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 }

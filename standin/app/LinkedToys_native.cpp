@@ -20,9 +20,8 @@
 namespace {
 
 // Registers one toy: its resources loaded from `script`, the files it names in `files`.
-void Register(const char* path, const ToyExportTable& exports, const std::string& script,
-              const std::string& files, ModuleResources& resources)
-{
+void Register(const char* path, const ToyExportTable& exports, const std::string& script, const std::string& files,
+              ModuleResources& resources) {
     std::string error;
     // Without its resources a module still makes sprites; they have no strip.
     const bool loaded = LoadResourceScript(script, {files}, resources, error);
@@ -31,18 +30,17 @@ void Register(const char* path, const ToyExportTable& exports, const std::string
 
 } // namespace
 
-void RegisterLinkedToys()
-{
+void RegisterLinkedToys() {
     // Kept for the life of the program: every object made from a module points at them.
     static ModuleResources tree;
     static std::vector<ModuleResources> ornaments(kLinkedOrnamentCount);
     const std::string generated = YW_GENERATED_DIR;
-    Register("toys/Yulewood.toy", kYulewoodExports, std::string(YW_SOURCE_DIR) + "/module/Yulewood.rc",
-             generated, tree);
+    Register("toys/Yulewood.toy", kYulewoodExports, std::string(YW_SOURCE_DIR) + "/module/Yulewood.rc", generated,
+             tree);
     // An ornament's resource script is made by the build, beside the files it names.
     for (size_t i = 0; i < kLinkedOrnamentCount; ++i) {
         const LinkedOrnament& ornament = kLinkedOrnaments[i];
-        Register(ornament.path, *ornament.exports, generated + "/" + ornament.script,
-                 generated + "/" + ornament.files, ornaments[i]);
+        Register(ornament.path, *ornament.exports, generated + "/" + ornament.script, generated + "/" + ornament.files,
+                 ornaments[i]);
     }
 }

@@ -91,21 +91,21 @@ int RunLoadTime(const std::string& modulePath, const std::string& referencePath,
         fromLoad[which] = Median(r, &LoadSteps::FromLoad);
         withCheck[which] = Median(r, &LoadSteps::WithCheck);
         char line[256];
-        std::snprintf(line, sizeof line,
-                      "  check %.0f, load %.0f, exports %.0f, GetSprite %.0f; LoadLibrary to GetSprite %.0f"
-                      " (fastest %.0f), with the check %.0f",
-                      Median(r, &LoadSteps::check), Median(r, &LoadSteps::load), Median(r, &LoadSteps::exports),
-                      Median(r, &LoadSteps::sprite), fromLoad[which],
-                      std::min_element(r.begin(), r.end(), [](const LoadSteps& a, const LoadSteps& b) {
-                          return a.FromLoad() < b.FromLoad();
-                      })->FromLoad(),
-                      withCheck[which]);
+        std::snprintf(
+            line, sizeof line,
+            "  check %.0f, load %.0f, exports %.0f, GetSprite %.0f; LoadLibrary to GetSprite %.0f"
+            " (fastest %.0f), with the check %.0f",
+            Median(r, &LoadSteps::check), Median(r, &LoadSteps::load), Median(r, &LoadSteps::exports),
+            Median(r, &LoadSteps::sprite), fromLoad[which],
+            std::min_element(r.begin(), r.end(),
+                             [](const LoadSteps& a, const LoadSteps& b) { return a.FromLoad() < b.FromLoad(); })
+                ->FromLoad(),
+            withCheck[which]);
         out << paths[which] << ":\n" << line << "\n";
     }
     char summary[160];
-    std::snprintf(summary, sizeof summary, "load-time %.1f %.1f %.3f\nload-time-with-check %.1f %.1f %.3f",
-                  fromLoad[0], fromLoad[1], fromLoad[0] / fromLoad[1], withCheck[0], withCheck[1],
-                  withCheck[0] / withCheck[1]);
+    std::snprintf(summary, sizeof summary, "load-time %.1f %.1f %.3f\nload-time-with-check %.1f %.1f %.3f", fromLoad[0],
+                  fromLoad[1], fromLoad[0] / fromLoad[1], withCheck[0], withCheck[1], withCheck[0] / withCheck[1]);
     out << summary << "\n";
     return 0;
 }

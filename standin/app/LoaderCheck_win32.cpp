@@ -35,16 +35,19 @@ std::string WindowsError() { return "Windows error " + std::to_string(GetLastErr
 // What the process has loaded, and the marks a DLL's load could leave behind.
 struct ProcessMarks {
     DWORD modules = 0;
-    DWORD tlsIndex = 0; // the lowest free TLS slot
+    DWORD tlsIndex = 0;   // the lowest free TLS slot
     uintptr_t handle = 0; // the number a new handle gets
-    bool operator==(const ProcessMarks& o) const { return modules == o.modules && tlsIndex == o.tlsIndex && handle == o.handle; }
+    bool operator==(const ProcessMarks& o) const {
+        return modules == o.modules && tlsIndex == o.tlsIndex && handle == o.handle;
+    }
 };
 
 ProcessMarks Marks() {
     ProcessMarks marks;
     HMODULE modules[1024];
     DWORD bytes = 0;
-    if (EnumProcessModules(GetCurrentProcess(), modules, sizeof modules, &bytes)) marks.modules = bytes / sizeof(HMODULE);
+    if (EnumProcessModules(GetCurrentProcess(), modules, sizeof modules, &bytes))
+        marks.modules = bytes / sizeof(HMODULE);
     marks.tlsIndex = TlsAlloc();
     TlsFree(marks.tlsIndex);
     if (HANDLE fresh = CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
@@ -100,7 +103,8 @@ Finding LoadFreeLoadAgain(const std::string& path) {
     if (!second) return Fail("expected it to load again, found " + WindowsError());
     const std::vector<uintptr_t> again = ExportOffsets(second);
     FreeLibrary(second);
-    if (again != offsets) return Fail("expected the exports at the same offsets from the base the second time, found others");
+    if (again != offsets)
+        return Fail("expected the exports at the same offsets from the base the second time, found others");
     return Held("4 exports at the same offsets both times; nothing left behind (" + Describe(after) + ")");
 }
 
@@ -134,10 +138,12 @@ Finding ShortAndLongPath(const std::string& path) {
     std::string failure = brief == full ? "expected a short (8.3) path, found none for " + full : "";
     for (int i = 0; i < 3 && failure.empty(); ++i) {
         loaded[i] = Load(paths[i]);
-        if (!loaded[i]) failure = "expected " + paths[i] + " to load, found " + WindowsError();
+        if (!loaded[i])
+            failure = "expected " + paths[i] + " to load, found " + WindowsError();
         else if (loaded[i] != loaded[0])
-            failure = "expected one module, found " + paths[i] + " loaded at " + Hex(reinterpret_cast<uintptr_t>(loaded[i])) +
-                      " beside " + Hex(reinterpret_cast<uintptr_t>(loaded[0]));
+            failure = "expected one module, found " + paths[i] + " loaded at " +
+                      Hex(reinterpret_cast<uintptr_t>(loaded[i])) + " beside " +
+                      Hex(reinterpret_cast<uintptr_t>(loaded[0]));
     }
     for (HMODULE module : loaded)
         if (module) FreeLibrary(module);
@@ -171,30 +177,36 @@ Finding MappedHeaders(const std::string& path) {
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(file.data() + dos->e_lfanew);
     const std::size_t headers = nt->OptionalHeader.SizeOfHeaders;
     const bool relocated = reinterpret_cast<uintptr_t>(module) != nt->OptionalHeader.ImageBase;
-    const std::size_t baseField = static_cast<std::size_t>(dos->e_lfanew) + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
+    const std::size_t baseField = static_cast<std::size_t>(dos->e_lfanew) +
+                                  offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
                                   offsetof(IMAGE_OPTIONAL_HEADER32, ImageBase);
     std::string failure;
-    if (headers > file.size()) failure = "expected the headers inside the file, found SizeOfHeaders " + std::to_string(headers);
+    if (headers > file.size())
+        failure = "expected the headers inside the file, found SizeOfHeaders " + std::to_string(headers);
     else if (long at = FirstDifference(image, file.data(), headers, relocated ? baseField : headers); at >= 0)
         failure = "expected the mapped headers as in the file, found byte " + std::to_string(at) + " different";
     // The resource section holds nothing the loader changes: it must be the file's too.
     std::size_t resourceBytes = 0;
     const DWORD resources = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE].VirtualAddress;
-    const auto* sections = reinterpret_cast<const IMAGE_SECTION_HEADER*>(reinterpret_cast<const uint8_t*>(&nt->OptionalHeader) +
-                                                                        nt->FileHeader.SizeOfOptionalHeader);
+    const auto* sections = reinterpret_cast<const IMAGE_SECTION_HEADER*>(
+        reinterpret_cast<const uint8_t*>(&nt->OptionalHeader) + nt->FileHeader.SizeOfOptionalHeader);
     for (int i = 0; failure.empty() && i < nt->FileHeader.NumberOfSections; ++i) {
         const IMAGE_SECTION_HEADER& s = sections[i];
         if (resources < s.VirtualAddress || resources >= s.VirtualAddress + s.Misc.VirtualSize) continue;
         resourceBytes = std::min<std::size_t>(s.SizeOfRawData, s.Misc.VirtualSize);
         if (s.PointerToRawData + resourceBytes > file.size())
             failure = "expected the resource section inside the file, found it cut short";
-        else if (long at = FirstDifference(image + s.VirtualAddress, file.data() + s.PointerToRawData, resourceBytes, resourceBytes); at >= 0)
-            failure = "expected the mapped resource section as in the file, found byte " + std::to_string(at) + " different";
+        else if (long at = FirstDifference(image + s.VirtualAddress, file.data() + s.PointerToRawData, resourceBytes,
+                                           resourceBytes);
+                 at >= 0)
+            failure =
+                "expected the mapped resource section as in the file, found byte " + std::to_string(at) + " different";
     }
     FreeLibrary(module);
     if (!failure.empty()) return Fail(failure);
     return Held(std::to_string(headers) + " bytes of headers and " + std::to_string(resourceBytes) +
-                " bytes of resources as in the file" + (relocated ? ", but for the base it was relocated to" : ", at its own base"));
+                " bytes of resources as in the file" +
+                (relocated ? ", but for the base it was relocated to" : ", at its own base"));
 }
 
 // A resource's type or name as Windows hands it to the enumeration: a number or a text.
@@ -263,17 +275,22 @@ Finding Resources(const std::string& path) {
     const std::vector<Resource> listed = ListResources(data);
     const std::vector<Resource> listedNormally = ListResources(normal);
     std::string failure;
-    if (listed.empty()) failure = "expected resources, found none through the data-file load";
+    if (listed.empty())
+        failure = "expected resources, found none through the data-file load";
     else if (!(listed == listedNormally))
-        failure = "expected the same resources both ways, found " + std::to_string(listed.size()) + " through the data-file load and " +
-                  std::to_string(listedNormally.size()) + " through the normal one";
+        failure = "expected the same resources both ways, found " + std::to_string(listed.size()) +
+                  " through the data-file load and " + std::to_string(listedNormally.size()) +
+                  " through the normal one";
     for (const Resource& r : listed) {
         if (!failure.empty()) break;
         std::vector<uint8_t> asData, asModule;
         const std::string which = r.type + " " + r.name + " (language " + std::to_string(r.language) + ")";
-        if (!ResourceBytes(data, r, asData)) failure = "expected " + which + " through the data-file load, found it missing";
-        else if (!ResourceBytes(normal, r, asModule)) failure = "expected " + which + " through the normal load, found it missing";
-        else if (asData != asModule) failure = "expected the same bytes of " + which + " both ways, found others";
+        if (!ResourceBytes(data, r, asData))
+            failure = "expected " + which + " through the data-file load, found it missing";
+        else if (!ResourceBytes(normal, r, asModule))
+            failure = "expected " + which + " through the normal load, found it missing";
+        else if (asData != asModule)
+            failure = "expected the same bytes of " + which + " both ways, found others";
     }
     FreeLibrary(normal);
     FreeLibrary(data);
@@ -304,7 +321,8 @@ int RunLoaderCheck(const std::vector<std::string>& toyPaths, std::ostream& out) 
                 << (finding.failure.empty() ? "ok (" + finding.detail + ")" : "FAILED: " + finding.failure) << "\n";
             failedHere += finding.failure.empty() ? 0 : 1;
         }
-        out << path << ": " << (failedHere ? std::to_string(failedHere) + " of 4 checks failed" : std::string("every check held"))
+        out << path << ": "
+            << (failedHere ? std::to_string(failedHere) + " of 4 checks failed" : std::string("every check held"))
             << "\n";
         failed += failedHere;
     }

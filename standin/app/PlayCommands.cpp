@@ -5,8 +5,8 @@ const PlayCommand kPlayCommands[] = {
     // File
     {PlayCommandId::kNew, "Ctrl+N", "File", "&New scene", "a new, empty scene", "close"},
     {PlayCommandId::kOpen, "Ctrl+O", "File", "&Open...", "open a saved scene", "open FILE"},
-    {PlayCommandId::kSave, "Ctrl+S", "File", "&Save",
-     "save the scene (the format of save in scripts), then play on", "save FILE / open FILE"},
+    {PlayCommandId::kSave, "Ctrl+S", "File", "&Save", "save the scene (the format of save in scripts), then play on",
+     "save FILE / open FILE"},
     {PlayCommandId::kSaveAs, "", "File", "Save &as...", "save the scene under another name", "save FILE / open FILE"},
     {PlayCommandId::kSaveRecording, "Ctrl+R", "File", "Save the play as a &script",
      "save what was played as a scene script that replays it", ""},
@@ -78,7 +78,8 @@ std::vector<PlayHelpRow> PlayHelpRows() {
     for (const PlayGesture* g = kPlayGestures; g->gesture; ++g) rows.push_back({g->gesture, g->help, ""});
     rows.push_back({"Keys (and the menu)", "", "script line"});
     for (const PlayCommand* c = kPlayCommands; c->label; ++c)
-        rows.push_back({*c->keys ? c->keys : std::string(c->menu) + ": " + MenuWords(c->label), c->help, c->scriptLine});
+        rows.push_back(
+            {*c->keys ? c->keys : std::string(c->menu) + ": " + MenuWords(c->label), c->help, c->scriptLine});
     rows.push_back({"The floor is the line 20 pixels above the band: what is let go of falls to it.", "", ""});
     return rows;
 }
@@ -86,7 +87,8 @@ std::vector<PlayHelpRow> PlayHelpRows() {
 std::string PlayHelpText() {
     std::string text;
     for (const PlayHelpRow& row : PlayHelpRows())
-        text += row.text.empty() ? row.what + "\n"
-                                 : "  " + row.what + ":  " + row.text + (row.script.empty() ? "" : "  (" + row.script + ")") + "\n";
+        text += row.text.empty()
+                    ? row.what + "\n"
+                    : "  " + row.what + ":  " + row.text + (row.script.empty() ? "" : "  (" + row.script + ")") + "\n";
     return text;
 }

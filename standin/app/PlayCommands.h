@@ -11,9 +11,17 @@
 #include <vector>
 
 enum class PlayCommandId {
-    kNew, kOpen, kSave, kSaveAs, kSaveRecording, kExit,
-    kOtherArea, kGuides, kPause,
-    kShelve, kDelete,
+    kNew,
+    kOpen,
+    kSave,
+    kSaveAs,
+    kSaveRecording,
+    kExit,
+    kOtherArea,
+    kGuides,
+    kPause,
+    kShelve,
+    kDelete,
     kHelp,
 };
 

@@ -46,7 +46,8 @@ Layout Measure(HDC dc, const std::vector<PlayHelpRow>& rows) {
         layout.secondColumn = std::max(layout.secondColumn, TextWidth(dc, row.text));
         widestScript = std::max(widestScript, TextWidth(dc, row.script));
     }
-    for (const PlayHelpRow& row : rows) if (row.text.empty()) widest = std::max(widest, TextWidth(dc, row.what));
+    for (const PlayHelpRow& row : rows)
+        if (row.text.empty()) widest = std::max(widest, TextWidth(dc, row.what));
     widest = std::max(widest, 12 + layout.firstColumn + kColumnGap + layout.secondColumn + kColumnGap + widestScript);
     SelectObject(dc, was);
     layout.width = widest + 2 * kMargin;
@@ -70,7 +71,8 @@ void Paint(HWND window) {
         if (!row.text.empty()) TextOutA(dc, second, y, row.text.c_str(), static_cast<int>(row.text.size()));
         // The script line, grey: what the recording will hold.
         SetTextColor(dc, RGB(110, 110, 110));
-        TextOutA(dc, second + layout.secondColumn + kColumnGap, y, row.script.c_str(), static_cast<int>(row.script.size()));
+        TextOutA(dc, second + layout.secondColumn + kColumnGap, y, row.script.c_str(),
+                 static_cast<int>(row.script.size()));
         SetTextColor(dc, RGB(0, 0, 0));
         y += layout.lineHeight;
     }
@@ -118,8 +120,8 @@ void ShowPlayHelp(void* ownerHandle) {
     RECT ownerAt{};
     GetWindowRect(owner, &ownerAt);
     g_help = CreateWindowA(kHelpClass, "Yulewood play: mouse and keys", style, ownerAt.left + 20, ownerAt.top + 40,
-                           frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, GetModuleHandleA(nullptr),
-                           nullptr);
+                           frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
     if (g_help) {
         ShowWindow(g_help, SW_SHOW);
         SetFocus(g_help);

@@ -36,7 +36,10 @@ bool ChangesNothing(const std::string& line) {
 } // namespace
 
 PlaySession::PlaySession(SceneDriver& driver, std::vector<ToyBoxEntry> toyBox, std::ostream* log)
-    : m_driver(driver), m_context{driver, {}, {0, 0}, log}, m_toyBox(std::move(toyBox)), m_log(log) {
+    : m_driver(driver),
+      m_context{driver, {}, {0, 0}, log},
+      m_toyBox(std::move(toyBox)),
+      m_log(log) {
     m_context.clipsChecked = m_driver.ClipsPlayed().size();
     LayOutToyBox(m_toyBox, scene::kSceneHeight, kShelfBandHeight, scene::kSceneWidth);
 }
@@ -106,7 +109,8 @@ std::string PlaySession::NewLabel(const std::string& modulePath) {
     stem.resize(stem.find(' '));
     std::string base;
     for (char c : stem)
-        if (std::isalnum(static_cast<unsigned char>(c))) base += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            base += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (base.empty()) base = "toy";
     for (int n = 1;; ++n) {
         const std::string label = base + std::to_string(n);
@@ -137,7 +141,8 @@ void PlaySession::ButtonDown(XPoint at) {
         } else {
             for (const ShelfSlot& slot : m_shelfSlots)
                 if (slot.rect.Contains(at.x, at.y)) {
-                    Run("takeout " + Id(slot.id) + " at " + Point(XPoint{at.x - slot.rect.Width() / 2, at.y - slot.rect.Height() / 2}));
+                    Run("takeout " + Id(slot.id) + " at " +
+                        Point(XPoint{at.x - slot.rect.Width() / 2, at.y - slot.rect.Height() / 2}));
                     break;
                 }
         }
@@ -180,16 +185,20 @@ void PlaySession::RightClick(XPoint at) {
 void PlaySession::ShowOtherArea() { Run(m_driver.ShownArea() == "Play" ? "show Limbo" : "show Play"); }
 
 void PlaySession::ShelveUnderCursor() {
-    if (const int id = SpriteUnderCursor()) Run("shelf " + Id(id));
-    else Say("nothing under the cursor to put on the shelf");
+    if (const int id = SpriteUnderCursor())
+        Run("shelf " + Id(id));
+    else
+        Say("nothing under the cursor to put on the shelf");
 }
 
 void PlaySession::DeleteUnderCursor() {
     int id = SpriteUnderCursor();
     for (const ShelfSlot& slot : m_shelfSlots)
         if (!id && slot.rect.Contains(m_cursor.x, m_cursor.y)) id = slot.id;
-    if (id) Run("delete " + Id(id));
-    else Say("nothing under the cursor to delete");
+    if (id)
+        Run("delete " + Id(id));
+    else
+        Say("nothing under the cursor to delete");
 }
 
 bool PlaySession::NewScene() {
@@ -229,7 +238,8 @@ std::string PlaySession::KeepCopy(const KeptScene& kept, std::string& error) {
     const std::string copy = m_recordPath + ".opened-" + std::to_string(++m_copies) + ".saved";
     error = ReplaceFileContents(copy, kept.bytes);
     if (error.empty() && kept.hasData) error = ReplaceFileContents(InstanceDataPath(copy), kept.data);
-    if (error.empty() && m_log) *m_log << "kept a copy of " << kept.path << " for the recording: " << copy << "\n" << std::flush;
+    if (error.empty() && m_log)
+        *m_log << "kept a copy of " << kept.path << " for the recording: " << copy << "\n" << std::flush;
     return copy;
 }
 
@@ -263,22 +273,23 @@ bool PlaySession::OpenFrom(const std::string& path) {
 void PlaySession::Frame() { Run("wait 1"); }
 
 std::string PlaySession::Recording() {
-    std::string text =
-        "# Played by hand in the Wumple.exe window. Replay it from the folder that holds toys/:\n"
-        "#   Wumple.exe --script THIS-FILE\n"
-        "recording\n";
+    std::string text = "# Played by hand in the Wumple.exe window. Replay it from the folder that holds toys/:\n"
+                       "#   Wumple.exe --script THIS-FILE\n"
+                       "recording\n";
     for (const std::string& line : m_lines) text += line + "\n";
     const std::vector<SpriteFacts> sprites = m_driver.LiveSprites();
     text += "# What the scene held at the end of the play:\n";
     text += "expect sprites " + std::to_string(sprites.size()) + "\n";
     for (const SpriteFacts& s : sprites) {
-        text += "expect toy " + Id(s.instanceId) + " " + PathWord(s.modulePath) + " " + std::to_string(s.loadIndex) + "\n";
+        text +=
+            "expect toy " + Id(s.instanceId) + " " + PathWord(s.modulePath) + " " + std::to_string(s.loadIndex) + "\n";
         if (s.shelved) continue;
         text += "expect place " + Id(s.instanceId) + " " + Point(s.drawPoint) + "\n";
         int hung = 0;
         for (const SpriteFacts& o : sprites)
             if (o.zFixPartner == s.instanceId && o.zFixMode == kZFixInFront) ++hung;
-        if (hung > 0 || s.kindCode == kKindTree) text += "expect hung " + Id(s.instanceId) + " " + std::to_string(hung) + "\n";
+        if (hung > 0 || s.kindCode == kKindTree)
+            text += "expect hung " + Id(s.instanceId) + " " + std::to_string(hung) + "\n";
     }
     long lines = 0;
     for (char c : text) lines += c == '\n';

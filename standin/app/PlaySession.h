@@ -123,7 +123,7 @@ private:
     std::string m_status;
     std::string m_scenePath;
     std::string m_recordPath;
-    int m_copies = 0; // scenes copied beside the recording so far
+    int m_copies = 0;                // scenes copied beside the recording so far
     std::vector<KeptScene> m_unkept; // opened before there was a recording
     bool m_unsaved = false;
     XPoint m_cursor{-1, -1};

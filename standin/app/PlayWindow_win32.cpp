@@ -47,7 +47,10 @@ const struct {
     const char* name;
     UINT key;
 } kNamedKeys[] = {
-    {"Tab", VK_TAB}, {"Delete", VK_DELETE}, {"F1", VK_F1}, {"Escape", VK_ESCAPE},
+    {"Tab", VK_TAB},
+    {"Delete", VK_DELETE},
+    {"F1", VK_F1},
+    {"Escape", VK_ESCAPE},
 };
 
 // The virtual-key code of a key name of the table: a letter or digit is its own; 0 when unknown.
@@ -63,7 +66,7 @@ struct PlayWindow {
     HWND window = nullptr;
     StandinSceneDriver driver;
     PlaySession* session = nullptr;
-    ToyReload* reload = nullptr;   // toys rebuilt while the window plays
+    ToyReload* reload = nullptr; // toys rebuilt while the window plays
     ToyWatch* watch = nullptr;
     std::string recordPath;
     bool guides = false;
@@ -143,9 +146,11 @@ void PaintToyBoxNames(HDC dc) {
 void PaintAreaName(HDC dc) {
     const std::string area = g_play->session->ShownArea();
     if (area == "Play") return;
-    const std::string text = area.empty() ? "No area is shown" :
-        "Area \"" + area + "\"" + (area == "Limbo" ? ": where a tree's ornaments wait while the tree is not shown" : "") +
-        "  (Tab: back to Play)";
+    const std::string text =
+        area.empty() ? "No area is shown"
+                     : "Area \"" + area + "\"" +
+                           (area == "Limbo" ? ": where a tree's ornaments wait while the tree is not shown" : "") +
+                           "  (Tab: back to Play)";
     SetBkMode(dc, TRANSPARENT);
     TextOutA(dc, 8, 6, text.c_str(), static_cast<int>(text.size()));
 }
@@ -185,7 +190,8 @@ void Paint(HDC dc) {
     // The words get what is left, ending in "..." when they do not fit.
     const std::string text = g_play->session->Status();
     RECT words{6, kCanvasHeight + 3, rateLeft - 12, kClientHeight};
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &words, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &words,
+              DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
 }
 
 void UpdateTitle() {
@@ -201,8 +207,8 @@ bool MayDropScene() {
     if (!session.HasUnsavedChanges()) return true;
     const std::string where = session.ScenePath().empty() ? std::string("a file") : session.ScenePath();
     const std::string question = "The scene has changes that are not saved.\nSave them to " + where + " first?";
-    const int answer = MessageBoxA(g_play->window, question.c_str(), "Wumple.exe - unsaved changes",
-                                   MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer =
+        MessageBoxA(g_play->window, question.c_str(), "Wumple.exe - unsaved changes", MB_YESNOCANCEL | MB_ICONQUESTION);
     g_play->restartRate = true;
     if (answer == IDCANCEL) return false;
     if (answer == IDNO) return true;
@@ -362,9 +368,13 @@ constexpr int kPollsPerSecond = 8;
 // The toys folder looked at: a rebuilt toy is reloaded, one that stays broken is refused.
 void PollToys(uint64_t nowMs) {
     for (const ToyFileChange& change : g_play->watch->Poll(nowMs)) {
-        if (change.state == ToyFileChange::kReady) g_play->reload->Reload(change.path);
-        else if (change.state == ToyFileChange::kBroken) g_play->reload->Refuse(change.path, change.problem);
-        else std::cout << ToyFileName(change.path) << " is not ready yet (" << change.problem << "); looking again\n" << std::flush;
+        if (change.state == ToyFileChange::kReady)
+            g_play->reload->Reload(change.path);
+        else if (change.state == ToyFileChange::kBroken)
+            g_play->reload->Refuse(change.path, change.problem);
+        else
+            std::cout << ToyFileName(change.path) << " is not ready yet (" << change.problem << "); looking again\n"
+                      << std::flush;
         UpdateTitle();
         Redraw();
     }
@@ -409,9 +419,11 @@ int RunLoop() {
         }
         Redraw();
         next.QuadPart += period;
-        if (now.QuadPart - next.QuadPart > 5 * period) next.QuadPart = now.QuadPart + period; // fell behind: no catching up
+        if (now.QuadPart - next.QuadPart > 5 * period)
+            next.QuadPart = now.QuadPart + period; // fell behind: no catching up
         if (!g_play->paused && now.QuadPart - rateStart.QuadPart >= frequency.QuadPart) {
-            g_play->frameRate = framesCounted * static_cast<double>(frequency.QuadPart) / (now.QuadPart - rateStart.QuadPart);
+            g_play->frameRate =
+                framesCounted * static_cast<double>(frequency.QuadPart) / (now.QuadPart - rateStart.QuadPart);
             framesCounted = 0;
             rateStart = now;
             // Every tenth second's rate goes to the output too, for measuring.
@@ -428,8 +440,10 @@ int RunLoop() {
 int RunPlayWindow(const PlayOptions& options) {
     // Everything is relative to the program's folder, where the toys folder is, so that the
     // recorded script replays from there.
-    const std::string scenePath = options.scenePath.empty() ? "" : std::filesystem::absolute(options.scenePath).string();
-    const std::string recordPath = options.recordPath.empty() ? "" : std::filesystem::absolute(options.recordPath).string();
+    const std::string scenePath =
+        options.scenePath.empty() ? "" : std::filesystem::absolute(options.scenePath).string();
+    const std::string recordPath =
+        options.recordPath.empty() ? "" : std::filesystem::absolute(options.recordPath).string();
     char program[MAX_PATH];
     GetModuleFileNameA(nullptr, program, sizeof program);
     std::filesystem::current_path(std::filesystem::path(program).parent_path());
@@ -473,8 +487,10 @@ int RunPlayWindow(const PlayOptions& options) {
     SetClipsAudible(true);
     if (!scenePath.empty()) {
         const std::string path = Portable(scenePath);
-        if (std::filesystem::exists(path)) session.OpenFrom(path);
-        else session.SetScenePath(path);
+        if (std::filesystem::exists(path))
+            session.OpenFrom(path);
+        else
+            session.SetScenePath(path);
     }
     if (!MakeWindow()) {
         std::cerr << "Wumple.exe: cannot open a window (Windows error " << GetLastError() << ")\n";

@@ -32,15 +32,13 @@ struct Look {
     int b;
 };
 
-std::string TreeBeside(const std::string& toy)
-{
+std::string TreeBeside(const std::string& toy) {
     const size_t slash = toy.find_last_of("/\\");
     return (slash == std::string::npos ? std::string() : toy.substr(0, slash + 1)) + "Yulewood.toy";
 }
 
 // Every picture the sprite's strip shows now, to tell looks apart.
-std::string Signature(const AlpoSprite* sprite)
-{
+std::string Signature(const AlpoSprite* sprite) {
     std::string all;
     if (sprite && sprite->m_filmstrip)
         for (const FilmPicture& picture : sprite->m_filmstrip->m_pictures)
@@ -49,10 +47,8 @@ std::string Signature(const AlpoSprite* sprite)
 }
 
 // Deletes the tree first, outside a teardown, so that it keeps no records for the next scene.
-void Clear(StandinSceneDriver& driver, int treeId)
-{
-    if (AlpoSprite* tree = scene::FindById(static_cast<int16_t>(treeId)))
-        scene::Delete(tree);
+void Clear(StandinSceneDriver& driver, int treeId) {
+    if (AlpoSprite* tree = scene::FindById(static_cast<int16_t>(treeId))) scene::Delete(tree);
     driver.CloseScene();
 }
 
@@ -61,8 +57,7 @@ public:
     explicit Previewer(const std::string& toy) : m_toy(toy), m_tree(TreeBeside(toy)) {}
 
     // The values that first give each look of variant A (B at 0) and of variant B (A at 0).
-    void FindLooks(std::vector<int>& aValues, std::vector<int>& bValues)
-    {
+    void FindLooks(std::vector<int>& aValues, std::vector<int>& bValues) {
         Clear(m_driver, 0);
         const int id = m_driver.CreateSprite(m_toy, 0, kFloor);
         auto* toy = dynamic_cast<OrnamentToy*>(scene::FindById(static_cast<int16_t>(id)));
@@ -76,19 +71,16 @@ public:
             std::set<std::string> seen;
             for (int value = 0; value < kValuesTried; ++value) {
                 pass == 0 ? toy->SetVariantA(value) : toy->SetVariantB(value);
-                if (seen.insert(Signature(toy)).second)
-                    (pass == 0 ? aValues : bValues).push_back(value);
+                if (seen.insert(Signature(toy)).second) (pass == 0 ? aValues : bValues).push_back(value);
             }
             pass == 0 ? toy->SetVariantA(0) : toy->SetVariantB(0);
         }
-        if (bValues.empty())
-            bValues.push_back(0);
+        if (bValues.empty()) bValues.push_back(0);
         Clear(m_driver, 0);
     }
 
     // Hangs the ornament with these values in a fresh scene, as a user drops it on a branch.
-    void Hang(const Look& look)
-    {
+    void Hang(const Look& look) {
         m_treeId = m_driver.CreateSprite(m_tree, 0, kTreeAt);
         const int id = m_driver.CreateSprite(m_toy, 0, kFloor);
         m_driver.SetVariants(id, look.a, look.b);
@@ -111,8 +103,7 @@ public:
     }
 
     // The cell around the hung ornament, cut from the shown area.
-    Canvas Cell() const
-    {
+    Canvas Cell() const {
         RenderCount count;
         const Canvas whole = DrawShownScene(count);
         const int side = std::max(120, std::max(m_size.x, m_size.y) + 24);
@@ -140,8 +131,7 @@ private:
     int m_treeId = 0;
 };
 
-std::string WriteSheet(const std::string& path, const std::vector<Canvas>& cells, size_t columns)
-{
+std::string WriteSheet(const std::string& path, const std::vector<Canvas>& cells, size_t columns) {
     const int side = cells[0].width;
     const size_t rows = (cells.size() + columns - 1) / columns;
     Canvas sheet(static_cast<int>(columns * (side + kGap) + kGap), static_cast<int>(rows * (side + kGap) + kGap),
@@ -158,8 +148,7 @@ std::string WriteSheet(const std::string& path, const std::vector<Canvas>& cells
 
 } // namespace
 
-int RunPreview(const std::string& toyPath, const std::string& outPrefix, std::ostream& out)
-{
+int RunPreview(const std::string& toyPath, const std::string& outPrefix, std::ostream& out) {
     Previewer previewer(toyPath);
     try {
         std::vector<int> aValues, bValues;
@@ -173,8 +162,7 @@ int RunPreview(const std::string& toyPath, const std::string& outPrefix, std::os
                 Clear(previewer.Driver(), previewer.TreeId());
             }
         std::string error = WriteSheet(outPrefix + ".png", cells, aValues.size());
-        if (!error.empty())
-            throw ScriptFailure{"the contact sheet written to " + outPrefix + ".png", error};
+        if (!error.empty()) throw ScriptFailure{"the contact sheet written to " + outPrefix + ".png", error};
         out << "wrote " << outPrefix << ".png: " << toyPath << " hung on the tree in " << cells.size()
             << " looks (variant A across: " << aValues.size() << ", variant B down: " << bValues.size() << ")\n";
 
@@ -186,8 +174,7 @@ int RunPreview(const std::string& toyPath, const std::string& outPrefix, std::os
         }
         Clear(previewer.Driver(), previewer.TreeId());
         error = WriteAnimatedPng(outPrefix + "-swing.png", frames, kSwingDelayMilliseconds);
-        if (!error.empty())
-            throw ScriptFailure{"the swing written to " + outPrefix + "-swing.png", error};
+        if (!error.empty()) throw ScriptFailure{"the swing written to " + outPrefix + "-swing.png", error};
         out << "wrote " << outPrefix << "-swing.png: its \"HangingA\" swing on the tree, " << frames.size()
             << " frames of " << kSwingDelayMilliseconds << " ms (an animated PNG; open it in a browser)\n";
         return 0;

@@ -18,8 +18,8 @@ ProcessGauges ReadProcessGauges() {
     if (statm >> pages >> resident) gauges.memoryBytes = resident * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
     std::error_code error;
     int64_t open = 0;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", error); !error && it != std::filesystem::directory_iterator();
-         it.increment(error))
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error))
         ++open;
     if (!error) gauges.handles = open - 1; // less the one the listing itself opened
     return gauges;

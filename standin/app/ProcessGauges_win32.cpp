@@ -16,7 +16,8 @@ ProcessGauges ReadProcessGauges() {
         if (block._useflag == _USEDENTRY) gauges.heapInUseBytes += block._size;
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
-    if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) gauges.memoryBytes = counters.PagefileUsage;
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        gauges.memoryBytes = counters.PagefileUsage;
     DWORD handles = 0;
     if (GetProcessHandleCount(GetCurrentProcess(), &handles) && handles > 0) gauges.handles = handles;
     if (HANDLE fresh = CreateEventA(nullptr, TRUE, FALSE, nullptr)) {

@@ -58,7 +58,7 @@ int RunReloadSoak(const std::string& toyPath, int count, std::ostream& out) {
         const XPoint floor{20 + 60 * i, 540};
         lines.push_back("create o" + std::to_string(i) + " " + ornament + " 0 at " + std::to_string(floor.x) + " " +
                         std::to_string(floor.y));
-        if (i == 4) break; // the last one stays on the floor
+        if (i == 4) break;          // the last one stays on the floor
         lines.push_back("wait 15"); // fallen to the floor
         lines.push_back("cursor " + std::to_string(floor.x + 12) + " " + std::to_string(580 - 15));
         lines.push_back("press");
@@ -75,7 +75,8 @@ int RunReloadSoak(const std::string& toyPath, int count, std::ostream& out) {
     const int hung = HungOrnaments(driver);
     const int sprites = scene::SpriteCount();
     out << "reload soak: " << count << " reloads of " << toyPath << " with a tree holding " << hung << " ornaments, "
-        << sprites << " sprites in all\n" << std::flush;
+        << sprites << " sprites in all\n"
+        << std::flush;
     if (hung != 4) {
         out << "reload soak: expected 4 ornaments hung on the tree, found " << hung << "\n";
         return 1;
@@ -92,14 +93,15 @@ int RunReloadSoak(const std::string& toyPath, int count, std::ostream& out) {
         for (int frame = 0; frame < kFramesPerRound; ++frame) reload.Frame();
         std::vector<uint8_t> now = Picture();
         if (now != before || HungOrnaments(driver) != hung || scene::SpriteCount() != sprites) {
-            out << "reload soak: round " << round << ": the scene differs from the round before (" << HungOrnaments(driver)
-                << " ornaments hung, " << scene::SpriteCount() << " sprites)\n";
+            out << "reload soak: round " << round << ": the scene differs from the round before ("
+                << HungOrnaments(driver) << " ornaments hung, " << scene::SpriteCount() << " sprites)\n";
             return 1;
         }
         before = std::move(now);
         gauges.push_back(ReadProcessGauges());
         if (round % 100 == 0)
-            out << "reload soak: " << round << " reloads, the scene the same after each; " << reload.LastMessage() << "\n"
+            out << "reload soak: " << round << " reloads, the scene the same after each; " << reload.LastMessage()
+                << "\n"
                 << std::flush;
     }
     const std::size_t n = gauges.size();
@@ -107,7 +109,7 @@ int RunReloadSoak(const std::string& toyPath, int count, std::ostream& out) {
     struct Row {
         const char* name;
         int64_t ProcessGauges::*field;
-        bool judged;   // growth fails the soak
+        bool judged; // growth fails the soak
         bool inKiB;
     };
     const Row rows[] = {
@@ -138,6 +140,7 @@ int RunReloadSoak(const std::string& toyPath, int count, std::ostream& out) {
         out << (row.judged ? (grows ? "  GROWS" : "") : "  (reported only)") << "\n";
         grew = grew || (row.judged && grows);
     }
-    out << "reload soak: " << (grew ? "FAILED: the process grows with the reloads" : "nothing grows with the reloads") << "\n";
+    out << "reload soak: " << (grew ? "FAILED: the process grows with the reloads" : "nothing grows with the reloads")
+        << "\n";
     return grew ? 1 : 0;
 }

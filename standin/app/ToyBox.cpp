@@ -15,9 +15,7 @@ constexpr int kSlotGap = 6;
 std::shared_ptr<Filmstrip> Owned(Filmstrip* strip) { return std::shared_ptr<Filmstrip>(strip); }
 
 // The picture an icon shows: the strip's current one, which is its first entry's.
-const FilmPicture* IconPicture(const ToyBoxEntry& entry) {
-    return entry.icon ? entry.icon->CurrentPicture() : nullptr;
-}
+const FilmPicture* IconPicture(const ToyBoxEntry& entry) { return entry.icon ? entry.icon->CurrentPicture() : nullptr; }
 
 void AddObjects(ToyModule& module, std::vector<ToyBoxEntry>& box) {
     pfvector<LoadInfo> listed;

@@ -18,11 +18,11 @@ class Filmstrip;
 struct ToyBoxEntry {
     std::string modulePath;
     int loadIndex = 0;
-    std::string name;                 // the module's display name for the object
-    std::shared_ptr<Filmstrip> icon;  // null when the toy has no picture at all
-    int width = 0;                    // of the object's own first picture
+    std::string name;                // the module's display name for the object
+    std::shared_ptr<Filmstrip> icon; // null when the toy has no picture at all
+    int width = 0;                   // of the object's own first picture
     int height = 0;
-    XRect slot{0, 0, 0, 0};           // where the band shows it (LayOutToyBox)
+    XRect slot{0, 0, 0, 0}; // where the band shows it (LayOutToyBox)
 };
 
 // Lists the objects of each module path in turn. A module that cannot be opened adds a line to

@@ -84,10 +84,10 @@ std::string TryObjects(ToyModule& module) {
 
 struct ToyReload::Attempt {
     std::string path;
-    std::string name;     // "Cane.toy"
-    ToyVersion previous;  // number 0: none played before
+    std::string name;    // "Cane.toy"
+    ToyVersion previous; // number 0: none played before
     ToyVersion next;
-    std::string kept;     // the scene as saved in memory
+    std::string kept; // the scene as saved in memory
     std::chrono::steady_clock::time_point began;
     int spritesBefore = 0;
 };
@@ -117,7 +117,9 @@ std::vector<std::string> HeldIn(const ModuleAddressRange& range) {
 }
 
 ToyReload::ToyReload(StandinSceneDriver& driver, PlaySession& session, ToyVersions& versions)
-    : m_driver(driver), m_session(session), m_versions(versions) {}
+    : m_driver(driver),
+      m_session(session),
+      m_versions(versions) {}
 
 void ToyReload::Tell(const std::string& text) {
     m_lastMessage = text;
@@ -200,7 +202,7 @@ void ToyReload::Rescue(const std::string& kept) {
     if (kept.empty()) return;
     const std::string error = ReplaceFileContents(kRescuedScene, kept);
     m_session.Say(error.empty() ? std::string("the scene is saved in ") + kRescuedScene
-                                 : "the scene could not be saved either: " + error);
+                                : "the scene could not be saved either: " + error);
 }
 
 void ToyReload::EndProbation() {
@@ -231,8 +233,8 @@ void ToyReload::Reload(const std::string& path) {
             attempt.kept = m_driver.KeepScene(m_session.Labels());
         } catch (const ScriptFailure& failure) {
             m_versions.Drop(attempt.next);
-            Tell("could not keep the scene to reload " + attempt.name + ": expected " + failure.expected +
-                 ", found " + failure.found + still);
+            Tell("could not keep the scene to reload " + attempt.name + ": expected " + failure.expected + ", found " +
+                 failure.found + still);
             return;
         }
         const std::vector<std::string> held = HeldIn(OpenToyModule(path)->AddressRange());
@@ -280,7 +282,8 @@ void ToyReload::Reload(const std::string& path) {
         }
     }
     ReadToyBoxAgain(path);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - attempt.began);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - attempt.began);
     if (!wasOpen) {
         m_versions.Keep(path, attempt.next);
         Tell((attempt.previous.number ? "reloaded " : "added ") + attempt.name + " (" + Version(attempt.next.number) +
@@ -288,9 +291,10 @@ void ToyReload::Reload(const std::string& path) {
         return;
     }
     const int back = scene::SpriteCount();
-    const std::string sprites = back == attempt.spritesBefore
-                                    ? std::to_string(back) + (back == 1 ? " sprite" : " sprites")
-                                    : std::to_string(back) + " of " + std::to_string(attempt.spritesBefore) + " sprites";
+    const std::string sprites =
+        back == attempt.spritesBefore
+            ? std::to_string(back) + (back == 1 ? " sprite" : " sprites")
+            : std::to_string(back) + " of " + std::to_string(attempt.spritesBefore) + " sprites";
     Tell("reloaded " + attempt.name + " (" + Version(attempt.next.number) + "): " + sprites + " back in " +
          std::to_string(took.count()) + " ms");
     m_probationLeft = kProbationFrames;

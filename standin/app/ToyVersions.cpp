@@ -3,9 +3,7 @@
 
 #include "ToyVersionCopy.h"
 
-ToyVersions::ToyVersions(std::string folder) : m_folder(std::move(folder)) {
-    RemoveLeftoverToyVersionCopies(m_folder);
-}
+ToyVersions::ToyVersions(std::string folder) : m_folder(std::move(folder)) { RemoveLeftoverToyVersionCopies(m_folder); }
 
 ToyVersions::~ToyVersions() {
     for (const auto& playing : m_playing) RemoveToyVersionCopy(playing.second.file);

@@ -17,8 +17,8 @@
 #include <string>
 
 struct ToyVersion {
-    int number = 0;    // 0: none
-    std::string file;  // the copy it is loaded from
+    int number = 0;   // 0: none
+    std::string file; // the copy it is loaded from
 };
 
 class ToyVersions {

@@ -22,8 +22,8 @@ constexpr uint64_t kBrokenAfterMs = 1500;
 
 struct ToyFileChange {
     enum State { kReady, kNotReadyYet, kBroken } state;
-    std::string path;     // "toys/Cane.toy", the folder as given, then the file's name
-    std::string problem;  // kNotReadyYet, kBroken: what the look found
+    std::string path;    // "toys/Cane.toy", the folder as given, then the file's name
+    std::string problem; // kNotReadyYet, kBroken: what the look found
 };
 
 class ToyWatch {
@@ -47,9 +47,9 @@ private:
         bool operator!=(const Stamp& o) const { return !(*this == o); }
     };
     struct Watched {
-        Stamp taken;          // the stamp last handed out (or there at the start)
+        Stamp taken; // the stamp last handed out (or there at the start)
         bool everTaken = false;
-        Stamp seen;           // what the last poll found
+        Stamp seen; // what the last poll found
         uint64_t seenSince = 0;
         bool toldNotReady = false;
     };

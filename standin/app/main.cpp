@@ -64,7 +64,8 @@ int PreviewToy(int, char** arguments) { return RunPreview(arguments[0], argument
 int ReloadSoak(int, char** arguments) {
     const int count = std::atoi(arguments[1]);
     if (count < 1) {
-        std::cerr << "Wumple.exe --reload-soak: expected a number of reloads from 1 up, found \"" << arguments[1] << "\"\n";
+        std::cerr << "Wumple.exe --reload-soak: expected a number of reloads from 1 up, found \"" << arguments[1]
+                  << "\"\n";
         return 2;
     }
     return RunReloadSoak(arguments[0], count, std::cout);
@@ -97,6 +98,7 @@ int ScriptHelpText(int, char**) {
     return 0;
 }
 
+// clang-format off
 const Command kCommands[] = {
     {"--check", 1, kAny, Check, "--check TOY...   load toys as the host does and report their problems"},
     {"--load-time", 2, 2, LoadTime, "--load-time TOY REFERENCE\n"
@@ -112,6 +114,7 @@ const Command kCommands[] = {
     {"--help", 0, 0, Help, "--help           this text"},
     {"-h", 0, 0, Help, nullptr},
 };
+// clang-format on
 
 void PrintUsage(std::ostream& out) {
     out << "usage: Wumple.exe COMMAND   (built natively: wumple COMMAND)\n"
@@ -151,8 +154,7 @@ int main(int argc, char** argv) {
     for (const Command& command : kCommands) {
         if (std::strcmp(argv[1], command.name) != 0) continue;
         const int count = argc - 2;
-        if (count < command.fewestArguments ||
-            (command.mostArguments != kAny && count > command.mostArguments))
+        if (count < command.fewestArguments || (command.mostArguments != kAny && count > command.mostArguments))
             return Usage();
         return command.run(count, argv + 2);
     }

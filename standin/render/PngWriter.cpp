@@ -17,7 +17,8 @@ void Append(void* context, void* data, int size) {
 bool EncodePng(const Canvas& canvas, std::string& png) {
     png.clear();
     if (canvas.width <= 0 || canvas.height <= 0) return false;
-    return stbi_write_png_to_func(Append, &png, canvas.width, canvas.height, 3, canvas.rgb.data(), canvas.width * 3) != 0;
+    return stbi_write_png_to_func(Append, &png, canvas.width, canvas.height, 3, canvas.rgb.data(), canvas.width * 3) !=
+           0;
 }
 
 // Encoded in memory, then put in place in one step like every saved file.

@@ -24,7 +24,9 @@ void FillRows(Canvas& canvas, int top, int bottom, uint32_t rgb) {
 } // namespace
 
 Canvas::Canvas(int w, int h, uint32_t fill)
-    : width(std::max(w, 0)), height(std::max(h, 0)), rgb(static_cast<std::size_t>(width) * height * 3) {
+    : width(std::max(w, 0)),
+      height(std::max(h, 0)),
+      rgb(static_cast<std::size_t>(width) * height * 3) {
     FillRows(*this, 0, height, fill);
 }
 
@@ -34,8 +36,8 @@ uint32_t Canvas::At(int x, int y) const {
 }
 
 // Draws into the rows top <= y < bottom only.
-bool DrawPictureInRows(Canvas& canvas, const FilmPicture& picture, const std::vector<uint8_t>& palette,
-                       XPoint at, int top, int bottom) {
+bool DrawPictureInRows(Canvas& canvas, const FilmPicture& picture, const std::vector<uint8_t>& palette, XPoint at,
+                       int top, int bottom) {
     if (palette.size() < 256 * 3) return false;
     const std::size_t rows = picture.m_width > 0 ? picture.m_pixels.size() / picture.m_width : 0;
     const int height = std::min<int>(picture.m_height, static_cast<int>(rows));
@@ -56,8 +58,7 @@ bool DrawPictureInRows(Canvas& canvas, const FilmPicture& picture, const std::ve
     return true;
 }
 
-bool DrawPicture(Canvas& canvas, const FilmPicture& picture, const std::vector<uint8_t>& palette,
-                 XPoint at) {
+bool DrawPicture(Canvas& canvas, const FilmPicture& picture, const std::vector<uint8_t>& palette, XPoint at) {
     return DrawPictureInRows(canvas, picture, palette, at, 0, canvas.height);
 }
 
@@ -103,8 +104,7 @@ std::vector<std::size_t> DrawOrder(const std::vector<RenderSprite>& frontToBack)
     return order;
 }
 
-Canvas RenderScene(const std::vector<RenderSprite>& frontToBack, const RenderLayout& layout,
-                   RenderCount& count) {
+Canvas RenderScene(const std::vector<RenderSprite>& frontToBack, const RenderLayout& layout, RenderCount& count) {
     count = RenderCount{};
     Canvas canvas(layout.areaWidth, layout.areaHeight + layout.shelfHeight, layout.areaColour);
     FillRows(canvas, layout.areaHeight, canvas.height, layout.shelfColour);
@@ -120,8 +120,8 @@ Canvas RenderScene(const std::vector<RenderSprite>& frontToBack, const RenderLay
             drawn = DrawPictureInRows(canvas, *shelfPicture, *shelfPalette, next, layout.areaHeight, canvas.height);
             if (drawn) {
                 ++count.shelved;
-                count.shelfSlots.push_back(ShelfSlot{s.id, XRect{next.x, next.y, next.x + shelfPicture->m_width,
-                                                                 next.y + shelfPicture->m_height}});
+                count.shelfSlots.push_back(ShelfSlot{
+                    s.id, XRect{next.x, next.y, next.x + shelfPicture->m_width, next.y + shelfPicture->m_height}});
                 next.x += shelfPicture->m_width + kShelfGap;
             }
         } else if (!s.shelved && s.picture && s.palette) {

@@ -31,7 +31,7 @@ struct RenderSprite {
     XPoint at{0, 0};
     const FilmPicture* picture = nullptr;
     const std::vector<uint8_t>* palette = nullptr; // 256 x (red, green, blue)
-    int zFixPartner = -1; // id of the sprite it is z-fixed to, -1 when none
+    int zFixPartner = -1;                          // id of the sprite it is z-fixed to, -1 when none
     int zFixMode = -1;
     bool shelved = false;
     const FilmPicture* awayPicture = nullptr;
@@ -54,23 +54,21 @@ struct ShelfSlot {
 
 // What a render did, for reports and tests.
 struct RenderCount {
-    int drawn = 0;     // sprites drawn in the area
-    int shelved = 0;   // away pictures drawn on the shelf
-    int skipped = 0;   // sprites without a picture or a whole palette
+    int drawn = 0;                     // sprites drawn in the area
+    int shelved = 0;                   // away pictures drawn on the shelf
+    int skipped = 0;                   // sprites without a picture or a whole palette
     std::vector<ShelfSlot> shelfSlots; // one per away picture drawn, left to right
 };
 
 // Draws `picture` with its top-left corner at `at`, clipped to the canvas. False (and nothing
 // drawn) when the palette has fewer than 256 entries.
-bool DrawPicture(Canvas& canvas, const FilmPicture& picture, const std::vector<uint8_t>& palette,
-                 XPoint at);
+bool DrawPicture(Canvas& canvas, const FilmPicture& picture, const std::vector<uint8_t>& palette, XPoint at);
 
 // The order to draw `frontToBack` in, back first, as indices into it.
 std::vector<std::size_t> DrawOrder(const std::vector<RenderSprite>& frontToBack);
 
 // Draws the area's sprites and the shelf. `frontToBack` holds both; `shelved` tells them apart.
-Canvas RenderScene(const std::vector<RenderSprite>& frontToBack, const RenderLayout& layout,
-                   RenderCount& count);
+Canvas RenderScene(const std::vector<RenderSprite>& frontToBack, const RenderLayout& layout, RenderCount& count);
 
 // `canvas` as the bytes of a PNG file; false (and `png` empty) when it cannot be encoded.
 bool EncodePng(const Canvas& canvas, std::string& png);

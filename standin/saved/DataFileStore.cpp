@@ -50,8 +50,7 @@ std::string Quoted(const uint8_t* bytes, std::size_t size) {
 // Reads the file's fields in order and says where and how it is damaged.
 class Reader {
 public:
-    Reader(const std::vector<uint8_t>& bytes, const std::string& name)
-        : m_bytes(bytes), m_name(name) {}
+    Reader(const std::vector<uint8_t>& bytes, const std::string& name) : m_bytes(bytes), m_name(name) {}
 
     std::size_t Offset() const { return m_offset; }
     std::size_t Left() const { return m_bytes.size() - m_offset; }
@@ -81,12 +80,9 @@ public:
     void Skip(std::size_t size) { m_offset += size; }
 
     // Reports a fault at the current offset.
-    bool Fail(const std::string& expected, const std::string& found) {
-        return FailAt(m_offset, expected, found);
-    }
+    bool Fail(const std::string& expected, const std::string& found) { return FailAt(m_offset, expected, found); }
     bool FailAt(std::size_t offset, const std::string& expected, const std::string& found) {
-        m_error = m_name + ": offset " + std::to_string(offset) + ": expected " + expected +
-                  ", found " + found;
+        m_error = m_name + ": offset " + std::to_string(offset) + ": expected " + expected + ", found " + found;
         return false;
     }
     const std::string& Error() const { return m_error; }
@@ -100,15 +96,13 @@ private:
 
 bool Decode(const std::vector<uint8_t>& bytes, Reader& in, DataFileEntries& out) {
     if (!in.Need(4, "magic \"YWDF\"")) return false;
-    if (!std::equal(kMagic, kMagic + 4, in.Here()))
-        return in.Fail("magic \"YWDF\"", Quoted(in.Here(), 4));
+    if (!std::equal(kMagic, kMagic + 4, in.Here())) return in.Fail("magic \"YWDF\"", Quoted(in.Here(), 4));
     in.Skip(4);
 
     uint32_t version = 0, count = 0;
     const std::size_t versionAt = in.Offset();
     if (!in.U32(version, "format version")) return false;
-    if (version != kFormatVersion)
-        return in.FailAt(versionAt, "format version 1", std::to_string(version));
+    if (version != kFormatVersion) return in.FailAt(versionAt, "format version 1", std::to_string(version));
     if (!in.U32(count, "number of entries")) return false;
 
     for (uint32_t i = 0; i < count; ++i) {
@@ -116,8 +110,7 @@ bool Decode(const std::vector<uint8_t>& bytes, Reader& in, DataFileEntries& out)
         const std::size_t keyAt = in.Offset();
         if (!in.U16(keyLength, "key length")) return false;
         if (keyLength < 1 || keyLength > static_cast<uint32_t>(kMaxDataFileKey))
-            return in.FailAt(keyAt, "key length 1 to " + std::to_string(kMaxDataFileKey),
-                             std::to_string(keyLength));
+            return in.FailAt(keyAt, "key length 1 to " + std::to_string(kMaxDataFileKey), std::to_string(keyLength));
         const std::size_t textAt = in.Offset();
         if (!in.Need(keyLength, "key text")) return false;
         std::string key(reinterpret_cast<const char*>(in.Here()), keyLength);
@@ -133,23 +126,20 @@ bool Decode(const std::vector<uint8_t>& bytes, Reader& in, DataFileEntries& out)
         const std::size_t sizeAt = in.Offset();
         if (!in.U32(size, "data size")) return false;
         if (size > kMaxDataFileEntry)
-            return in.FailAt(sizeAt, "data size at most " + std::to_string(kMaxDataFileEntry),
-                             std::to_string(size));
+            return in.FailAt(sizeAt, "data size at most " + std::to_string(kMaxDataFileEntry), std::to_string(size));
         if (!in.Need(size, "entry data")) return false;
-        out.byKey.emplace_hint(inOrder ? out.byKey.end() : out.byKey.lower_bound(key), std::move(key),
-                               DataFileEntry{static_cast<int32_t>(kind),
-                                             std::vector<uint8_t>(in.Here(), in.Here() + size), true});
+        out.byKey.emplace_hint(
+            inOrder ? out.byKey.end() : out.byKey.lower_bound(key), std::move(key),
+            DataFileEntry{static_cast<int32_t>(kind), std::vector<uint8_t>(in.Here(), in.Here() + size), true});
         in.Skip(size);
     }
 
     const std::size_t sumAt = in.Offset();
     uint32_t stored = 0;
     if (!in.U32(stored, "checksum")) return false;
-    if (in.Left() != 0)
-        return in.Fail("end of file", std::to_string(in.Left()) + " more bytes");
+    if (in.Left() != 0) return in.Fail("end of file", std::to_string(in.Left()) + " more bytes");
     const uint32_t actual = ZipCrc32(bytes.data(), sumAt);
-    if (stored != actual)
-        return in.FailAt(sumAt, "checksum " + Hex(actual) + " of the bytes before it", Hex(stored));
+    if (stored != actual) return in.FailAt(sumAt, "checksum " + Hex(actual) + " of the bytes before it", Hex(stored));
     return true;
 }
 
@@ -174,8 +164,7 @@ std::vector<uint8_t> EncodeDataFile(const CDataFile& store) {
     return out;
 }
 
-bool DecodeDataFile(CDataFile& store, const std::vector<uint8_t>& bytes, const std::string& name,
-                    std::string& error) {
+bool DecodeDataFile(CDataFile& store, const std::vector<uint8_t>& bytes, const std::string& name, std::string& error) {
     Reader in(bytes, name);
     DataFileEntries decoded;
     if (!Decode(bytes, in, decoded)) {
@@ -189,7 +178,8 @@ bool DecodeDataFile(CDataFile& store, const std::vector<uint8_t>& bytes, const s
 std::string DataFileProblem(const CDataFile& store) {
     for (const auto& [key, entry] : store.m_entries->byKey) {
         if (key.size() > static_cast<std::size_t>(kMaxDataFileKey) || entry.data.size() > kMaxDataFileEntry)
-            return "entry " + Quoted(reinterpret_cast<const uint8_t*>(key.data()), std::min<std::size_t>(key.size(), 80)) +
+            return "entry " +
+                   Quoted(reinterpret_cast<const uint8_t*>(key.data()), std::min<std::size_t>(key.size(), 80)) +
                    " is too large to be stored";
     }
     return "";
@@ -220,8 +210,7 @@ std::vector<std::string> DataFileKeys(const CDataFile& store) {
     return keys;
 }
 
-bool ReadDataFileEntry(const CDataFile& store, const std::string& key, std::vector<uint8_t>& data,
-                       int32_t* kind) {
+bool ReadDataFileEntry(const CDataFile& store, const std::string& key, std::vector<uint8_t>& data, int32_t* kind) {
     const auto found = store.m_entries->byKey.find(key);
     if (found == store.m_entries->byKey.end()) return false;
     data = found->second.data;

@@ -36,8 +36,7 @@ bool LoadDataFile(CDataFile& store, const std::string& path, std::string& error)
 
 // The same, in memory; `name` stands for the file in error messages.
 std::vector<uint8_t> EncodeDataFile(const CDataFile& store);
-bool DecodeDataFile(CDataFile& store, const std::vector<uint8_t>& bytes, const std::string& name,
-                    std::string& error);
+bool DecodeDataFile(CDataFile& store, const std::vector<uint8_t>& bytes, const std::string& name, std::string& error);
 
 void ClearDataFile(CDataFile& store);
 // The entries a load put into the store that no GetInstData has read back since (nor any

@@ -77,11 +77,19 @@ bool Refuse(SceneFileError& error, int line, const std::string& expected, const 
 
 // Field names of a sprite line, in order, for the error messages; version 1 lacks the
 // adjectives.
-const char* const kSpriteFields[] = {
-    "instance id (-32768 to 32767)", "area name", "draw point x", "draw point y",
-    "load index (0 or more)", "flags word (0x and 8 hex digits)", "physical (yes/no)",
-    "saveable (yes/no)", "grabable (yes/no)", "shelved (yes/no)",
-    "adjective values (INDEX=VALUE,... with INDEX 0 to 31, or -)", "label", "module path"};
+const char* const kSpriteFields[] = {"instance id (-32768 to 32767)",
+                                     "area name",
+                                     "draw point x",
+                                     "draw point y",
+                                     "load index (0 or more)",
+                                     "flags word (0x and 8 hex digits)",
+                                     "physical (yes/no)",
+                                     "saveable (yes/no)",
+                                     "grabable (yes/no)",
+                                     "shelved (yes/no)",
+                                     "adjective values (INDEX=VALUE,... with INDEX 0 to 31, or -)",
+                                     "label",
+                                     "module path"};
 constexpr std::size_t kSpriteFieldCount = sizeof(kSpriteFields) / sizeof(kSpriteFields[0]);
 constexpr std::size_t kAdjectivesField = 10;
 
@@ -235,10 +243,10 @@ std::string FormatSceneFile(const SavedScene& scene) {
     for (const SavedSprite& s : scene.sprites) {
         char flags[16];
         std::snprintf(flags, sizeof flags, "0x%08" PRIx32, s.flags);
-        text += "sprite " + std::to_string(s.instanceId) + " " + s.area + " " + std::to_string(s.drawPoint.x) +
-                " " + std::to_string(s.drawPoint.y) + " " + std::to_string(s.loadIndex) + " " + flags + " " +
-                YesNo(s.physical) + " " + YesNo(s.saveable) + " " + YesNo(s.grabable) + " " + YesNo(s.shelved) +
-                " " + AdjectiveWord(s.adjectives) + " " + (s.label.empty() ? std::string("-") : s.label) + " " +
+        text += "sprite " + std::to_string(s.instanceId) + " " + s.area + " " + std::to_string(s.drawPoint.x) + " " +
+                std::to_string(s.drawPoint.y) + " " + std::to_string(s.loadIndex) + " " + flags + " " +
+                YesNo(s.physical) + " " + YesNo(s.saveable) + " " + YesNo(s.grabable) + " " + YesNo(s.shelved) + " " +
+                AdjectiveWord(s.adjectives) + " " + (s.label.empty() ? std::string("-") : s.label) + " " +
                 s.modulePath + "\n";
     }
     const std::vector<uint8_t>& data = scene.instanceData;
@@ -274,7 +282,10 @@ std::vector<SceneLine> SplitLines(const std::string& text) {
 class SceneFileParser {
 public:
     SceneFileParser(const std::string& text, SavedScene& scene, SceneFileError& error)
-        : m_text(text), m_lines(SplitLines(text)), m_scene(scene), m_error(error) {}
+        : m_text(text),
+          m_lines(SplitLines(text)),
+          m_scene(scene),
+          m_error(error) {}
 
     bool Parse() {
         m_scene = SavedScene{};
@@ -367,12 +378,14 @@ private:
         if (w.size() != 3 || !ToInt(w[1], 0, INT_MAX, count) || !ToHex32(w[2], 8, crc))
             return Refuse(m_error, LineNo(), "\"end COUNT CRC\"", Quoted(Line()));
         if (static_cast<std::size_t>(count) != m_scene.sprites.size())
-            return Refuse(m_error, LineNo(), std::to_string(count) + " sprite lines", std::to_string(m_scene.sprites.size()));
+            return Refuse(m_error, LineNo(), std::to_string(count) + " sprite lines",
+                          std::to_string(m_scene.sprites.size()));
         const SceneLine& end = m_lines[m_at];
         char expectedCrc[16];
         std::snprintf(expectedCrc, sizeof expectedCrc, "%08" PRIx32, Crc32(m_text.substr(0, end.offset)));
         if (w[2] != expectedCrc)
-            return Refuse(m_error, LineNo(), std::string("checksum ") + expectedCrc + " of the lines before", Quoted(w[2]));
+            return Refuse(m_error, LineNo(), std::string("checksum ") + expectedCrc + " of the lines before",
+                          Quoted(w[2]));
         if (m_at + 1 != m_lines.size() || end.offset + end.text.size() + 1 != m_text.size())
             return Refuse(m_error, LineNo() + 1, "the end of the file", "more text");
         return true;
@@ -380,9 +393,12 @@ private:
 
     bool Unexpected(const std::vector<std::string>& w) {
         std::string wanted = "\"sprite ...\", \"data SIZE\" or \"end COUNT CRC\"";
-        if (!m_withData) wanted = "\"sprite ...\" or \"end COUNT CRC\"";
-        else if (m_dataSeen) wanted = "\"end COUNT CRC\"";
-        else if (w[0] == "end") wanted = "\"data SIZE\" before \"end\"";
+        if (!m_withData)
+            wanted = "\"sprite ...\" or \"end COUNT CRC\"";
+        else if (m_dataSeen)
+            wanted = "\"end COUNT CRC\"";
+        else if (w[0] == "end")
+            wanted = "\"data SIZE\" before \"end\"";
         return Refuse(m_error, LineNo(), wanted, Shown(Line()));
     }
 

@@ -26,7 +26,8 @@ bool CheckRecordingComplete(const std::string& text, const Script& script, bool 
     const bool recording = !script.lines.empty() && Is(script.lines.front(), "recording");
     if (!parsed) {
         // A recording cut in the middle of its last line: say so, not what the part reads as.
-        if (recording && error.line == LineCount(text) && text.back() != '\n') return EndsEarly(script.file, text, error);
+        if (recording && error.line == LineCount(text) && text.back() != '\n')
+            return EndsEarly(script.file, text, error);
         return false;
     }
     bool complete = false;
@@ -38,7 +39,8 @@ bool CheckRecordingComplete(const std::string& text, const Script& script, bool 
         }
         if (!Is(line, "recording complete")) continue;
         if (line.Int(0) != line.number - 1) {
-            error = ScriptError{script.file, line.number, std::to_string(line.Int(0)) + " lines before the end of the recording",
+            error = ScriptError{script.file, line.number,
+                                std::to_string(line.Int(0)) + " lines before the end of the recording",
                                 std::to_string(line.number - 1) + ": lines were added or taken out"};
             return false;
         }

@@ -22,19 +22,19 @@ struct SpriteFacts {
     int instanceId = 0;
     std::string modulePath;
     int loadIndex = 0;
-    std::string area;        // the name of the area it is in, "" when none
+    std::string area; // the name of the area it is in, "" when none
     XPoint drawPoint{0, 0};
-    int zFixPartner = -1;    // instance id of the sprite it is z-fixed to, -1 when none
+    int zFixPartner = -1; // instance id of the sprite it is z-fixed to, -1 when none
     int zFixMode = -1;
-    int kindCode = 0;        // adjective 2
+    int kindCode = 0; // adjective 2
     bool physical = false;
     bool grabable = false;
     bool shelved = false;
-    bool held = false;       // the user holds it now
-    bool saveable = false;   // a save lists it (a hung ornament is not: its tree brings it back)
-    double speed = 0.0;      // pixels per frame (a bounced ornament is sent off at 30 or 50)
-    XRect rect{0, 0, 0, 0};  // where it is drawn
-    bool ornament = false;   // it meets the ornament contract; then the variants are its own
+    bool held = false;      // the user holds it now
+    bool saveable = false;  // a save lists it (a hung ornament is not: its tree brings it back)
+    double speed = 0.0;     // pixels per frame (a bounced ornament is sent off at 30 or 50)
+    XRect rect{0, 0, 0, 0}; // where it is drawn
+    bool ornament = false;  // it meets the ornament contract; then the variants are its own
     int variantA = 0;
     int variantB = 0;
 };

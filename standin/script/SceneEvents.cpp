@@ -25,9 +25,7 @@ const SpriteFacts* TreeOf(const SpriteFacts& sprite, const std::vector<SpriteFac
 
 bool Anchored(const SpriteFacts& tree) { return !tree.physical && !tree.grabable; }
 
-std::string Plural(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
+std::string Plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 std::string VariantWords(const SpriteFacts& o) {
     if (o.kindCode == kKindStar)
@@ -104,7 +102,8 @@ std::vector<std::string> DescribeChanges(const SceneLook& before, const SceneLoo
             events.push_back((treeWas ? "released and bounced " : "bounced ") + SpriteTitle(now) +
                              " off a hung ornament");
         } else if (treeWas && !treeNow) {
-            events.push_back("released " + SpriteTitle(now) + (letGo ? ": dropped off the branches" : ": pulled off the branches"));
+            events.push_back("released " + SpriteTitle(now) +
+                             (letGo ? ": dropped off the branches" : ": pulled off the branches"));
         }
     }
     if (!replaced) {

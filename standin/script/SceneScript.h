@@ -33,8 +33,8 @@ struct ScriptLine;
 struct ScriptContext {
     SceneDriver& driver;
     SpriteLabels labels;
-    XPoint cursor{0, 0}; // where the script last put the cursor
-    std::ostream* out = nullptr; // where notes go; none when null
+    XPoint cursor{0, 0};          // where the script last put the cursor
+    std::ostream* out = nullptr;  // where notes go; none when null
     std::size_t clipsChecked = 0; // clips played before the last "expect sound"
     // What the line being run did, in words (SceneEvents.h); its handler may add its own.
     std::vector<std::string> events = {};
@@ -84,8 +84,7 @@ extern const ScriptCommand kScriptCommands[];
 
 // Checks `text` (the contents of `file`) line by line. False, with `error` set, at the first
 // line that is not a command of the table with the arguments it takes.
-bool ParseScript(const std::string& file, const std::string& text, Script& script,
-                 ScriptError& error);
+bool ParseScript(const std::string& file, const std::string& text, Script& script, ScriptError& error);
 
 // A script that begins with "recording" (as the play window writes them) must end with
 // "recording complete N", N the count of lines before it: a recording that was cut or had lines

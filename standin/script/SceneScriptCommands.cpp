@@ -17,9 +17,7 @@ std::string Quoted(const std::string& word) { return QuotedInput(word); }
 
 std::string PointText(XPoint p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
 
-[[noreturn]] void Fail(const std::string& expected, const std::string& found) {
-    throw ScriptFailure{expected, found};
-}
+[[noreturn]] void Fail(const std::string& expected, const std::string& found) { throw ScriptFailure{expected, found}; }
 
 std::vector<SpriteFacts> Live(ScriptContext& context) { return context.driver.LiveSprites(); }
 
@@ -303,9 +301,10 @@ void ExpectSound(ScriptContext& context, const ScriptLine& line) {
     for (std::size_t i = since; i < clips.size(); ++i)
         if (clips[i].clip == wanted) return;
     if (!clips.empty() && clips.back().clip == wanted) return;
-    Fail("the clip " + wanted + " played",
-         !recent.empty() ? recent + " since the last check"
-                         : clips.empty() ? std::string("no clip played") : "nothing since the last check, last " + ClipText(clips.back()));
+    Fail("the clip " + wanted + " played", !recent.empty() ? recent + " since the last check"
+                                           : clips.empty()
+                                               ? std::string("no clip played")
+                                               : "nothing since the last check, last " + ClipText(clips.back()));
 }
 
 void ExpectSprites(ScriptContext& context, const ScriptLine& line) {
@@ -339,7 +338,8 @@ const ScriptCommand kScriptCommands[] = {
     {"render", "FILE", Render, "draws the shown area and the shelf to the PNG picture FILE"},
     {"note", "TEXT...", Note, "prints TEXT"},
     {"recording complete", "N", RecordingMark, "ends a recording; N counts the lines before this one"},
-    {"recording", "", RecordingMark, "begins a recording: it must hold \"recording complete N\" (the window writes both)"},
+    {"recording", "", RecordingMark,
+     "begins a recording: it must hold \"recording complete N\" (the window writes both)"},
     {"expect hung", "NAME N", ExpectHung, "N live ornaments hang on the tree NAME"},
     {"expect stored", "NAME N", ExpectStored, "the saved header of the tree NAME counts N records"},
     {"expect place", "NAME X Y", ExpectPlace, "the draw point of NAME is (X, Y)"},

@@ -46,7 +46,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' ||
 // A word that begins with "#" starts a comment, unless it is a sprite's instance id "#12".
 bool StartsComment(const std::string& raw, std::size_t at) {
     if (raw[at] != '#') return false;
-    const bool isId = at + 1 < raw.size() && (std::isdigit(static_cast<unsigned char>(raw[at + 1])) || raw[at + 1] == '-');
+    const bool isId =
+        at + 1 < raw.size() && (std::isdigit(static_cast<unsigned char>(raw[at + 1])) || raw[at + 1] == '-');
     return !isId;
 }
 
@@ -144,8 +145,8 @@ std::string Usage(const ScriptCommand& c) {
     return std::string("\"") + c.name + (*c.arguments ? " " : "") + c.arguments + "\"";
 }
 
-bool CheckArguments(const ScriptCommand& command, const std::vector<std::string>& given,
-                    ScriptLine& line, ScriptError& error) {
+bool CheckArguments(const ScriptCommand& command, const std::vector<std::string>& given, ScriptLine& line,
+                    ScriptError& error) {
     const std::vector<std::string> wanted = SplitWords(command.arguments);
     for (std::size_t i = 0; i < wanted.size(); ++i) {
         const std::string& slot = wanted[i];
@@ -234,8 +235,7 @@ static bool ParseLines(const std::string& file, const std::string& text, Script&
     return true;
 }
 
-bool ParseScript(const std::string& file, const std::string& text, Script& script,
-                 ScriptError& error) {
+bool ParseScript(const std::string& file, const std::string& text, Script& script, ScriptError& error) {
     const bool parsed = ParseLines(file, text, script, error);
     return CheckRecordingComplete(text, script, parsed, error);
 }

@@ -11,7 +11,8 @@ namespace {
 // no look at the scene before and after them, so that they cost nothing in a scene of many
 // sprites.
 bool Quiet(const ScriptCommand& command) {
-    static const char* const kQuiet[] = {"load", "create", "cursor", "render", "note", "recording", "recording complete"};
+    static const char* const kQuiet[] = {
+        "load", "create", "cursor", "render", "note", "recording", "recording complete"};
     if (std::strncmp(command.name, "expect ", 7) == 0) return true;
     for (const char* name : kQuiet)
         if (std::strcmp(command.name, name) == 0) return true;

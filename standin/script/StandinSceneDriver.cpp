@@ -29,9 +29,7 @@ namespace {
 
 std::string Quoted(const std::string& text) { return QuotedInput(text); }
 
-[[noreturn]] void Fail(const std::string& expected, const std::string& found) {
-    throw ScriptFailure{expected, found};
-}
+[[noreturn]] void Fail(const std::string& expected, const std::string& found) { throw ScriptFailure{expected, found}; }
 
 ToyModule* Module(const std::string& path) {
     std::string error;
@@ -68,7 +66,8 @@ AlpoSprite* NewSprite(const std::string& path, int loadIndex) {
     auto* sprite = dynamic_cast<AlpoSprite*>(object);
     if (!sprite) {
         delete object;
-        Fail("a sprite from object " + std::to_string(loadIndex) + " of " + Quoted(path), "an object that is no sprite");
+        Fail("a sprite from object " + std::to_string(loadIndex) + " of " + Quoted(path),
+             "an object that is no sprite");
     }
     return sprite;
 }
@@ -82,8 +81,8 @@ void DiscardUnplaced(AlpoSprite* sprite) {
 
 // Puts a sprite made by NewSprite at `at` in `area` with the id asked for (0: the next free
 // one), gives it saved adjective values, and lets the toy set itself up.
-AlpoSprite* PlaceSprite(AlpoSprite* sprite, const std::string& path, int loadIndex, Host* area, XPoint at,
-                        int16_t id, bool fresh, const std::vector<std::pair<int, int32_t>>& adjectives = {}) {
+AlpoSprite* PlaceSprite(AlpoSprite* sprite, const std::string& path, int loadIndex, Host* area, XPoint at, int16_t id,
+                        bool fresh, const std::vector<std::pair<int, int32_t>>& adjectives = {}) {
     if (!scene::Add(sprite, area, at, id)) {
         DiscardUnplaced(sprite);
         Fail("a free instance id for " + Quoted(path), "#" + std::to_string(id) + " taken");
@@ -158,8 +157,8 @@ SpriteLabels PlaceSavedSprites(const SavedScene& saved, std::vector<AlpoSprite*>
         Host* area = scene::Area(s.shelved ? "Play" : s.area.c_str());
         AlpoSprite* sprite = std::exchange(made[i], nullptr);
         try {
-            PlaceSprite(sprite, s.modulePath, s.loadIndex, area, s.drawPoint, static_cast<int16_t>(s.instanceId),
-                        false, s.adjectives);
+            PlaceSprite(sprite, s.modulePath, s.loadIndex, area, s.drawPoint, static_cast<int16_t>(s.instanceId), false,
+                        s.adjectives);
         } catch (...) {
             for (AlpoSprite* left : made)
                 if (left) DiscardUnplaced(left);
@@ -402,8 +401,8 @@ void StandinSceneDriver::Render(const std::string& pngPath) {
     const Canvas canvas = DrawShownScene(count);
     const std::string error = WritePng(pngPath, canvas);
     if (!error.empty()) Fail("a picture written to " + Quoted(pngPath), error);
-    std::printf("rendered %s: %d sprites drawn, %d on the shelf, %d without a picture\n", pngPath.c_str(),
-                count.drawn, count.shelved, count.skipped);
+    std::printf("rendered %s: %d sprites drawn, %d on the shelf, %d without a picture\n", pngPath.c_str(), count.drawn,
+                count.shelved, count.skipped);
 }
 
 std::vector<SpriteFacts> StandinSceneDriver::LiveSprites() {

@@ -54,56 +54,43 @@ private:
 
 extern "C" {
 
-uint32_t GetDLLVersion()
-{
-    return kToyDllVersion;
-}
+uint32_t GetDLLVersion() { return kToyDllVersion; }
 
-bool GetLoadInfo(pfvector<LoadInfo>& list, ELoadType type, const char* text, XLibraryList* libraries)
-{
+bool GetLoadInfo(pfvector<LoadInfo>& list, ELoadType type, const char* text, XLibraryList* libraries) {
     const bool listed = XDownload::GetDefaultLoadInfoFromDLL(list, type, text, libraries);
     delete libraries;
     return listed;
 }
 
-Filmstrip* GetFilmstrip(LoadInfo& info, XLibraryList* libraries)
-{
-    if (info.m_loadIndex != 0)
-        return nullptr;
+Filmstrip* GetFilmstrip(LoadInfo& info, XLibraryList* libraries) {
+    if (info.m_loadIndex != 0) return nullptr;
     Filmstrip* strip = XDownload::GetFilmstripFromDLL(kClassName, libraries);
 #if defined(BROKEN_NO_HANGING)
     if (strip != nullptr) {
         auto& entries = strip->m_entries;
         entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [](const FilmstripEntry& e) {
-                                         return std::strcmp(e.m_name, "HangingA") == 0;
-                                     }),
+                                     [](const FilmstripEntry& e) { return std::strcmp(e.m_name, "HangingA") == 0; }),
                       entries.end());
     }
 #endif
     return strip;
 }
 
-XDownload* GetSprite(LoadInfo& info, XLibraryList* libraries)
-{
+XDownload* GetSprite(LoadInfo& info, XLibraryList* libraries) {
 #if defined(BROKEN_CRASH)
     static volatile uintptr_t wild = 16; // read at run time, so the compiler cannot see it
     *reinterpret_cast<volatile int*>(wild) = 1;
 #endif
-    if (info.m_loadIndex != 0)
-        return nullptr;
+    if (info.m_loadIndex != 0) return nullptr;
     void* storage = VornNew(sizeof(Sprite_Broken_X1));
-    if (storage == nullptr)
-        return nullptr;
+    if (storage == nullptr) return nullptr;
     XDownload* sprite = new (storage) Sprite_Broken_X1();
     sprite->DoInitDownload(info, libraries);
     return sprite;
 }
 
-BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
-{
-    if (reason == DLL_PROCESS_ATTACH)
-        DisableThreadLibraryCalls(module);
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(module);
     return TRUE;
 }
 

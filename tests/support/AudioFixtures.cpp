@@ -10,9 +10,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRate = 22050;
 
-int16_t ToSample(double v) {
-    return static_cast<int16_t>(std::clamp(std::lround(v), -32768l, 32767l));
-}
+int16_t ToSample(double v) { return static_cast<int16_t>(std::clamp(std::lround(v), -32768l, 32767l)); }
 } // namespace
 
 double SnrDb(const std::vector<int16_t>& reference, const std::vector<int16_t>& decoded) {

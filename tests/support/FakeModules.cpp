@@ -15,8 +15,7 @@ struct FakeModule {
     int spriteCalls;
 };
 
-std::map<std::string, FakeModule>& Modules()
-{
+std::map<std::string, FakeModule>& Modules() {
     static std::map<std::string, FakeModule> modules;
     return modules;
 }
@@ -35,22 +34,19 @@ public:
 
 class FakePlainToy : public ToySprite {
 public:
-    FakePlainToy()
-    {
+    FakePlainToy() {
         m_rect = XRect{0, 0, 10, 10};
         SetAdjValue(kAdjKindCode, kKindBauble);
     }
 };
 
 template <class T, class... Args>
-XDownload* Make(Args... args)
-{
+XDownload* Make(Args... args) {
     void* storage = VornNew(sizeof(T));
     return storage ? new (storage) T(args...) : nullptr;
 }
 
-XDownload* MakeObject(FakeObject what)
-{
+XDownload* MakeObject(FakeObject what) {
     switch (what) {
     case FakeObject::kNothing: return nullptr;
     case FakeObject::kDownloadOnly: return Make<FakeDownload>();
@@ -65,23 +61,19 @@ XDownload* MakeObject(FakeObject what)
 
 uint32_t FakeVersion() { return kToyDllVersion; }
 
-bool FakeLoadInfo(pfvector<LoadInfo>&, ELoadType, const char*, XLibraryList* libraries)
-{
+bool FakeLoadInfo(pfvector<LoadInfo>&, ELoadType, const char*, XLibraryList* libraries) {
     delete libraries;
     return false;
 }
 
 Filmstrip* FakeFilmstrip(LoadInfo&, XLibraryList*) { return nullptr; }
 
-XDownload* FakeSprite(LoadInfo& info, XLibraryList* libraries)
-{
+XDownload* FakeSprite(LoadInfo& info, XLibraryList* libraries) {
     auto found = Modules().find(info.m_modulePath);
-    if (found == Modules().end())
-        return nullptr;
+    if (found == Modules().end()) return nullptr;
     ++found->second.spriteCalls;
     XDownload* object = MakeObject(found->second.what);
-    if (object != nullptr)
-        object->DoInitDownload(info, libraries);
+    if (object != nullptr) object->DoInitDownload(info, libraries);
     return object;
 }
 
@@ -89,19 +81,14 @@ const ToyExportTable kFakeExports = {&FakeVersion, &FakeLoadInfo, &FakeFilmstrip
 
 } // namespace
 
-void RegisterFakeModule(const std::string& path, FakeObject what)
-{
+void RegisterFakeModule(const std::string& path, FakeObject what) {
     Modules()[path] = FakeModule{what, 0};
     RegisterNativeModule(path, kFakeExports, nullptr);
 }
 
-int FakeModuleSpriteCalls(const std::string& path)
-{
+int FakeModuleSpriteCalls(const std::string& path) {
     auto found = Modules().find(path);
     return found == Modules().end() ? 0 : found->second.spriteCalls;
 }
 
-int FakeDownloadsDestroyed()
-{
-    return g_downloadsDestroyed;
-}
+int FakeDownloadsDestroyed() { return g_downloadsDestroyed; }

@@ -8,13 +8,13 @@
 
 // What the module's GetSprite makes.
 enum class FakeObject {
-    kNothing,          // null
-    kDownloadOnly,     // an XDownload that is no sprite
-    kPlainSprite,      // a sprite that is no toy
-    kPlainToy,         // a toy that is not built on OrnamentToy
-    kOrnamentKind63,   // an ornament toy that reports the tree's kind code
-    kOrnamentKind62,   // a proper ornament toy of kind 62
-    kRecordingStar,    // a RecordingOrnament of kind 64
+    kNothing,        // null
+    kDownloadOnly,   // an XDownload that is no sprite
+    kPlainSprite,    // a sprite that is no toy
+    kPlainToy,       // a toy that is not built on OrnamentToy
+    kOrnamentKind63, // an ornament toy that reports the tree's kind code
+    kOrnamentKind62, // a proper ornament toy of kind 62
+    kRecordingStar,  // a RecordingOrnament of kind 64
 };
 
 // Registers a module at `path` that makes `what`; every GetSprite call is counted.

@@ -30,8 +30,7 @@ protected:
     // A tree at natural size (321 x 464) whose stand rests on the scene's floor, initialised
     // as the host does it (InitToy(true, area)).
     static constexpr XPoint kTreeAt{200, 116};
-    static Sprite_Yulewood_X1* PlaceTree(XPoint at = kTreeAt, Host* area = nullptr,
-                                         int16_t id = 0);
+    static Sprite_Yulewood_X1* PlaceTree(XPoint at = kTreeAt, Host* area = nullptr, int16_t id = 0);
 
     // A sample ornament from the module at `path`, initialised in `area` (null: "Play") with
     // its draw point at `at` and its rectangle sized by its strip.

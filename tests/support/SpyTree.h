@@ -23,8 +23,7 @@ public:
         Sprite_Yulewood_X1::SetGrabable(on);
     }
     void SetVelocity(double vx, double vy) override {
-        Note("SetVelocity(" + std::to_string(static_cast<int>(vx)) + "," +
-             std::to_string(static_cast<int>(vy)) + ")");
+        Note("SetVelocity(" + std::to_string(static_cast<int>(vx)) + "," + std::to_string(static_cast<int>(vy)) + ")");
         Sprite_Yulewood_X1::SetVelocity(vx, vy);
     }
 

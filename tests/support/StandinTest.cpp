@@ -88,8 +88,7 @@ std::vector<std::string>& Trace() {
     return trace;
 }
 
-OrnamentRecord& AttachRecord(Sprite_Yulewood_X1* tree, TestOrnament* ornament, XPoint offset,
-                             const char* path) {
+OrnamentRecord& AttachRecord(Sprite_Yulewood_X1* tree, TestOrnament* ornament, XPoint offset, const char* path) {
     OrnamentRecord record;
     std::memset(&record, 0, sizeof record);
     record.hasVariantB = ornament->GetAdjValue(kAdjKindCode) == kKindStar ? 1 : 0;

@@ -41,11 +41,11 @@ public:
     bool AcceptDroppedSprite(AlpoSprite* sprite) override;
     void RunClicksDropped(const char* script, const char* target) override;
 
-    bool m_accepts = false;                 // answer to AcceptDroppedSprite
-    std::vector<AlpoSprite*> m_offered;     // what was offered, in order
-    int m_dropped = 0;                      // RunClicksDropped calls
-    bool* m_sawTeardown = nullptr;          // set by the destructor: the flag at that moment
-    AlpoSprite* m_markOnDestroy = nullptr;  // marked delete-me by the destructor
+    bool m_accepts = false;                // answer to AcceptDroppedSprite
+    std::vector<AlpoSprite*> m_offered;    // what was offered, in order
+    int m_dropped = 0;                     // RunClicksDropped calls
+    bool* m_sawTeardown = nullptr;         // set by the destructor: the flag at that moment
+    AlpoSprite* m_markOnDestroy = nullptr; // marked delete-me by the destructor
 };
 
 class TestOrnament;
@@ -53,11 +53,10 @@ struct OrnamentRecord;
 
 // A record as hanging would leave it: bound to `ornament` (which should be in the scene),
 // with its kind, variants, module path and load index, at `offset` from the tree.
-OrnamentRecord& AttachRecord(Sprite_Yulewood_X1* tree, TestOrnament* ornament,
-                             XPoint offset = {10, 20}, const char* path = "toys/Bauble.toy");
+OrnamentRecord& AttachRecord(Sprite_Yulewood_X1* tree, TestOrnament* ornament, XPoint offset = {10, 20},
+                             const char* path = "toys/Bauble.toy");
 // A record as a restore leaves it: no sprite.
-OrnamentRecord& AttachUnboundRecord(Sprite_Yulewood_X1* tree, int32_t variantA,
-                                    const char* path = "toys/Bauble.toy");
+OrnamentRecord& AttachUnboundRecord(Sprite_Yulewood_X1* tree, int32_t variantA, const char* path = "toys/Bauble.toy");
 
 // Appends "<name>:<operation>" to a shared trace, so that tests can see the order of calls
 // across sprites.

@@ -12,9 +12,15 @@ public:
     }
 
     void SetVariantA(int32_t value) override { m_variantA = value; }
-    int32_t GetVariantA() const override { ++m_readsA; return m_variantA; }
+    int32_t GetVariantA() const override {
+        ++m_readsA;
+        return m_variantA;
+    }
     void SetVariantB(int32_t value) override { m_variantB = value; }
-    int32_t GetVariantB() const override { ++m_readsB; return m_variantB; }
+    int32_t GetVariantB() const override {
+        ++m_readsB;
+        return m_variantB;
+    }
 
     int32_t m_variantA = 0;
     int32_t m_variantB = 0;

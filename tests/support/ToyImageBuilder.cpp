@@ -31,9 +31,9 @@ Bytes ExportSection(const std::vector<std::string>& names) {
     SetU32(b, 12, kExportRva + strings);
     b.insert(b.end(), module.begin(), module.end());
     b.push_back(0);
-    SetU32(b, 16, 1);  // ordinal base
-    SetU32(b, 20, n);  // functions
-    SetU32(b, 24, n);  // names
+    SetU32(b, 16, 1); // ordinal base
+    SetU32(b, 20, n); // functions
+    SetU32(b, 24, n); // names
     SetU32(b, 28, kExportRva + functions);
     SetU32(b, 32, kExportRva + nameTable);
     SetU32(b, 36, kExportRva + ordinals);
@@ -69,7 +69,7 @@ Bytes ResourceSection(const std::vector<ResourceSpec>& resources) {
 
     // Lay out: all directories first, then the leaves, then the names, then the data.
     struct PendingEntry {
-        size_t at;      // where the entry's 8 bytes are
+        size_t at; // where the entry's 8 bytes are
         Key key;
         uint32_t target;
         bool directory;
@@ -140,7 +140,8 @@ Bytes BuildToyImage(const ToySpec& spec) {
     const Bytes resources = spec.rawResourceSection.empty() ? ResourceSection(spec.resources) : spec.rawResourceSection;
     const uint32_t headers = kFileAlign;
     const uint32_t exportRaw = headers, exportRawSize = Align(uint32_t(exports.size()), kFileAlign);
-    const uint32_t resourceRaw = exportRaw + exportRawSize, resourceRawSize = Align(uint32_t(resources.size()), kFileAlign);
+    const uint32_t resourceRaw = exportRaw + exportRawSize,
+                   resourceRawSize = Align(uint32_t(resources.size()), kFileAlign);
 
     Bytes b(headers, 0);
     b[0] = 'M';
@@ -152,20 +153,20 @@ Bytes BuildToyImage(const ToySpec& spec) {
     const size_t coff = pe + 4;
     b[coff] = uint8_t(spec.machine);
     b[coff + 1] = uint8_t(spec.machine >> 8);
-    b[coff + 2] = 2;   // sections
+    b[coff + 2] = 2;    // sections
     b[coff + 16] = 224; // optional header size
     const uint16_t characteristics = 0x0102 | (spec.dll ? 0x2000 : 0);
     b[coff + 18] = uint8_t(characteristics);
     b[coff + 19] = uint8_t(characteristics >> 8);
     const size_t opt = coff + 20;
     b[opt] = 0x0B;
-    b[opt + 1] = 0x01;                                   // PE32
-    SetU32(b, opt + 28, 0x10000000);                     // image base
+    b[opt + 1] = 0x01;               // PE32
+    SetU32(b, opt + 28, 0x10000000); // image base
     SetU32(b, opt + 32, kSectionAlign);
     SetU32(b, opt + 36, kFileAlign);
     SetU32(b, opt + 56, kResourceRva + Align(uint32_t(resources.size()), kSectionAlign)); // image size
     SetU32(b, opt + 60, headers);
-    SetU32(b, opt + 92, 16);                             // data directories
+    SetU32(b, opt + 92, 16); // data directories
     SetU32(b, opt + 96, kExportRva);
     SetU32(b, opt + 100, uint32_t(exports.size()));
     SetU32(b, opt + 112, kResourceRva);
@@ -203,12 +204,14 @@ ToySpec SmallToy() {
         for (char c : text) PutU16(strings, uint8_t(c));
     }
     spec.resources.push_back({"#6", "#63", 1033, 0, strings});
-    spec.resources.push_back({"TXT", "BEVENT_TOY", 1033, 0,
-                              Ascii("A toy\tX\t0\t0\t0\t0\t-1\t-1\t-1\t-1\t-1\t-1\t0\t1\t70\t0\r\n\r\n\r\n")});
-    spec.resources.push_back({"TXT", "SOUNDS_TOY", 1033, 0, Ascii("Sounds root path=Art\\Toy\\Sounds\r\nding.wav\r\n\r\n\r\n")});
+    spec.resources.push_back(
+        {"TXT", "BEVENT_TOY", 1033, 0, Ascii("A toy\tX\t0\t0\t0\t0\t-1\t-1\t-1\t-1\t-1\t-1\t0\t1\t70\t0\r\n\r\n\r\n")});
+    spec.resources.push_back(
+        {"TXT", "SOUNDS_TOY", 1033, 0, Ascii("Sounds root path=Art\\Toy\\Sounds\r\nding.wav\r\n\r\n\r\n")});
 
     Bytes flh;
-    EncodeStripHeader(3, 2, {StripEntryAtOrigin("GrabbedA", 6, 0, 0, 3, 2), StripEntryAtOrigin("RestingA", 6, 0, 0, 3, 2)},
+    EncodeStripHeader(3, 2,
+                      {StripEntryAtOrigin("GrabbedA", 6, 0, 0, 3, 2), StripEntryAtOrigin("RestingA", 6, 0, 0, 3, 2)},
                       flh, error);
     spec.resources.push_back({"FLH", "TOY", 1033, 0, flh});
     spec.resources.push_back({"FLM", "TOY", 1033, 0, Bytes{10, 11, 12, 253, 13, 253, 14, 253}});

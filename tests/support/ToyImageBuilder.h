@@ -14,8 +14,8 @@ namespace testtoy {
 using Bytes = ::Bytes;
 
 struct ResourceSpec {
-    std::string type;     // "#10" for a numbered type, else the name
-    std::string name;     // "#1003" for a numbered resource, else the name
+    std::string type; // "#10" for a numbered type, else the name
+    std::string name; // "#1003" for a numbered resource, else the name
     uint32_t language = 1033;
     uint32_t codePage = 0;
     Bytes bytes;

@@ -26,9 +26,8 @@ void PutTreeHeader(int id, int32_t version, int32_t count, int32_t anchored) {
     g_DataFile.SetInstData(TreeHeaderKey(id).c_str(), bytes.data(), 12, 3);
 }
 
-void PutTreeRecord(int id, int position, int32_t hasVariantB, int32_t variantA,
-                   int32_t variantB, int32_t offsetX, int32_t offsetY, int32_t loadIndex,
-                   const std::string& path) {
+void PutTreeRecord(int id, int position, int32_t hasVariantB, int32_t variantA, int32_t variantB, int32_t offsetX,
+                   int32_t offsetY, int32_t loadIndex, const std::string& path) {
     std::vector<uint8_t> bytes(288, 0);
     Put32(bytes, 0, hasVariantB);
     Put32(bytes, 4, variantA);

@@ -14,9 +14,8 @@ std::string TreeRecordKey(int id, int position);
 // Writes a 12-byte header entry, little-endian, field by field.
 void PutTreeHeader(int id, int32_t version, int32_t count, int32_t anchored);
 // Writes a 288-byte record entry whose path is `path` (cut to fit, zero-filled after).
-void PutTreeRecord(int id, int position, int32_t hasVariantB, int32_t variantA,
-                   int32_t variantB, int32_t offsetX, int32_t offsetY, int32_t loadIndex,
-                   const std::string& path);
+void PutTreeRecord(int id, int position, int32_t hasVariantB, int32_t variantA, int32_t variantB, int32_t offsetX,
+                   int32_t offsetY, int32_t loadIndex, const std::string& path);
 // The entry's bytes, or empty when there is none.
 std::vector<uint8_t> StoredBytes(const std::string& key);
 bool IsStored(const std::string& key);

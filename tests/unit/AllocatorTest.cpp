@@ -25,7 +25,11 @@ TEST_F(AllocatorTest, LiveCountFollowsEveryBlockAndIgnoresNull) {
 }
 
 TEST_F(AllocatorTest, FailSwitchFailsFromTheChosenCallOnUntilSwitchedOff) {
-    struct Row { const char* name; std::size_t from; const char* expected; } rows[] = {
+    struct Row {
+        const char* name;
+        std::size_t from;
+        const char* expected;
+    } rows[] = {
         {"next call", 1, "FFFF"},
         {"third call", 3, "AAFF"},
         {"zero means the next", 0, "FFFF"},

@@ -15,12 +15,11 @@
 
 namespace {
 
-const char* const kGoodRecipe =
-    "# a test\n"
-    "encoding ima\n"
-    "samples 2205\n"
-    "peak -2\n"
-    "bell at=0 pitch=440 level=1 decay=0.05\n";
+const char* const kGoodRecipe = "# a test\n"
+                                "encoding ima\n"
+                                "samples 2205\n"
+                                "peak -2\n"
+                                "bell at=0 pitch=440 level=1 decay=0.05\n";
 
 struct BadRecipe {
     const char* name;
@@ -30,17 +29,24 @@ struct BadRecipe {
 
 TEST(ClipRecipe, ErrorsSayLineExpectedAndFound) {
     const BadRecipe cases[] = {
-        {"unknown word", "encoding pcm\nsamples 10\nhorn at=0\n", "r.clip:3: expected encoding, samples, peak, seed, bell, chime, note or sleigh, found \"horn\""},
+        {"unknown word", "encoding pcm\nsamples 10\nhorn at=0\n",
+         "r.clip:3: expected encoding, samples, peak, seed, bell, chime, note or sleigh, found \"horn\""},
         {"bad encoding", "encoding mp3\n", "r.clip:1: expected pcm or ima, found \"mp3\""},
-        {"fractional samples", "samples 10.5\n", "r.clip:1: expected a whole sample count up to one minute, found 10.5"},
+        {"fractional samples", "samples 10.5\n",
+         "r.clip:1: expected a whole sample count up to one minute, found 10.5"},
         {"peak too loud", "peak 0\n", "r.clip:1: expected a peak from -6 to -1 dBFS, found 0"},
         {"missing key", "bell at=0 pitch=440 level=1\n", "r.clip:1: expected the keys decay, found none"},
-        {"key of another voice", "bell at=0 pitch=440 level=1 decay=1 rate=3\n", "r.clip:1: expected one of the keys at pitch level decay as key=value, found \"rate=3\""},
-        {"not a number", "chime at=zero pitch=440 level=1 decay=1\n", "r.clip:1: expected a number for at, found \"zero\""},
-        {"pitch too high", "note at=0 pitch=9000 level=1 decay=1 hold=0\n", "r.clip:1: expected a pitch from 20 to 5512 Hz"},
-        {"no encoding", "samples 100\nbell at=0 pitch=440 level=1 decay=1\n", "r.clip:2: expected an \"encoding\" line, found none"},
+        {"key of another voice", "bell at=0 pitch=440 level=1 decay=1 rate=3\n",
+         "r.clip:1: expected one of the keys at pitch level decay as key=value, found \"rate=3\""},
+        {"not a number", "chime at=zero pitch=440 level=1 decay=1\n",
+         "r.clip:1: expected a number for at, found \"zero\""},
+        {"pitch too high", "note at=0 pitch=9000 level=1 decay=1 hold=0\n",
+         "r.clip:1: expected a pitch from 20 to 5512 Hz"},
+        {"no encoding", "samples 100\nbell at=0 pitch=440 level=1 decay=1\n",
+         "r.clip:2: expected an \"encoding\" line, found none"},
         {"no voices", "encoding pcm\nsamples 100\n", "r.clip:2: expected at least one voice, found none"},
-        {"onset after the end", "encoding pcm\nsamples 100\n\nbell at=1 pitch=440 level=1 decay=1\n", "r.clip:4: expected an onset before the clip's end"},
+        {"onset after the end", "encoding pcm\nsamples 100\n\nbell at=1 pitch=440 level=1 decay=1\n",
+         "r.clip:4: expected an onset before the clip's end"},
     };
     for (const BadRecipe& c : cases) {
         try {
@@ -66,7 +72,7 @@ TEST(ClipRecipe, ReadsEveryField) {
 
 // What makes a clip a jingle rather than silence or noise. Returns "" or what is wrong.
 std::string JingleFault(const std::vector<int16_t>& s) {
-    const size_t window = 220;  // 10 ms
+    const size_t window = 220; // 10 ms
     double loudest = 0;
     size_t loudestAt = 0;
     for (size_t at = 0; at + window <= s.size(); at += window) {
@@ -87,8 +93,13 @@ TEST(ClipSynth, CheckOfAJingleCanFail) {
     // The measures above must tell these apart, or the next test proves nothing.
     std::vector<int16_t> lateStart = audiotest::Sine(880, -6, 22050);
     for (size_t i = 0; i < 4410; ++i) lateStart[i] = 0;
-    for (size_t i = 0; i < lateStart.size(); ++i) lateStart[i] = static_cast<int16_t>(lateStart[i] * std::exp(-3.0 * i / 22050));
-    struct Case { const char* name; std::vector<int16_t> samples; const char* fault; };
+    for (size_t i = 0; i < lateStart.size(); ++i)
+        lateStart[i] = static_cast<int16_t>(lateStart[i] * std::exp(-3.0 * i / 22050));
+    struct Case {
+        const char* name;
+        std::vector<int16_t> samples;
+        const char* fault;
+    };
     const Case cases[] = {
         {"silence", std::vector<int16_t>(22050, 0), "silent"},
         {"noise", audiotest::Noise(-6, 22050), "does not die away"},
@@ -97,7 +108,8 @@ TEST(ClipSynth, CheckOfAJingleCanFail) {
     };
     for (const Case& c : cases) EXPECT_EQ(JingleFault(c.samples), c.fault) << c.name;
     std::vector<int16_t> fadingNoise = audiotest::Noise(-6, 22050);
-    for (size_t i = 0; i < fadingNoise.size(); ++i) fadingNoise[i] = static_cast<int16_t>(fadingNoise[i] * std::exp(-8.0 * i / 22050));
+    for (size_t i = 0; i < fadingNoise.size(); ++i)
+        fadingNoise[i] = static_cast<int16_t>(fadingNoise[i] * std::exp(-8.0 * i / 22050));
     EXPECT_EQ(JingleFault(fadingNoise), "not pitched") << "fading noise";
 }
 
@@ -109,7 +121,11 @@ std::string ReadRecipe(const std::string& clip) {
 }
 
 TEST(ClipSynth, ToysRecipesRenderJingles) {
-    struct Clip { const char* name; synth::Encoding encoding; uint32_t samples; };
+    struct Clip {
+        const char* name;
+        synth::Encoding encoding;
+        uint32_t samples;
+    };
     const Clip clips[] = {
         {"XMAS2", synth::Encoding::Pcm, 24000}, {"XMAS3", synth::Encoding::Ima, 67168},
         {"XMAS4", synth::Encoding::Pcm, 38714}, {"XMAS5", synth::Encoding::Ima, 63943},

@@ -96,14 +96,14 @@ TEST(DataFileTest, EncodingIsTheDocumentedLayout) {
     store.SetInstData("k", data, 2, 3);
     const Bytes bytes = EncodeDataFile(store);
     const Bytes expectedBody = {
-        'Y', 'W', 'D', 'F', // magic
-        1, 0, 0, 0,         // version
-        1, 0, 0, 0,         // one entry
-        1, 0,               // key length
-        'k',                // key
-        3, 0, 0, 0,         // kind
-        2, 0, 0, 0,         // size
-        0xAB, 0xCD,         // data
+        'Y',  'W',  'D', 'F', // magic
+        1,    0,    0,   0,   // version
+        1,    0,    0,   0,   // one entry
+        1,    0,              // key length
+        'k',                  // key
+        3,    0,    0,   0,   // kind
+        2,    0,    0,   0,   // size
+        0xAB, 0xCD,           // data
     };
     ASSERT_EQ(bytes.size(), expectedBody.size() + 4);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.end() - 4), expectedBody);
@@ -126,16 +126,18 @@ TEST(DataFileTest, DamagedFilesAreRefusedWithWhereWhatWasExpectedAndWhatWasFound
     const Damage rows[] = {
         {"empty file", [](Bytes& b) { b.clear(); },
          "scene.ywd: offset 0: expected 4 bytes (magic \"YWDF\"), found end of file"},
-        {"other magic", [](Bytes& b) { b[0] = 'G'; b[3] = 0x01; },
+        {"other magic",
+         [](Bytes& b) {
+             b[0] = 'G';
+             b[3] = 0x01;
+         },
          "scene.ywd: offset 0: expected magic \"YWDF\", found \"GWD\\x01\""},
-        {"newer version", [](Bytes& b) { b[4] = 2; },
-         "scene.ywd: offset 4: expected format version 1, found 2"},
+        {"newer version", [](Bytes& b) { b[4] = 2; }, "scene.ywd: offset 4: expected format version 1, found 2"},
         {"cut in the count", [](Bytes& b) { b.resize(10); },
          "scene.ywd: offset 8: expected 4 bytes (number of entries), found 2 bytes before the end of file"},
         {"count too low", [](Bytes& b) { b[8] = 1; },
          "scene.ywd: offset 48: expected end of file, found 37 more bytes"},
-        {"zero key length", [](Bytes& b) { b[12] = 0; },
-         "scene.ywd: offset 12: expected key length 1 to 255, found 0"},
+        {"zero key length", [](Bytes& b) { b[12] = 0; }, "scene.ywd: offset 12: expected key length 1 to 255, found 0"},
         {"key length past the end", [](Bytes& b) { b[12] = 200; },
          "scene.ywd: offset 14: expected 200 bytes (key text), found 71 bytes before the end of file"},
         {"same key twice", [](Bytes& b) { b[44] = 10; },
@@ -179,8 +181,8 @@ class DataFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() /
-                ("yw-datafile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("yw-datafile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }

@@ -21,35 +21,29 @@ constexpr OrnamentDesign kDesign = {
 };
 
 // Look k, frame f: pixel 0 is shade f of ramp 0, pixel 1 is 10 + k (not a ramp slot).
-Filmstrip* MakeStrip()
-{
+Filmstrip* MakeStrip() {
     auto* strip = new Filmstrip();
     for (int look = -1; look < 4; ++look) // -1: the shown pictures, as the host builds them
         for (int frame = 0; frame < 2; ++frame)
-            strip->m_pictures.push_back(
-                FilmPicture{2, 1, {uint8_t(frame), uint8_t(10 + (look < 0 ? 0 : look))}});
+            strip->m_pictures.push_back(FilmPicture{2, 1, {uint8_t(frame), uint8_t(10 + (look < 0 ? 0 : look))}});
     return strip;
 }
 
-std::vector<uint8_t> Shown(const DataOrnament& toy, int frame)
-{
-    return toy.m_filmstrip->m_pictures[frame].m_pixels;
-}
+std::vector<uint8_t> Shown(const DataOrnament& toy, int frame) { return toy.m_filmstrip->m_pictures[frame].m_pixels; }
 
-TEST_F(DataOrnamentTest, VariantValuesPickTheLookAndTheRamp)
-{
+TEST_F(DataOrnamentTest, VariantValuesPickTheLookAndTheRamp) {
     const struct {
         int32_t a, b, coin;
         int32_t look, ramp;
     } rows[] = {
-        {0, 0, 0, 0, 0},   // #0: the first look, the first ramp
-        {1, 0, 0, 0, 1},   // #1: variant A picks the ramp
-        {2, 0, 0, 0, 0},   // #2: ... modulo the two ramps
-        {-1, 0, 0, 0, 1},  // #3: a negative value picks from the end
-        {0, 1, 0, 2, 0},   // #4: variant B picks the picture
-        {0, -3, 0, 2, 0},  // #5: -3 mod 2 is 1
-        {0, 1, -1, 3, 0},  // #6: the coin flip mirrors it
-        {1, 4, -1, 1, 1},  // #7: all three at once
+        {0, 0, 0, 0, 0},  // #0: the first look, the first ramp
+        {1, 0, 0, 0, 1},  // #1: variant A picks the ramp
+        {2, 0, 0, 0, 0},  // #2: ... modulo the two ramps
+        {-1, 0, 0, 0, 1}, // #3: a negative value picks from the end
+        {0, 1, 0, 2, 0},  // #4: variant B picks the picture
+        {0, -3, 0, 2, 0}, // #5: -3 mod 2 is 1
+        {0, 1, -1, 3, 0}, // #6: the coin flip mirrors it
+        {1, 4, -1, 1, 1}, // #7: all three at once
     };
     for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
         DataOrnament toy(kDesign);
@@ -70,8 +64,7 @@ TEST_F(DataOrnamentTest, VariantValuesPickTheLookAndTheRamp)
     }
 }
 
-TEST_F(DataOrnamentTest, ACoinFlipWrittenBehindItsBackShowsByTheNextFrame)
-{
+TEST_F(DataOrnamentTest, ACoinFlipWrittenBehindItsBackShowsByTheNextFrame) {
     DataOrnament toy(kDesign);
     toy.m_filmstrip = MakeStrip();
     toy.SetVariantB(1);
@@ -84,8 +77,7 @@ TEST_F(DataOrnamentTest, ACoinFlipWrittenBehindItsBackShowsByTheNextFrame)
     EXPECT_EQ(Shown(toy, 0)[1], 12);
 }
 
-TEST_F(DataOrnamentTest, AStripThatIsNotTheDesignsIsLeftAlone)
-{
+TEST_F(DataOrnamentTest, AStripThatIsNotTheDesignsIsLeftAlone) {
     DataOrnament toy(kDesign);
     toy.m_filmstrip = new Filmstrip();
     toy.m_filmstrip->m_pictures.push_back(FilmPicture{2, 1, {7, 8}});

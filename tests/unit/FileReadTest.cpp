@@ -54,8 +54,8 @@ TEST_F(FileReadTest, WhatIsNoFileOfItsKindGetsASentenceAtOnce) {
         std::string sentence;
     } rows[] = {
         /* #1 */ {"a folder", In("saves"), In("saves") + " is a folder, not a scene file"},
-        /* #2 */ {"too large", In("big.saved"),
-                  In("big.saved") + " is 1001 bytes, more than a scene file may have (1000)"},
+        /* #2 */
+        {"too large", In("big.saved"), In("big.saved") + " is 1001 bytes, more than a scene file may have (1000)"},
         /* #3 */ {"missing", In("gone.saved"), In("gone.saved") + " does not exist"},
 #ifndef _WIN32
         /* #4 */ {"a named pipe", In("pipe"), In("pipe") + " is a named pipe (FIFO), not a scene file"},
@@ -129,7 +129,6 @@ TEST_F(FileReadTest, AFileThatMayNotBeReadIsSaidInWords) {
 #ifndef _WIN32
 // The words of ReadRegularFile, which follow a path the caller names (the toy check, toyinspect).
 namespace {
-
 
 std::string WrittenFile(const std::string& text) {
     const std::string path = ScratchPath(".bin");

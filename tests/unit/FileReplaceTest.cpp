@@ -63,8 +63,8 @@ TEST_F(FileReplaceTest, ASaveIsCreateWritesFlushCloseRenameAndFolderSync) {
     // Three pieces: the writes are one step each.
     const std::string big(2u * 1024u * 1024u + 5u, 'x');
     const std::vector<FileStep> steps = StepsOfASave(m_path, big);
-    const std::vector<FileStep> expected = {FileStep::kCreate, FileStep::kWrite,  FileStep::kWrite,
-                                            FileStep::kWrite,  FileStep::kFlush,  FileStep::kClose,
+    const std::vector<FileStep> expected = {FileStep::kCreate, FileStep::kWrite,     FileStep::kWrite,
+                                            FileStep::kWrite,  FileStep::kFlush,     FileStep::kClose,
                                             FileStep::kRename, FileStep::kSyncFolder};
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(ReadAll(m_path), big);
@@ -81,9 +81,7 @@ TEST_F(FileReplaceTest, AFaultAtAnyStepLeavesTheOldFileOrTheNewOneAndSaysWhy) {
             std::ofstream(m_path, std::ios::binary | std::ios::trunc) << oldBytes;
             fs::remove(TemporaryPathFor(m_path));
             std::size_t step = 0;
-            SetFileFaultSwitch([&](FileStep, const std::string&) {
-                return step++ == at ? f.fault : FileFault::kNone;
-            });
+            SetFileFaultSwitch([&](FileStep, const std::string&) { return step++ == at ? f.fault : FileFault::kNone; });
             const std::string error = ReplaceFileContents(m_path, newBytes);
             SetFileFaultSwitch(nullptr);
 
@@ -147,7 +145,8 @@ TEST_F(FileReplaceTest, AReadOnlyFileIsRefusedAndKept) {
 
 TEST_F(FileReplaceTest, AFolderIsRefused) {
     fs::create_directories(m_path);
-    EXPECT_EQ(ReplaceFileContents(m_path, std::string("new")), "cannot save " + m_path + ": it is a folder, not a file");
+    EXPECT_EQ(ReplaceFileContents(m_path, std::string("new")),
+              "cannot save " + m_path + ": it is a folder, not a file");
     EXPECT_TRUE(fs::is_directory(m_path));
     fs::remove_all(m_path);
 }
@@ -187,10 +186,10 @@ TEST_F(FileReplaceTest, ATemporaryLeftBehindIsReplacedNeverWrittenThrough) {
 #ifndef _WIN32
 TEST_F(FileReplaceTest, TheNewFileKeepsTheOldOnesMode) {
     const fs::perms kModes[] = {
-        fs::perms::owner_read | fs::perms::owner_write,                                             // 0600
-        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,                     // 0640
+        fs::perms::owner_read | fs::perms::owner_write,                                                // 0600
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,                        // 0640
         fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read, // 0754
-        fs::perms::owner_write,                                                                     // 0200
+        fs::perms::owner_write,                                                                        // 0200
     };
     for (const fs::perms mode : kModes) {
         std::ofstream(m_path, std::ios::binary) << "old";
@@ -205,8 +204,8 @@ TEST_F(FileReplaceTest, TheNewFileKeepsTheOldOnesMode) {
     const mode_t mask = ::umask(022);
     EXPECT_EQ(ReplaceFileContents(m_path, std::string("new")), "");
     ::umask(mask);
-    EXPECT_EQ(fs::status(m_path).permissions(), fs::perms::owner_read | fs::perms::owner_write |
-                                                    fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(fs::status(m_path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST_F(FileReplaceTest, TheNewFileKeepsTheOldOnesOwnerWhereTheProcessMaySetIt) {
@@ -214,7 +213,7 @@ TEST_F(FileReplaceTest, TheNewFileKeepsTheOldOnesOwnerWhereTheProcessMaySetIt) {
     std::ofstream(m_path, std::ios::binary) << "old";
     ASSERT_EQ(::chown(m_path.c_str(), 65534, 65534), 0);
     EXPECT_EQ(ReplaceFileContents(m_path, std::string("new")), "");
-    struct stat facts{};
+    struct stat facts {};
     ASSERT_EQ(::stat(m_path.c_str(), &facts), 0);
     EXPECT_EQ(facts.st_uid, 65534u);
     EXPECT_EQ(facts.st_gid, 65534u);

@@ -11,8 +11,13 @@ namespace {
 // A strip with groups "Rest" (1 picture), "HangingA" (3) and "HungA" (2), pictures of
 // distinct widths so that the picture shown can be told apart.
 void Fill(Filmstrip& strip) {
-    struct Group { const char* name; int32_t first, count; } groups[] = {
-        {"Rest", 0, 1}, {"HangingA", 1, 3}, {"HungA", 4, 2},
+    struct Group {
+        const char* name;
+        int32_t first, count;
+    } groups[] = {
+        {"Rest", 0, 1},
+        {"HangingA", 1, 3},
+        {"HungA", 4, 2},
     };
     for (const Group& g : groups) {
         FilmstripEntry entry{};
@@ -36,7 +41,10 @@ bool PlayedOut(const Filmstrip& strip) {
 TEST(FilmstripTest, GroupsAreFoundByExactName) {
     Filmstrip strip;
     Fill(strip);
-    struct Row { const char* name; int16_t index; } rows[] = {
+    struct Row {
+        const char* name;
+        int16_t index;
+    } rows[] = {
         {"Rest", 0}, {"HangingA", 1}, {"HungA", 2}, {"hunga", -1}, {"Hung", -1}, {"", -1},
     };
     for (const Row& row : rows) EXPECT_EQ(strip.GetCommentIndex(row.name), row.index) << row.name;

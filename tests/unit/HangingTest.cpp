@@ -18,8 +18,7 @@ constexpr XPoint kFarAway{-500, -500};
 
 class HangingTest : public OrnamentSceneTest {};
 
-void ExpectHungSettings(AlpoSprite* o, const std::string& row)
-{
+void ExpectHungSettings(AlpoSprite* o, const std::string& row) {
     EXPECT_FALSE(o->GetSaveable()) << row;
     EXPECT_FALSE(o->GetPhysical()) << row;
     EXPECT_EQ(o->GetAdjValue(static_cast<EAdj>(8)), 100) << row;
@@ -27,8 +26,7 @@ void ExpectHungSettings(AlpoSprite* o, const std::string& row)
     EXPECT_EQ(o->GetAdjValue(static_cast<EAdj>(28)), 0) << row;
 }
 
-void ExpectReleasedSettings(OrnamentToy* o, const std::string& row)
-{
+void ExpectReleasedSettings(OrnamentToy* o, const std::string& row) {
     EXPECT_TRUE(o->GetPhysical()) << row;
     EXPECT_FALSE(o->GetSaveable()) << row;
     EXPECT_EQ(o->GetAdjValue(static_cast<EAdj>(8)), 15) << row;
@@ -72,8 +70,7 @@ const DropRow kDropRows[] = {
     {"cursor inside the rectangle but off the tree", {30, 200}, {40, 210}, false, false},
 };
 
-TEST_F(HangingTest, DropPlacesDecideWhetherTheOrnamentHangs)
-{
+TEST_F(HangingTest, DropPlacesDecideWhetherTheOrnamentHangs) {
     for (const DropRow& row : kDropRows) {
         SCOPED_TRACE(row.name);
         Sprite_Yulewood_X1* tree = PlaceTree();
@@ -81,8 +78,7 @@ TEST_F(HangingTest, DropPlacesDecideWhetherTheOrnamentHangs)
         ASSERT_EQ(bauble->m_rect.Width(), 25);
         ASSERT_EQ(bauble->m_rect.Height(), 31);
         const XPoint at = TreePoint(tree, row.drawPoint.x, row.drawPoint.y);
-        const XPoint cursor =
-            row.cursorFar ? kFarAway : TreePoint(tree, row.cursor.x, row.cursor.y);
+        const XPoint cursor = row.cursorFar ? kFarAway : TreePoint(tree, row.cursor.x, row.cursor.y);
 
         EXPECT_EQ(DropOn(tree, bauble, at, cursor), row.hangs);
 
@@ -107,44 +103,38 @@ TEST_F(HangingTest, DropPlacesDecideWhetherTheOrnamentHangs)
 
 // Offers the tree refuses before looking at the drop place.
 enum class Offered {
-    kOrnament,     // a toy built on the ornament contract
-    kPlainToy,     // a toy without the variant operations
-    kPlainSprite,  // a sprite that is not a toy
+    kOrnament,    // a toy built on the ornament contract
+    kPlainToy,    // a toy without the variant operations
+    kPlainSprite, // a sprite that is not a toy
 };
 
 struct RefusalRow {
     const char* name;
     void (*arrange)(Sprite_Yulewood_X1* tree);
-    int32_t kind;  // the offered sprite's kind code
+    int32_t kind; // the offered sprite's kind code
     Offered offered;
 };
 
 const RefusalRow kRefusalRows[] = {
-    {"tree on the shelf", [](Sprite_Yulewood_X1* t) { t->m_onShelf = true; },
-     kKindBauble, Offered::kOrnament},
-    {"tree in Limbo", [](Sprite_Yulewood_X1* t) {
-         g_Oberon.MoveAlpoToHost(t, scene::LimboArea(), -1); },
-     kKindBauble, Offered::kOrnament},
-    {"nothing shown", [](Sprite_Yulewood_X1*) { scene::ShowArea(nullptr); },
-     kKindBauble, Offered::kOrnament},
-    {"another area shown", [](Sprite_Yulewood_X1*) {
-         scene::ShowArea(scene::AddArea("Garden")); }, kKindStar, Offered::kOrnament},
+    {"tree on the shelf", [](Sprite_Yulewood_X1* t) { t->m_onShelf = true; }, kKindBauble, Offered::kOrnament},
+    {"tree in Limbo", [](Sprite_Yulewood_X1* t) { g_Oberon.MoveAlpoToHost(t, scene::LimboArea(), -1); }, kKindBauble,
+     Offered::kOrnament},
+    {"nothing shown", [](Sprite_Yulewood_X1*) { scene::ShowArea(nullptr); }, kKindBauble, Offered::kOrnament},
+    {"another area shown", [](Sprite_Yulewood_X1*) { scene::ShowArea(scene::AddArea("Garden")); }, kKindStar,
+     Offered::kOrnament},
     {"kind 63 (a tree)", nullptr, kKindTree, Offered::kOrnament},
     {"kind 0", nullptr, 0, Offered::kOrnament},
     {"kind 61", nullptr, 61, Offered::kOrnament},
     {"kind 65", nullptr, 65, Offered::kOrnament},
     {"not a toy, kind 62", nullptr, kKindBauble, Offered::kPlainSprite},
     // Its table ends where the variant operations would begin: reading them would crash.
-    {"a toy of kind 62 without the variant operations", nullptr, kKindBauble,
-     Offered::kPlainToy},
-    {"a toy of kind 64 without the variant operations", nullptr, kKindStar,
-     Offered::kPlainToy},
+    {"a toy of kind 62 without the variant operations", nullptr, kKindBauble, Offered::kPlainToy},
+    {"a toy of kind 64 without the variant operations", nullptr, kKindStar, Offered::kPlainToy},
 };
 
 class PlainSprite : public AlpoSprite {};
 
-TEST_F(HangingTest, RefusedOffersChangeNothing)
-{
+TEST_F(HangingTest, RefusedOffersChangeNothing) {
     for (const RefusalRow& row : kRefusalRows) {
         SCOPED_TRACE(row.name);
         Sprite_Yulewood_X1* tree = PlaceTree();
@@ -159,8 +149,7 @@ TEST_F(HangingTest, RefusedOffersChangeNothing)
         }
         ASSERT_TRUE(scene::Add(offered, scene::PlayArea(), XPoint{0, 0}));
         offered->SetAdjValue(kAdjKindCode, row.kind);
-        if (row.arrange)
-            row.arrange(tree);
+        if (row.arrange) row.arrange(tree);
         const XPoint at = BranchPoint(tree, 200);
 
         EXPECT_FALSE(DropOn(tree, offered, at, at));
@@ -193,8 +182,7 @@ const OverlapRow kOverlapRows[] = {
     {"on top of it", {0, 0}, false},
 };
 
-TEST_F(HangingTest, AnOrnamentOverlappingAHungOneBouncesOff)
-{
+TEST_F(HangingTest, AnOrnamentOverlappingAHungOneBouncesOff) {
     for (const OverlapRow& row : kOverlapRows) {
         SCOPED_TRACE(row.name);
         Sprite_Yulewood_X1* tree = PlaceTree();
@@ -235,8 +223,7 @@ const BounceRow kBounceRows[] = {
     {"low on the branches", 520, 30.0},
 };
 
-TEST_F(HangingTest, BounceSpeedDependsOnTheHalfOfTheTree)
-{
+TEST_F(HangingTest, BounceSpeedDependsOnTheHalfOfTheTree) {
     for (const BounceRow& row : kBounceRows) {
         SCOPED_TRACE(row.name);
         Sprite_Yulewood_X1* tree = PlaceTree();
@@ -253,12 +240,11 @@ TEST_F(HangingTest, BounceSpeedDependsOnTheHalfOfTheTree)
     }
 }
 
-TEST_F(HangingTest, ReDroppingAHungOrnamentMovesItsRecordOrReleasesIt)
-{
+TEST_F(HangingTest, ReDroppingAHungOrnamentMovesItsRecordOrReleasesIt) {
     struct Row {
         const char* name;
-        XPoint to;        // tree point of the new draw point
-        bool ontoOther;   // the new place overlaps a second hung bauble
+        XPoint to;      // tree point of the new draw point
+        bool ontoOther; // the new place overlaps a second hung bauble
         bool hangs;
     };
     const Row rows[] = {
@@ -302,8 +288,7 @@ TEST_F(HangingTest, ReDroppingAHungOrnamentMovesItsRecordOrReleasesIt)
     }
 }
 
-TEST_F(HangingTest, RecordsCopyKindVariantsPathAndOffsets)
-{
+TEST_F(HangingTest, RecordsCopyKindVariantsPathAndOffsets) {
     struct Row {
         const char* name;
         const char* path;
@@ -339,8 +324,7 @@ TEST_F(HangingTest, RecordsCopyKindVariantsPathAndOffsets)
     }
 }
 
-TEST_F(HangingTest, ALongModulePathIsCutTo263Characters)
-{
+TEST_F(HangingTest, ALongModulePathIsCutTo263Characters) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     OrnamentToy* o = MakeOrnament(kBaublePath, XPoint{0, 0});
     std::memset(o->m_modulePath, 'p', 300);
@@ -352,8 +336,7 @@ TEST_F(HangingTest, ALongModulePathIsCutTo263Characters)
     EXPECT_EQ(r.modulePath[263], '\0');
 }
 
-TEST_F(HangingTest, UnhangErasesOneRecordAndKeepsTheOthersInOrder)
-{
+TEST_F(HangingTest, UnhangErasesOneRecordAndKeepsTheOthersInOrder) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     OrnamentToy* o = MakeOrnament(kBaublePath, XPoint{0, 0});
     ASSERT_TRUE(DropOn(tree, o, BranchPoint(tree, 250), kFarAway));
@@ -374,15 +357,13 @@ TEST_F(HangingTest, UnhangErasesOneRecordAndKeepsTheOthersInOrder)
     EXPECT_EQ(tree->m_ornaments[0].loadIndex, 12);
 }
 
-TEST_F(HangingTest, AFullTreeBouncesNewcomersButStillMovesItsOwn)
-{
+TEST_F(HangingTest, AFullTreeBouncesNewcomersButStillMovesItsOwn) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     OrnamentToy* own = MakeOrnament(kBaublePath, XPoint{0, 0});
     ASSERT_TRUE(DropOn(tree, own, TreePoint(tree, 150, 200), kFarAway));
     OrnamentRecord unbound{};
     std::strcpy(unbound.modulePath, kBaublePath);
-    for (int i = 0; i < kMaxSavedOrnaments - 2; ++i)
-        ASSERT_TRUE(tree->m_ornaments.push_back(unbound));
+    for (int i = 0; i < kMaxSavedOrnaments - 2; ++i) ASSERT_TRUE(tree->m_ornaments.push_back(unbound));
     ASSERT_EQ(tree->m_ornaments.size(), 999u);
 
     // Room for one more.

@@ -59,8 +59,10 @@ TEST(ImaCodec, EveryStateAndCodeStaysInRange) {
                 ASSERT_GE(s.stepIndex, 0) << predictor << " " << index << " " << code;
                 ASSERT_LE(s.stepIndex, ima::kMaxStepIndex) << predictor << " " << index << " " << code;
                 // A positive code never lowers the predictor, a negative one never raises it.
-                if (code & 8) ASSERT_LE(s.predictor, predictor) << index << " " << code;
-                else ASSERT_GE(s.predictor, predictor) << index << " " << code;
+                if (code & 8)
+                    ASSERT_LE(s.predictor, predictor) << index << " " << code;
+                else
+                    ASSERT_GE(s.predictor, predictor) << index << " " << code;
             }
         }
     }
@@ -77,7 +79,7 @@ TEST(ImaDecoder, BlockHeaderThenCodesLowNibbleFirst) {
 
 TEST(ImaDecoder, ShortLastBlockDecodesToTheEndOfTheData) {
     std::vector<uint8_t> data(512 + 8, 0);
-    data[512 + 2] = 88;  // second block starts at the largest step
+    data[512 + 2] = 88; // second block starts at the largest step
     const std::vector<int16_t> out = ima::DecodeBlocks(data.data(), data.size(), 512);
     ASSERT_EQ(out.size(), 1017u + 9u);
     EXPECT_EQ(out[1017], 0);
@@ -87,7 +89,7 @@ TEST(ImaDecoder, ShortLastBlockDecodesToTheEndOfTheData) {
 struct BadBlock {
     const char* name;
     std::vector<uint8_t> data;
-    const char* message;  // part of the error expected
+    const char* message; // part of the error expected
 };
 
 TEST(ImaDecoder, RejectsBadBlockHeaders) {

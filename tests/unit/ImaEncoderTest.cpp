@@ -21,7 +21,7 @@ using audiotest::SnrDb;
 struct Fixture {
     const char* name;
     std::vector<int16_t> samples;
-    double snrFloorDb;  // SNR our encoding must reach through the classic decoder
+    double snrFloorDb; // SNR our encoding must reach through the classic decoder
 };
 
 std::vector<Fixture> Fixtures() {
@@ -55,7 +55,8 @@ TEST(ImaEncoder, FixturesRoundTripAboveTheirFloors) {
         EXPECT_GE(SnrDb(f.samples, decoded), f.snrFloorDb) << f.name;
         for (size_t at = 0, block = 0; at < n; at += ima::kSamplesPerBlock, ++block) {
             const uint8_t* header = data.data() + block * ima::kBlockBytes;
-            EXPECT_EQ(static_cast<int16_t>(header[0] | (header[1] << 8)), f.samples[at]) << f.name << " block " << block;
+            EXPECT_EQ(static_cast<int16_t>(header[0] | (header[1] << 8)), f.samples[at])
+                << f.name << " block " << block;
             EXPECT_LE(header[2], 88) << f.name << " block " << block;
             EXPECT_EQ(header[3], 0) << f.name << " block " << block;
         }
@@ -126,7 +127,7 @@ TEST(ImaEncoder, ClimbingNeverCodesABlockWorse) {
 TEST(ImaEncoder, PathsForEveryStepSizeMeetAnOnset) {
     struct Case {
         const char* name;
-        double quietDb;  // the level before the onset
+        double quietDb; // the level before the onset
     };
     // (After digital silence no path can climb: a code that moves a held value is never
     // offered, so there the paths for every index have decayed to the smallest steps.)
@@ -142,7 +143,7 @@ TEST(ImaEncoder, PathsForEveryStepSizeMeetAnOnset) {
             samples[i] = static_cast<int16_t>(samples[i] + std::lround(rise * tone[i]));
         }
         ima::EncoderOptions narrow;
-        narrow.widestWidth = narrow.beamWidth;  // 16, and the paths for every step index
+        narrow.widestWidth = narrow.beamWidth; // 16, and the paths for every step index
         ima::EncoderOptions wideEven;
         wideEven.beamWidth = 256;
         wideEven.evenWidth = true;
@@ -203,7 +204,8 @@ TEST(ImaEncoder, RejectsBlocksThatDoNotFit) {
     std::vector<int16_t> samples(1100, 0);
     std::vector<uint8_t> out(600);
     for (const Case& c : cases)
-        EXPECT_THROW(ima::EncodeBlock(samples.data(), c.count, c.slots, {}, out.data()), std::invalid_argument) << c.name;
+        EXPECT_THROW(ima::EncodeBlock(samples.data(), c.count, c.slots, {}, out.data()), std::invalid_argument)
+            << c.name;
 }
 
 TEST(ImaBlockLayout, SizesOfTheToysClips) {

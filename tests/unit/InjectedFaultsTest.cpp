@@ -38,24 +38,22 @@ enum class At {
 
 struct FaultRow {
     const char* name;
-    const char* savedPath;    // module of the two saved ornaments
+    const char* savedPath; // module of the two saved ornaments
     void (*inject)();
     At injectAt;
     void (*lift)();
     At liftAt;
-    int liveOrnaments;        // ornament sprites alive at the end of the life
-    int32_t savedRecords;     // records in the header written by the save
+    int liveOrnaments;    // ornament sprites alive at the end of the life
+    int32_t savedRecords; // records in the header written by the save
 };
 
 // The host without its parking area, and with it again.
-std::unique_ptr<SceneAreaHost>& RemovedLimbo()
-{
+std::unique_ptr<SceneAreaHost>& RemovedLimbo() {
     static std::unique_ptr<SceneAreaHost> limbo;
     return limbo;
 }
 
-void RemoveLimbo()
-{
+void RemoveLimbo() {
     auto& areas = g_Oberon.m_scene->areas;
     const auto found = std::find_if(areas.begin(), areas.end(), [](const auto& a) { return a->Name() == "Limbo"; });
     ASSERT_NE(found, areas.end());
@@ -63,14 +61,10 @@ void RemoveLimbo()
     areas.erase(found);
 }
 
-void PutLimboBack()
-{
-    g_Oberon.m_scene->areas.push_back(std::move(RemovedLimbo()));
-}
+void PutLimboBack() { g_Oberon.m_scene->areas.push_back(std::move(RemovedLimbo())); }
 
 // Every live ornament's strip without the groups the tree starts.
-void DropStripGroups()
-{
+void DropStripGroups() {
     for (AlpoSprite* sprite : g_Oberon.GetFastList()) {
         if (auto* ornament = dynamic_cast<OrnamentToy*>(sprite); ornament && ornament->m_filmstrip)
             ornament->m_filmstrip->m_entries.clear();
@@ -80,38 +74,33 @@ void DropStripGroups()
 const FaultRow kFaultRows[] = {
     {"no fault", kBaublePath, nullptr, At::kNever, nullptr, At::kNever, 3, 3},
     // The two saved ornaments cannot be made again: their records stay, failed, and are saved.
-    {"the allocator fails", kBaublePath, [] { VornFailFrom(1); }, At::kAfterRestore,
-     [] { VornFailNever(); }, At::kAfterRespawn, 1, 3},
+    {"the allocator fails", kBaublePath, [] { VornFailFrom(1); }, At::kAfterRestore, [] { VornFailNever(); },
+     At::kAfterRespawn, 1, 3},
     {"the module makes nothing", "Faults/Nothing.toy", nullptr, At::kNever, nullptr, At::kNever, 1, 3},
     {"ornaments without filmstrips", "Faults/Stripless.toy", nullptr, At::kNever, nullptr, At::kNever, 3, 3},
-    {"strips without the tree's groups", kBaublePath, DropStripGroups, At::kAfterRespawn, nullptr, At::kNever,
-     3, 3},
+    {"strips without the tree's groups", kBaublePath, DropStripGroups, At::kAfterRespawn, nullptr, At::kNever, 3, 3},
     {"no Limbo area", kBaublePath, RemoveLimbo, At::kAfterRespawn, PutLimboBack, At::kAfterSave, 3, 3},
-    {"no shell state", kBaublePath, [] { g_ShlGlobals = nullptr; }, At::kAfterRespawn,
-     [] { RestoreDefaultGlobals(); }, At::kBeforeSave, 3, 3},
+    {"no shell state", kBaublePath, [] { g_ShlGlobals = nullptr; }, At::kAfterRespawn, [] { RestoreDefaultGlobals(); },
+     At::kBeforeSave, 3, 3},
     {"no screen-saver state", kBaublePath, [] { g_SSvGlobals = nullptr; }, At::kBeforeRestore,
      [] { RestoreDefaultGlobals(); }, At::kAfterSave, 3, 3},
-    {"the store cannot read while the scene is saved", kBaublePath, [] { DataFileFailReads(true); },
-     At::kBeforeSave, [] { DataFileFailReads(false); }, At::kAfterSave, 3, 3},
+    {"the store cannot read while the scene is saved", kBaublePath, [] { DataFileFailReads(true); }, At::kBeforeSave,
+     [] { DataFileFailReads(false); }, At::kAfterSave, 3, 3},
     // A read that fails looks to the tree exactly like no saved data (the store answers only
     // true or false): it starts bare, and its save replaces the entries it could not read.
-    {"the store cannot read at the restore", kBaublePath, [] { DataFileFailReads(true); },
-     At::kBeforeRestore, [] { DataFileFailReads(false); }, At::kAfterRestore, 1, 1},
+    {"the store cannot read at the restore", kBaublePath, [] { DataFileFailReads(true); }, At::kBeforeRestore,
+     [] { DataFileFailReads(false); }, At::kAfterRestore, 1, 1},
 };
 
 class InjectedFaultsTest : public OrnamentSceneTest {
 protected:
-    static void Switch(const FaultRow& row, At now)
-    {
-        if (row.inject && row.injectAt == now)
-            row.inject();
-        if (row.lift && row.liftAt == now)
-            row.lift();
+    static void Switch(const FaultRow& row, At now) {
+        if (row.inject && row.injectAt == now) row.inject();
+        if (row.lift && row.liftAt == now) row.lift();
     }
 };
 
-TEST_F(InjectedFaultsTest, ATreeLivesThroughEachFaultAndSavesWhatItKnows)
-{
+TEST_F(InjectedFaultsTest, ATreeLivesThroughEachFaultAndSavesWhatItKnows) {
     RegisterFakeModule("Faults/Nothing.toy", FakeObject::kNothing);
     RegisterFakeModule("Faults/Stripless.toy", FakeObject::kOrnamentKind62);
     for (const FaultRow& row : kFaultRows) {
@@ -129,8 +118,7 @@ TEST_F(InjectedFaultsTest, ATreeLivesThroughEachFaultAndSavesWhatItKnows)
 
         const XPoint at = TreePoint(tree, 200, 250);
         extra->SetDrawPoint(at);
-        if (g_ShlGlobals)
-            g_ShlGlobals->m_cursorPos = at;
+        if (g_ShlGlobals) g_ShlGlobals->m_cursorPos = at;
         EXPECT_TRUE(tree->AcceptDroppedSprite(extra));
         scene::StepFrames(2);
         scene::ShowArea(scene::AddArea("Garden"));
@@ -149,12 +137,11 @@ TEST_F(InjectedFaultsTest, ATreeLivesThroughEachFaultAndSavesWhatItKnows)
 
         int live = 0;
         for (const OrnamentRecord& r : tree->m_ornaments) {
-            if (!tree->IsOrnamentAlive(r))
-                continue;
+            if (!tree->IsOrnamentAlive(r)) continue;
             ++live;
             EXPECT_EQ(r.sprite->m_host, scene::PlayArea());
-            EXPECT_EQ(r.sprite->GetDrawPoint(), (XPoint{tree->GetDrawPoint().x - r.offsetX,
-                                                         tree->GetDrawPoint().y - r.offsetY}));
+            EXPECT_EQ(r.sprite->GetDrawPoint(),
+                      (XPoint{tree->GetDrawPoint().x - r.offsetX, tree->GetDrawPoint().y - r.offsetY}));
         }
         EXPECT_EQ(live, row.liveOrnaments);
         ASSERT_EQ(tree->m_ornaments.size(), static_cast<size_t>(row.savedRecords));

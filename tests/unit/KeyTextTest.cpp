@@ -38,15 +38,13 @@ const KeyRow kKeyRows[] = {
     {"cut inside the words", kLongWord.c_str(), 5, " Ornament ", 6},
 };
 
-std::string Printed(const KeyRow& row)
-{
+std::string Printed(const KeyRow& row) {
     char text[64];
     std::snprintf(text, sizeof text, "%s%d%s%d", row.words, row.first, row.between, row.second);
     return text;
 }
 
-TEST(KeyTextTest, MakesWhatSnprintfMakes)
-{
+TEST(KeyTextTest, MakesWhatSnprintfMakes) {
     for (const KeyRow& row : kKeyRows) {
         KeyText key;
         key.Append(row.words).AppendDecimal(row.first).Append(row.between).AppendDecimal(row.second);
@@ -56,8 +54,7 @@ TEST(KeyTextTest, MakesWhatSnprintfMakes)
     }
 }
 
-TEST(KeyTextTest, AnEmptyKeyIsEmptyText)
-{
+TEST(KeyTextTest, AnEmptyKeyIsEmptyText) {
     KeyText key;
     EXPECT_STREQ(key.text, "");
     key.Append("");

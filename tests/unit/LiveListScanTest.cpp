@@ -40,8 +40,8 @@ bool Expected(const std::vector<AlpoSprite*>& list, const AlpoSprite* sprite) {
 }
 
 // Below, at and above the block lengths of the searches (16 to 128 pointers a block).
-constexpr std::size_t kSizes[] = {0,  1,  2,  3,  7,  8,  9,  15, 16,  17,  31,  32,  33,
-                                  63, 64, 65, 95, 127, 128, 129, 255, 256, 257, 1000};
+constexpr std::size_t kSizes[] = {0,  1,  2,  3,  7,  8,   9,   15,  16,  17,  31,  32,
+                                  33, 63, 64, 65, 95, 127, 128, 129, 255, 256, 257, 1000};
 
 TEST(LiveListScan, EverySearchAgreesWithAPlainFind) {
     int searchesRun = 0;
@@ -53,11 +53,10 @@ TEST(LiveListScan, EverySearchAgreesWithAPlainFind) {
             const std::string row = std::string(search.name) + ", " + std::to_string(size) + " entries";
             for (std::size_t at = 0; at < size; ++at) {
                 ASSERT_TRUE(search.search(list.data(), size, list[at])) << row << ", entry " << at;
-                ASSERT_FALSE(search.search(list.data(), at, list[at])) << row << ", entry " << at
-                                                                     << " past the searched count";
+                ASSERT_FALSE(search.search(list.data(), at, list[at]))
+                    << row << ", entry " << at << " past the searched count";
             }
-            std::vector<const AlpoSprite*> absent = {nullptr, FakeSprite(EntryValue(size) + 8),
-                                                     FakeSprite(1)};
+            std::vector<const AlpoSprite*> absent = {nullptr, FakeSprite(EntryValue(size) + 8), FakeSprite(1)};
             for (std::size_t at = 0; at < size; at += 1 + size / 7)
                 absent.push_back(FakeSprite(LowHalfTwin(EntryValue(at))));
             for (const AlpoSprite* sprite : absent)

@@ -31,14 +31,16 @@ public:
 };
 
 TEST_F(ModuleExportsTest, VersionIsAlwaysTheSame) {
-    for (int call = 0; call < 3; ++call)
-        EXPECT_EQ(yulewood::GetDLLVersion(), 0x11000000u) << "call " << call;
+    for (int call = 0; call < 3; ++call) EXPECT_EQ(yulewood::GetDLLVersion(), 0x11000000u) << "call " << call;
 }
 
 TEST_F(ModuleExportsTest, GetSpriteMakesOneObjectPerKnownLoadIndexAndNothingElse) {
     enum Made { kTree, kRecord, kNothing };
-    struct Row { int32_t index; Made made; } rows[] = {
-        {0, kTree}, {1, kRecord}, {2, kRecord}, {3, kRecord}, {4, kRecord},
+    struct Row {
+        int32_t index;
+        Made made;
+    } rows[] = {
+        {0, kTree},    {1, kRecord},   {2, kRecord},           {3, kRecord},          {4, kRecord},
         {5, kNothing}, {-1, kNothing}, {0x7FFFFFFF, kNothing}, {INT32_MIN, kNothing},
     };
     XLibraryList libraries;

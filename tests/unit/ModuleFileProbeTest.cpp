@@ -15,12 +15,12 @@ namespace {
 
 using testtoy::Bytes;
 
-constexpr size_t kPeAt = 64;                  // where BuildToyImage puts the PE header
-constexpr size_t kOptionalAt = kPeAt + 24;    // its optional header
+constexpr size_t kPeAt = 64;               // where BuildToyImage puts the PE header
+constexpr size_t kOptionalAt = kPeAt + 24; // its optional header
 constexpr size_t kSectionsAt = kOptionalAt + 224;
 constexpr uint32_t kSectionCount = 2;
-constexpr size_t kLargeSection = 300 * 1024;  // far more than the headers
-constexpr size_t kGap = 3000;                 // moves the PE header far into the file
+constexpr size_t kLargeSection = 300 * 1024; // far more than the headers
+constexpr size_t kGap = 3000;                // moves the PE header far into the file
 
 // A sound toy whose resource section is `sectionSize` bytes, the last 64 of them an import
 // directory naming KERNEL32.dll (with an empty list of functions); the data directory points

@@ -11,8 +11,7 @@
 
 namespace {
 
-OrnamentRecord Numbered(int n)
-{
+OrnamentRecord Numbered(int n) {
     OrnamentRecord record;
     std::memset(&record, 0, sizeof record);
     record.variantA = n;
@@ -21,39 +20,33 @@ OrnamentRecord Numbered(int n)
     return record;
 }
 
-std::vector<int> Numbers(const OrnamentArray& array)
-{
+std::vector<int> Numbers(const OrnamentArray& array) {
     std::vector<int> numbers;
-    for (const OrnamentRecord& record : array)
-        numbers.push_back(record.variantA);
+    for (const OrnamentRecord& record : array) numbers.push_back(record.variantA);
     return numbers;
 }
 
 class OrnamentArrayTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RecordHeapFailNever();
         m_blocksAtStart = RecordHeapLiveBlocks();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         RecordHeapFailNever();
         EXPECT_EQ(RecordHeapLiveBlocks(), m_blocksAtStart) << "record heap blocks not given back";
     }
     std::size_t m_blocksAtStart = 0;
 };
 
-TEST_F(OrnamentArrayTest, GrowsByDoublingAndKeepsTheOrder)
-{
+TEST_F(OrnamentArrayTest, GrowsByDoublingAndKeepsTheOrder) {
     OrnamentArray array;
     std::vector<int> expected;
     std::vector<std::size_t> capacities;
     for (int n = 0; n < 40; ++n) {
         ASSERT_TRUE(array.push_back(Numbered(n)));
         expected.push_back(n);
-        if (capacities.empty() || capacities.back() != array.capacity())
-            capacities.push_back(array.capacity());
+        if (capacities.empty() || capacities.back() != array.capacity()) capacities.push_back(array.capacity());
     }
     EXPECT_EQ(Numbers(array), expected);
     EXPECT_EQ(capacities, (std::vector<std::size_t>{4, 8, 16, 32, 64}));
@@ -62,11 +55,9 @@ TEST_F(OrnamentArrayTest, GrowsByDoublingAndKeepsTheOrder)
 }
 
 // Each growth (and only a growth) asks the heap; the one refused changes nothing.
-TEST_F(OrnamentArrayTest, AGrowthTheHeapRefusesLeavesTheArrayAsItWas)
-{
+TEST_F(OrnamentArrayTest, AGrowthTheHeapRefusesLeavesTheArrayAsItWas) {
     OrnamentArray array;
-    for (int n = 0; n < 4; ++n)
-        ASSERT_TRUE(array.push_back(Numbered(n)));
+    for (int n = 0; n < 4; ++n) ASSERT_TRUE(array.push_back(Numbered(n)));
     const OrnamentRecord* storage = array.begin();
     std::vector<OrnamentRecord> before(array.begin(), array.end());
 
@@ -91,11 +82,9 @@ TEST_F(OrnamentArrayTest, AGrowthTheHeapRefusesLeavesTheArrayAsItWas)
     EXPECT_EQ(Numbers(array), (std::vector<int>{1, 2, 3, 9}));
 }
 
-TEST_F(OrnamentArrayTest, AppendingARecordOfTheArrayItselfWhileItGrows)
-{
+TEST_F(OrnamentArrayTest, AppendingARecordOfTheArrayItselfWhileItGrows) {
     OrnamentArray array;
-    for (int n = 0; n < 4; ++n)
-        ASSERT_TRUE(array.push_back(Numbered(n)));
+    for (int n = 0; n < 4; ++n) ASSERT_TRUE(array.push_back(Numbered(n)));
     ASSERT_EQ(array.size(), array.capacity());
     ASSERT_TRUE(array.push_back(array[1])); // the storage moves under the argument
     EXPECT_EQ(Numbers(array), (std::vector<int>{0, 1, 2, 3, 1}));
@@ -114,19 +103,16 @@ const EraseRow kEraseRows[] = {
     {"the last", 4, {0, 1, 2, 3}},
 };
 
-TEST_F(OrnamentArrayTest, ErasingShiftsTheLaterRecordsDown)
-{
+TEST_F(OrnamentArrayTest, ErasingShiftsTheLaterRecordsDown) {
     for (const EraseRow& row : kEraseRows) {
         OrnamentArray array;
-        for (int n = 0; n < 5; ++n)
-            ASSERT_TRUE(array.push_back(Numbered(n)));
+        for (int n = 0; n < 5; ++n) ASSERT_TRUE(array.push_back(Numbered(n)));
         array.erase(row.at);
         EXPECT_EQ(Numbers(array), row.left) << row.name;
     }
 }
 
-TEST_F(OrnamentArrayTest, ClearKeepsTheStorageAndFreeGivesItBack)
-{
+TEST_F(OrnamentArrayTest, ClearKeepsTheStorageAndFreeGivesItBack) {
     OrnamentArray array;
     EXPECT_TRUE(array.empty());
     EXPECT_TRUE(array.Reserve(0));

@@ -19,17 +19,15 @@ constexpr XPoint kFarAway{-500, -500};
 
 using Calls = std::vector<std::string>;
 
-const Calls kHungSettings = {"SetSaveable(0)", "SetPhysical(0)", "SetAdjValue(8,100)",
-                             "SetAdjValue(4,100)", "SetAdjValue(28,0)"};
+const Calls kHungSettings = {"SetSaveable(0)", "SetPhysical(0)", "SetAdjValue(8,100)", "SetAdjValue(4,100)",
+                             "SetAdjValue(28,0)"};
 
 // From the upper half of the tree.
-const Calls kBounce = {"SetSpeed(50)", "SetAngle(" + std::to_string(1.5707963267948966) + ")",
-                       "SetMoved(1)"};
+const Calls kBounce = {"SetSpeed(50)", "SetAngle(" + std::to_string(1.5707963267948966) + ")", "SetMoved(1)"};
 
 class OrnamentCallOrderTest : public OrnamentSceneTest {
 protected:
-    static RecordingOrnament* AddRecording(XPoint at)
-    {
+    static RecordingOrnament* AddRecording(XPoint at) {
         auto* o = new RecordingOrnament();
         EXPECT_TRUE(scene::Add(o, scene::PlayArea(), at));
         o->m_calls.clear();
@@ -37,14 +35,12 @@ protected:
     }
 };
 
-Calls Then(Calls first, const Calls& second)
-{
+Calls Then(Calls first, const Calls& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
 }
 
-TEST_F(OrnamentCallOrderTest, HangingBouncingAndReleasing)
-{
+TEST_F(OrnamentCallOrderTest, HangingBouncingAndReleasing) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     RecordingOrnament* first = AddRecording(XPoint{0, 0});
     RecordingOrnament* second = AddRecording(XPoint{0, 0});
@@ -71,15 +67,14 @@ TEST_F(OrnamentCallOrderTest, HangingBouncingAndReleasing)
     second->SetDrawPoint(XPoint{at.x - 2, at.y + 2});
     second->m_calls.clear();
     ASSERT_FALSE(tree->AcceptDroppedSprite(second));
-    const Calls released = {"SetPhysical(1)", "SetSaveable(0)", "SetAdjValue(8,15)",
-                            "SetAdjValue(4,-1)", "SetAdjValue(28,100)"};
+    const Calls released = {"SetPhysical(1)", "SetSaveable(0)", "SetAdjValue(8,15)", "SetAdjValue(4,-1)",
+                            "SetAdjValue(28,100)"};
     EXPECT_EQ(second->m_calls, Then(released, kBounce));
     EXPECT_EQ(second->m_zFixSprite, nullptr);
     EXPECT_EQ(second->m_hangingStarted, 0);
 }
 
-TEST_F(OrnamentCallOrderTest, ReCreation)
-{
+TEST_F(OrnamentCallOrderTest, ReCreation) {
     struct Row {
         const char* name;
         int32_t hasVariantB;
@@ -113,10 +108,9 @@ TEST_F(OrnamentCallOrderTest, ReCreation)
         const XPoint place = TreePoint(tree, 130, 240);
         // The stand-in's DLLNew puts the new sprite into the scene at its draw point first.
         const Calls made = {"SetDrawPoint(0,0) nowhere unfixed"};
-        const Calls expected = Then(
-            Then(Then(Then(made, row.variants), {"InitToy(true,null)"}), kHungSettings),
-            {"SetDrawPoint(" + std::to_string(place.x) + "," + std::to_string(place.y) +
-             ") in area unfixed"});
+        const Calls expected =
+            Then(Then(Then(Then(made, row.variants), {"InitToy(true,null)"}), kHungSettings),
+                 {"SetDrawPoint(" + std::to_string(place.x) + "," + std::to_string(place.y) + ") in area unfixed"});
         EXPECT_EQ(o->m_calls, expected);
         EXPECT_EQ(o->m_zFixSprite, tree);
         EXPECT_EQ(o->m_posDirty, 1);

@@ -24,8 +24,7 @@ namespace {
 class OrnamentFlowsTest : public OrnamentSceneTest {
 protected:
     // Picks `sprite` up at its middle, drags it so that its draw point ends at `to`, lets go.
-    static void DragSprite(AlpoSprite* sprite, XPoint to)
-    {
+    static void DragSprite(AlpoSprite* sprite, XPoint to) {
         const XPoint from = sprite->GetDrawPoint();
         const XPoint grip{sprite->m_rect.Width() / 2, sprite->m_rect.Height() / 2};
         scene::MoveCursor(XPoint{from.x + grip.x, from.y + grip.y});
@@ -37,11 +36,9 @@ protected:
         scene::StepFrame();
     }
 
-    static int32_t StoredCount(int16_t treeId)
-    {
+    static int32_t StoredCount(int16_t treeId) {
         std::vector<uint8_t> header;
-        if (!ReadDataFileEntry(g_DataFile, "Yulewood " + std::to_string(treeId), header) ||
-            header.size() != 12)
+        if (!ReadDataFileEntry(g_DataFile, "Yulewood " + std::to_string(treeId), header) || header.size() != 12)
             return -1;
         int32_t count = 0;
         std::memcpy(&count, header.data() + 4, 4);
@@ -49,8 +46,7 @@ protected:
     }
 };
 
-TEST_F(OrnamentFlowsTest, DraggedOntoTheBranchesAnOrnamentHangsAndSwingsInFront)
-{
+TEST_F(OrnamentFlowsTest, DraggedOntoTheBranchesAnOrnamentHangsAndSwingsInFront) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     OrnamentToy* bauble = MakeOrnament(kBaublePath, XPoint{40, 549}); // on the floor
     scene::StepFrame();
@@ -72,8 +68,7 @@ TEST_F(OrnamentFlowsTest, DraggedOntoTheBranchesAnOrnamentHangsAndSwingsInFront)
     EXPECT_EQ(bauble->GetDrawPoint(), TreePoint(tree, 150, 200));
 }
 
-TEST_F(OrnamentFlowsTest, DroppedBesideTheTreeAnOrnamentFalls)
-{
+TEST_F(OrnamentFlowsTest, DroppedBesideTheTreeAnOrnamentFalls) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     OrnamentToy* bauble = MakeOrnament(kBaublePath, XPoint{40, 549});
     DragSprite(bauble, TreePoint(tree, 10, 60)); // inside the rectangle, off the outline
@@ -82,8 +77,7 @@ TEST_F(OrnamentFlowsTest, DroppedBesideTheTreeAnOrnamentFalls)
     EXPECT_EQ(bauble->m_rect.bottom, scene::kSceneFloorY);
 }
 
-TEST_F(OrnamentFlowsTest, CarriedTreeTakesItsOrnamentsAlong)
-{
+TEST_F(OrnamentFlowsTest, CarriedTreeTakesItsOrnamentsAlong) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     OrnamentToy* bauble = MakeOrnament(kBaublePath, XPoint{40, 549});
     OrnamentToy* star = MakeOrnament(kStarPath, XPoint{80, 545});
@@ -115,8 +109,7 @@ TEST_F(OrnamentFlowsTest, CarriedTreeTakesItsOrnamentsAlong)
     EXPECT_NE(std::find(groups.begin(), groups.end(), "HungA"), groups.end());
 }
 
-TEST_F(OrnamentFlowsTest, PulledOffTheBranchesAnOrnamentFallsOff)
-{
+TEST_F(OrnamentFlowsTest, PulledOffTheBranchesAnOrnamentFallsOff) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     OrnamentToy* bauble = MakeOrnament(kBaublePath, XPoint{40, 549});
     DragSprite(bauble, TreePoint(tree, 150, 200));
@@ -144,8 +137,7 @@ const TwoTreesRow kTwoTreesRows[] = {
     {"the tree it joins was made first", false},
 };
 
-TEST_F(OrnamentFlowsTest, AnOrnamentCarriedToAnotherTreeHangsThere)
-{
+TEST_F(OrnamentFlowsTest, AnOrnamentCarriedToAnotherTreeHangsThere) {
     for (const TwoTreesRow& row : kTwoTreesRows) {
         SCOPED_TRACE(row.name);
         const XPoint leftAt{20, 116};
@@ -172,8 +164,7 @@ TEST_F(OrnamentFlowsTest, AnOrnamentCarriedToAnotherTreeHangsThere)
     }
 }
 
-TEST_F(OrnamentFlowsTest, OrnamentsComeBackAfterASaveAndALoad)
-{
+TEST_F(OrnamentFlowsTest, OrnamentsComeBackAfterASaveAndALoad) {
     RegisterFakeModule("Flows/Mended.toy", FakeObject::kNothing);
     Sprite_Yulewood_X1* tree = PlaceTree();
     const int16_t treeId = tree->m_instanceId;
@@ -224,8 +215,7 @@ TEST_F(OrnamentFlowsTest, OrnamentsComeBackAfterASaveAndALoad)
     EXPECT_EQ(third->m_ornaments[2].sprite->GetDrawPoint(), TreePoint(third, 200, 250));
 }
 
-TEST_F(OrnamentFlowsTest, ShelvedTreeLeavesItsOrnamentsBehindAndBringsThemBack)
-{
+TEST_F(OrnamentFlowsTest, ShelvedTreeLeavesItsOrnamentsBehindAndBringsThemBack) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     OrnamentToy* bauble = MakeOrnament(kBaublePath, XPoint{40, 549});
     DragSprite(bauble, TreePoint(tree, 150, 200));
@@ -249,8 +239,7 @@ TEST_F(OrnamentFlowsTest, ShelvedTreeLeavesItsOrnamentsBehindAndBringsThemBack)
     EXPECT_EQ(back->GetDrawPoint(), TreePoint(tree, 150, 200));
 }
 
-TEST_F(OrnamentFlowsTest, OrnamentsWaitInLimboWhileTheirTreeIsNotShown)
-{
+TEST_F(OrnamentFlowsTest, OrnamentsWaitInLimboWhileTheirTreeIsNotShown) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     OrnamentToy* bauble = MakeOrnament(kBaublePath, XPoint{40, 549});
     DragSprite(bauble, TreePoint(tree, 150, 200));
@@ -267,8 +256,7 @@ TEST_F(OrnamentFlowsTest, OrnamentsWaitInLimboWhileTheirTreeIsNotShown)
     EXPECT_EQ(bauble->GetDrawPoint(), TreePoint(tree, 150, 200));
 }
 
-TEST_F(OrnamentFlowsTest, AClickAnchorsTheTreeAndAnotherFreesIt)
-{
+TEST_F(OrnamentFlowsTest, AClickAnchorsTheTreeAndAnotherFreesIt) {
     // In the scene's first second, as the clock starts at 0: a tree never grabbed has no grab
     // to undo and is anchored where it stands.
     SetTickClock(0);

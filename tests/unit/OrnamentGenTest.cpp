@@ -26,16 +26,14 @@ struct Canvas {
     int width, height;
     std::vector<uint8_t> rgba;
     Canvas(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
-    void Paint(int x, int y, uint32_t colour, uint8_t alpha = 255)
-    {
+    void Paint(int x, int y, uint32_t colour, uint8_t alpha = 255) {
         uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
         p[0] = uint8_t(colour >> 16), p[1] = uint8_t(colour >> 8), p[2] = uint8_t(colour), p[3] = alpha;
     }
 };
 
 // A 5 x 4 ornament: a cap pixel at (2, 0), red shades below it, not symmetric.
-Canvas Hung()
-{
+Canvas Hung() {
     Canvas c(5, 4);
     c.Paint(2, 0, kCap);
     c.Paint(1, 1, kRed0);
@@ -47,27 +45,21 @@ Canvas Hung()
 
 class OrnamentFolder {
 public:
-    OrnamentFolder() : m_dir(ScratchPath("-ornament"))
-    {
-        std::filesystem::create_directories(m_dir);
-    }
+    OrnamentFolder() : m_dir(ScratchPath("-ornament")) { std::filesystem::create_directories(m_dir); }
     ~OrnamentFolder() { std::filesystem::remove_all(m_dir); }
 
-    void Picture(const std::string& name, const Canvas& c)
-    {
+    void Picture(const std::string& name, const Canvas& c) {
         ASSERT_TRUE(stbi_write_png((m_dir + "/" + name).c_str(), c.width, c.height, 4, c.rgba.data(), c.width * 4));
     }
     void File(const std::string& name, const std::string& text) { std::ofstream(m_dir + "/" + name) << text; }
     std::string Manifest() const { return m_dir + "/ornament.txt"; }
     const std::string& Dir() const { return m_dir; }
 
-    void Bytes(const std::string& name, const std::string& bytes)
-    {
+    void Bytes(const std::string& name, const std::string& bytes) {
         std::ofstream(m_dir + "/" + name, std::ios::binary) << bytes;
     }
     // Reads the manifest and builds the pictures; the first error, or "".
-    std::string Build(OrnamentPictures& out)
-    {
+    std::string Build(OrnamentPictures& out) {
         OrnamentManifest manifest;
         std::string error;
         if (!ReadOrnamentManifest(Manifest(), manifest, error) || !BuildOrnamentPictures(manifest, m_dir, out, error))
@@ -82,8 +74,7 @@ private:
 const std::string kHeader = "base Test_X1\nname Test\nkind 64\nbanner A test ornament\n";
 const std::string kRamps = "ramp red #6E0A14 #DC2832\nramp blue #0A1E6E #326EE1\n";
 
-TEST(OrnamentGenTest, ManifestFaultsNameTheLineAndWhatWasExpected)
-{
+TEST(OrnamentGenTest, ManifestFaultsNameTheLineAndWhatWasExpected) {
     const struct {
         const char* name;
         std::string text;
@@ -98,14 +89,15 @@ TEST(OrnamentGenTest, ManifestFaultsNameTheLineAndWhatWasExpected)
          ":5: expected a PNG file in the ornament's folder (a plain name ending \".png\"), found \"../tree.png\""},
         {"no hung picture", kHeader, ":4: expected a \"HungA picture FILE\" line, found none by the end of the file"},
         {"two kinds", kHeader + "kind 62\n", ":5: expected one \"kind\" line, found a second one"},
-        {"variant B on kind 62", "base T_X1\nname T\nkind 62\nbanner b\nHungA picture hung.png\n" + kRamps +
-                                     "variant B colours red blue\n",
+        {"variant B on kind 62",
+         "base T_X1\nname T\nkind 62\nbanner b\nHungA picture hung.png\n" + kRamps + "variant B colours red blue\n",
          ":8: expected no variant B on kind 62"},
         {"unknown ramp", kHeader + "HungA picture hung.png\n" + kRamps + "variant A colours red green\n",
          ":8: expected the name of a ramp given by a \"ramp\" line, found \"green\""},
         {"ramps of different lengths", kHeader + "ramp red #6E0A14 #DC2832\nramp blue #0A1E6E\n",
          ":6: expected 2 shades, as ramp \"red\" has, found 1"},
-        {"colour not a colour", kHeader + "ramp red #6E0A1 #DC2832\n", ":5: expected a colour #RRGGBB, found \"#6E0A1\""},
+        {"colour not a colour", kHeader + "ramp red #6E0A1 #DC2832\n",
+         ":5: expected a colour #RRGGBB, found \"#6E0A1\""},
         {"lean out of range", kHeader + "HungA picture hung.png\nHangingA swing 2 99\n",
          ":6: expected a lean in pixels from -64 to 64, found \"99\""},
         {"picture variant not starting at the hung picture",
@@ -123,8 +115,7 @@ TEST(OrnamentGenTest, ManifestFaultsNameTheLineAndWhatWasExpected)
     }
 }
 
-TEST(OrnamentGenTest, PicturesThatCannotBeMappedFaithfullyNameTheFileAndPixel)
-{
+TEST(OrnamentGenTest, PicturesThatCannotBeMappedFaithfullyNameTheFileAndPixel) {
     Canvas magenta = Hung();
     magenta.Paint(4, 2, 0xFF00FF);
     Canvas crowded(17, 16); // its last column transparent
@@ -140,8 +131,7 @@ TEST(OrnamentGenTest, PicturesThatCannotBeMappedFaithfullyNameTheFileAndPixel)
         std::string says;
     } rows[] = {
         {"opaque magenta", magenta, "", "hung.png: pixel (4, 2) is opaque #FF00FF"},
-        {"too many colours", crowded, "",
-         "hung.png: pixel (13, 15) has colour #FD0007, one more than the 253 colours"},
+        {"too many colours", crowded, "", "hung.png: pixel (13, 15) has colour #FD0007, one more than the 253 colours"},
         {"size unlike the hung picture", wide, "variant B pictures hung.png other.png\n",
          "other.png: expected 5 x 4 pixels, as hung.png has, found 6 x 4"},
         {"colour variant that changes nothing", noRed, "variant A colours red blue\n",
@@ -151,8 +141,7 @@ TEST(OrnamentGenTest, PicturesThatCannotBeMappedFaithfullyNameTheFileAndPixel)
         OrnamentFolder folder;
         const bool other = rows[i].variant.find("other.png") != std::string::npos;
         folder.Picture("hung.png", other ? Hung() : rows[i].picture);
-        if (other)
-            folder.Picture("other.png", rows[i].picture);
+        if (other) folder.Picture("other.png", rows[i].picture);
         // Crowded: no variant picks colours, so no ramp takes a slot: the 254th colour has none.
         folder.File("ornament.txt", kHeader + "HungA picture hung.png\n" + kRamps + rows[i].variant);
         OrnamentPictures pictures;
@@ -162,8 +151,7 @@ TEST(OrnamentGenTest, PicturesThatCannotBeMappedFaithfullyNameTheFileAndPixel)
     }
 }
 
-TEST(OrnamentGenTest, PicturesThatAreNotRightPicturesAreRefused)
-{
+TEST(OrnamentGenTest, PicturesThatAreNotRightPicturesAreRefused) {
     const struct {
         const char* name;
         bool write;
@@ -175,8 +163,7 @@ TEST(OrnamentGenTest, PicturesThatAreNotRightPicturesAreRefused)
     };
     for (const auto& row : rows) {
         OrnamentFolder folder;
-        if (row.write)
-            folder.Picture("hung.png", row.picture);
+        if (row.write) folder.Picture("hung.png", row.picture);
         folder.File("ornament.txt", kHeader + "HungA picture hung.png\n");
         OrnamentPictures pictures;
         const std::string error = folder.Build(pictures);
@@ -189,8 +176,7 @@ TEST(OrnamentGenTest, PicturesThatAreNotRightPicturesAreRefused)
     EXPECT_NE(text.Build(pictures).find("hung.png: expected a PNG picture"), std::string::npos);
 }
 
-TEST(OrnamentGenTest, LooksAreLaidOutPictureByPictureWithMirrorsAndLeanedFrames)
-{
+TEST(OrnamentGenTest, LooksAreLaidOutPictureByPictureWithMirrorsAndLeanedFrames) {
     OrnamentFolder folder;
     Canvas other = Hung();
     other.Paint(4, 3, kBlue1);
@@ -233,18 +219,15 @@ TEST(OrnamentGenTest, LooksAreLaidOutPictureByPictureWithMirrorsAndLeanedFrames)
     // Frame 2 leans 3 to the left: (3, 2) moves to (1, 2).
     EXPECT_EQ(at(5, 1, 2), 1);
     // The shown pictures start as look 0.
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(made.pictures[i].pixels, made.pictures[3 + i].pixels) << i;
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(made.pictures[i].pixels, made.pictures[3 + i].pixels) << i;
 }
 
 // The kit's messages for what toy makers get wrong most: each row a folder and the exact
 // message (DIR stands for the folder), or the warnings of a folder that builds.
-TEST(OrnamentGenTest, KitMessagesSayWhatIsWrongAndWhatToDo)
-{
+TEST(OrnamentGenTest, KitMessagesSayWhatIsWrongAndWhatToDo) {
     Canvas opaque(5, 4);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 5; ++x)
-            opaque.Paint(x, y, kCap);
+        for (int x = 0; x < 5; ++x) opaque.Paint(x, y, kCap);
     Canvas smoothed(5, 4); // Hung() as a smoothing scaler leaves it: every shade a little off
     smoothed.Paint(2, 0, kCap);
     smoothed.Paint(1, 1, kRed0 + 0x010101);
@@ -259,63 +242,109 @@ TEST(OrnamentGenTest, KitMessagesSayWhatIsWrongAndWhatToDo)
     const std::string redFirst = kRamps + "variant A colours red blue\n";
     const struct {
         const char* name;
-        std::string manifest;      // as ornament.txt, unless manifestName says otherwise
+        std::string manifest; // as ornament.txt, unless manifestName says otherwise
         std::string manifestName;
         std::vector<std::pair<std::string, Canvas>> pictures;
-        std::string says;          // "" when it builds
-        std::string warning;       // the one warning expected, or ""
+        std::string says;    // "" when it builds
+        std::string warning; // the one warning expected, or ""
     } rows[] = {
-        {"a picture with no transparent pixel", kHeader + hung, "ornament.txt", {{"hung.png", opaque}},
+        {"a picture with no transparent pixel",
+         kHeader + hung,
+         "ornament.txt",
+         {{"hung.png", opaque}},
          "DIR/hung.png: expected transparent pixels around the ornament, found none (every pixel has alpha 128 or "
          "more): exported without transparency? Export it with its alpha channel and a transparent background, or "
          "the ornament hangs as an opaque box",
          ""},
-        {"edge pixels partly transparent", kHeader + hung + redFirst, "ornament.txt", {{"hung.png", edged}}, "",
+        {"edge pixels partly transparent",
+         kHeader + hung + redFirst,
+         "ornament.txt",
+         {{"hung.png", edged}},
+         "",
          "DIR/hung.png: warning: 2 pixels are partly transparent (alpha 1 to 254), for example pixel (4, 0) with "
          "alpha 200: a toy's pixels are opaque or transparent, so those of alpha 128 and more (1) become opaque in "
          "their blended colour, which no colour look changes, and the others (1) vanish. For clean edges, paint and "
          "export without anti-aliasing (alpha 0 or 255 only)"},
-        {"shades blended by smoothing", kHeader + hung + redFirst, "ornament.txt", {{"hung.png", smoothed}},
+        {"shades blended by smoothing",
+         kHeader + hung + redFirst,
+         "ornament.txt",
+         {{"hung.png", smoothed}},
          "DIR/hung.png: expected pixels in the shades of ramp \"red\" (#6E0A14 #DC2832), the ramp variant A's value "
          "0 picks: they are the pixels its other values recolour, and without them the variant changes nothing; "
          "found none: the nearest is pixel (1, 1), #6F0B15, near #6E0A14 but not it. Paint with the ramp's exact "
          "shades (a picture scaled or painted with smoothing blends them into others)",
          ""},
         {"the recoloured ramp is the one value 0 picks, not the manifest's first",
-         kHeader + hung + kRamps + "variant A colours blue red\n", "ornament.txt", {{"hung.png", Hung()}},
+         kHeader + hung + kRamps + "variant A colours blue red\n",
+         "ornament.txt",
+         {{"hung.png", Hung()}},
          "DIR/hung.png: expected pixels in the shades of ramp \"blue\" (#0A1E6E #326EE1), the ramp variant A's "
          "value 0 picks: they are the pixels its other values recolour, and without them the variant changes "
          "nothing; found none: the nearest is pixel (1, 1), #6E0A14, near #0A1E6E but not it. Paint with the ramp's "
          "exact shades (a picture scaled or painted with smoothing blends them into others)",
          ""},
-        {"painted in the ramp value 0 picks", kHeader + hung + kRamps + "variant A colours blue red\n",
-         "ornament.txt", {{"hung.png", blue}}, "", ""},
-        {"a swing frame that is missing", kHeader + hung + "HangingA pictures hung.png s2.png\n", "ornament.txt",
-         {{"hung.png", Hung()}}, "DIR/ornament.txt:6: expected the picture s2.png in DIR/, found no such file", ""},
-        {"a picture named in another case", kHeader + hung, "ornament.txt", {{"Hung.png", Hung()}},
+        {"painted in the ramp value 0 picks",
+         kHeader + hung + kRamps + "variant A colours blue red\n",
+         "ornament.txt",
+         {{"hung.png", blue}},
+         "",
+         ""},
+        {"a swing frame that is missing",
+         kHeader + hung + "HangingA pictures hung.png s2.png\n",
+         "ornament.txt",
+         {{"hung.png", Hung()}},
+         "DIR/ornament.txt:6: expected the picture s2.png in DIR/, found no such file",
+         ""},
+        {"a picture named in another case",
+         kHeader + hung,
+         "ornament.txt",
+         {{"Hung.png", Hung()}},
          "DIR/ornament.txt:5: expected the picture hung.png in DIR/, found only Hung.png, whose name differs in "
          "case: name the file and the line alike",
          ""},
-        {"the manifest named in another case", kHeader + hung, "Ornament.txt", {{"hung.png", Hung()}},
+        {"the manifest named in another case",
+         kHeader + hung,
+         "Ornament.txt",
+         {{"hung.png", Hung()}},
          "DIR/ornament.txt: expected the ornament's manifest, found only Ornament.txt, whose name differs in case: "
          "name it ornament.txt, all in lower case",
          ""},
-        {"no manifest", "", "", {{"hung.png", Hung()}},
-         "DIR/ornament.txt: expected the ornament's manifest, found no such file", ""},
-        {"a manifest with a UTF-8 byte-order mark", "\xEF\xBB\xBF# with a mark\n" + kHeader + hung, "ornament.txt",
-         {{"hung.png", Hung()}}, "", ""},
-        {"a manifest in UTF-16", std::string("\xFF\xFE#\0 \0", 6) + kHeader, "ornament.txt", {},
+        {"no manifest",
+         "",
+         "",
+         {{"hung.png", Hung()}},
+         "DIR/ornament.txt: expected the ornament's manifest, found no such file",
+         ""},
+        {"a manifest with a UTF-8 byte-order mark",
+         "\xEF\xBB\xBF# with a mark\n" + kHeader + hung,
+         "ornament.txt",
+         {{"hung.png", Hung()}},
+         "",
+         ""},
+        {"a manifest in UTF-16",
+         std::string("\xFF\xFE#\0 \0", 6) + kHeader,
+         "ornament.txt",
+         {},
          "DIR/ornament.txt: expected a manifest in ASCII text, found UTF-16 text (it begins with the bytes FF FE): "
          "save it as plain text (ASCII or UTF-8)",
          ""},
-        {"a display name beyond ASCII", "base T_X1\nname Sch\xC3\xB6ne\n", "ornament.txt", {},
+        {"a display name beyond ASCII",
+         "base T_X1\nname Sch\xC3\xB6ne\n",
+         "ornament.txt",
+         {},
          "DIR/ornament.txt:2: expected a display name of 1 to 31 printable ASCII characters, no '\"' or '\\', found "
          "\"Sch\xC3\xB6ne\"",
          ""},
-        {"a banner beyond ASCII", "banner Fr\xC3\xB6hlich\n", "ornament.txt", {},
+        {"a banner beyond ASCII",
+         "banner Fr\xC3\xB6hlich\n",
+         "ornament.txt",
+         {},
          "DIR/ornament.txt:1: expected a banner text of 1 to 200 printable ASCII characters, found \"Fr\xC3\xB6hlich\"",
          ""},
-        {"a base name beyond ASCII", "base \xC3\x84pfel_X1\n", "ornament.txt", {},
+        {"a base name beyond ASCII",
+         "base \xC3\x84pfel_X1\n",
+         "ornament.txt",
+         {},
          "DIR/ornament.txt:1: expected a base name: an ASCII letter, then ASCII letters, digits or '_', at most 24, "
          "found \"\xC3\x84pfel_X1\"",
          ""},
@@ -323,18 +352,16 @@ TEST(OrnamentGenTest, KitMessagesSayWhatIsWrongAndWhatToDo)
     for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
         const auto& row = rows[i];
         OrnamentFolder folder;
-        if (!row.manifestName.empty())
-            folder.Bytes(row.manifestName, row.manifest);
-        for (const auto& [name, canvas] : row.pictures)
-            folder.Picture(name, canvas);
+        if (!row.manifestName.empty()) folder.Bytes(row.manifestName, row.manifest);
+        for (const auto& [name, canvas] : row.pictures) folder.Picture(name, canvas);
         OrnamentPictures pictures;
         std::string says = row.says, warning = row.warning;
         for (std::string* text : {&says, &warning})
-            for (size_t at; (at = text->find("DIR")) != std::string::npos;)
-                text->replace(at, 3, folder.Dir());
+            for (size_t at; (at = text->find("DIR")) != std::string::npos;) text->replace(at, 3, folder.Dir());
         EXPECT_EQ(folder.Build(pictures), says) << "#" << i << " " << row.name;
         if (says.empty()) {
-            EXPECT_EQ(pictures.warnings, warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{warning})
+            EXPECT_EQ(pictures.warnings,
+                      warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{warning})
                 << "#" << i << " " << row.name;
         }
     }

@@ -132,12 +132,9 @@ TEST_F(OrnamentPersistenceTest, HeaderIsReadOnlyWithVersion1AndACountFrom0To1000
         int32_t expectCount;
         bool valid;
     } rows[] = {
-        {"count 0", 1, 0, 0, 0, true},
-        {"count 3, anchored", 1, 3, 1, 3, true},
-        {"count 1000", 1, 1000, 0, 1000, true},
-        {"count 1001", 1, 1001, 1, 0, false},
-        {"count -1", 1, -1, 1, 0, false},
-        {"version 2", 2, 3, 1, 0, false},
+        {"count 0", 1, 0, 0, 0, true},          {"count 3, anchored", 1, 3, 1, 3, true},
+        {"count 1000", 1, 1000, 0, 1000, true}, {"count 1001", 1, 1001, 1, 0, false},
+        {"count -1", 1, -1, 1, 0, false},       {"version 2", 2, 3, 1, 0, false},
         {"version 0", 0, 3, 1, 0, false},
     };
     Sprite_Yulewood_X1* tree = AddTree({0, 0}, 9);
@@ -180,12 +177,12 @@ TEST_F(OrnamentPersistenceTest, SavedEntriesHaveTheStoredLayoutByteForByte) {
     EXPECT_EQ(StoredBytes("Yulewood -5"), (std::vector<uint8_t>{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}));
     std::vector<uint8_t> expected(288, 0);
     const uint8_t fields[24] = {
-        1, 0, 0, 0,                 // hasVariantB
-        0x04, 0x03, 0x02, 0x01,     // variantA
-        0xFE, 0xFF, 0xFF, 0xFF,     // variantB -2
-        0xD4, 0xFE, 0xFF, 0xFF,     // offsetX -300
-        0x70, 0x11, 0x01, 0x00,     // offsetY 70000
-        0x0D, 0x0C, 0x0B, 0x0A,     // loadIndex
+        1,    0,    0,    0,    // hasVariantB
+        0x04, 0x03, 0x02, 0x01, // variantA
+        0xFE, 0xFF, 0xFF, 0xFF, // variantB -2
+        0xD4, 0xFE, 0xFF, 0xFF, // offsetX -300
+        0x70, 0x11, 0x01, 0x00, // offsetY 70000
+        0x0D, 0x0C, 0x0B, 0x0A, // loadIndex
     };
     std::memcpy(expected.data(), fields, sizeof fields);
     std::memcpy(expected.data() + 24, "C:\\Toys\\Star.toy", 16);
@@ -342,8 +339,7 @@ TEST_F(OrnamentPersistenceTest, KindSixtyTwoKeepsItsSecondValueZeroThroughSaveAn
 
 TEST_F(OrnamentPersistenceTest, ClosedSceneSavedToItsFileComesBackInAFreshStore) {
     const std::string path = ::testing::TempDir() + "yw-persistence-" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                             ".ywd";
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ywd";
     Sprite_Yulewood_X1* tree = AddTree({100, 50}, 12);
     TestOrnament* star = AddOrnament(kKindStar);
     star->m_variantA = 4;

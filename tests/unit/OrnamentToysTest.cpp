@@ -28,10 +28,7 @@ constexpr int kRampCount = 6;
 constexpr int kRampShades = 4;
 constexpr int kStarForms = 3; // five, six and eight points
 
-int RampSlot(int colour, int shade)
-{
-    return colour * kRampShades + shade;
-}
+int RampSlot(int colour, int shade) { return colour * kRampShades + shade; }
 
 class OrnamentToysTest : public OrnamentSceneTest {};
 
@@ -51,16 +48,14 @@ struct ModuleRow {
 };
 
 const ModuleRow kModules[] = {
-    {"bauble", kBaublePath, "Sprite_Bauble_X1", kBaubleExports.getDLLVersion,
-     kBaubleExports.getLoadInfo, kBaubleExports.getFilmstrip, kBaubleExports.getSprite,
-     kKindBauble, 25, 31, 1},
+    {"bauble", kBaublePath, "Sprite_Bauble_X1", kBaubleExports.getDLLVersion, kBaubleExports.getLoadInfo,
+     kBaubleExports.getFilmstrip, kBaubleExports.getSprite, kKindBauble, 25, 31, 1},
     {"star", kStarPath, "Sprite_Star_X1", kStarExports.getDLLVersion, kStarExports.getLoadInfo,
      kStarExports.getFilmstrip, kStarExports.getSprite, kKindStar, 31, 35, 6},
 };
 
 // The resources of a module as the stand-in loaded them.
-const ModuleResources* ResourcesOf(const char* path)
-{
+const ModuleResources* ResourcesOf(const char* path) {
     std::string error;
     ToyModule* module = LoadedToyModule(path, error);
     EXPECT_NE(module, nullptr) << error;
@@ -71,13 +66,13 @@ const ModuleResources* ResourcesOf(const char* path)
 class WatchedList : public XLibraryList {
 public:
     WatchedList(bool* deleted, const ModuleResources* resources)
-        : XLibraryList(resources, "toys/Some.toy"), m_deleted(deleted) {}
+        : XLibraryList(resources, "toys/Some.toy"),
+          m_deleted(deleted) {}
     ~WatchedList() override { *m_deleted = true; }
     bool* m_deleted;
 };
 
-TEST_F(OrnamentToysTest, ModulesListOneObjectAndMakeItOnlyForLoadIndexZero)
-{
+TEST_F(OrnamentToysTest, ModulesListOneObjectAndMakeItOnlyForLoadIndexZero) {
     for (const ModuleRow& row : kModules) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.version(), kToyDllVersion);
@@ -130,8 +125,7 @@ TEST_F(OrnamentToysTest, ModulesListOneObjectAndMakeItOnlyForLoadIndexZero)
     }
 }
 
-TEST_F(OrnamentToysTest, VariantValuesComeBackUnchanged)
-{
+TEST_F(OrnamentToysTest, VariantValuesComeBackUnchanged) {
     const int32_t values[] = {0, 1, 5, 6, -1, -6, INT32_MIN, INT32_MAX};
     for (const ModuleRow& row : kModules) {
         OrnamentToy* toy = MakeOrnament(row.path, XPoint{0, 0});
@@ -148,8 +142,7 @@ TEST_F(OrnamentToysTest, VariantValuesComeBackUnchanged)
     }
 }
 
-TEST_F(OrnamentToysTest, StripsHoldARestGroupAndAShortSwing)
-{
+TEST_F(OrnamentToysTest, StripsHoldARestGroupAndAShortSwing) {
     for (const ModuleRow& row : kModules) {
         SCOPED_TRACE(row.name);
         OrnamentToy* toy = MakeOrnament(row.path, XPoint{0, 0});
@@ -172,8 +165,7 @@ TEST_F(OrnamentToysTest, StripsHoldARestGroupAndAShortSwing)
             ASSERT_EQ(picture.m_height, row.height);
             ASSERT_EQ(picture.m_pixels.size(), static_cast<size_t>(row.width * row.height));
             // The hook stays put in every picture: the top row holds only the string.
-            for (int x = 0; x < row.width; ++x)
-                EXPECT_EQ(picture.m_pixels[x] != kTransparent, x == row.width / 2) << x;
+            for (int x = 0; x < row.width; ++x) EXPECT_EQ(picture.m_pixels[x] != kTransparent, x == row.width / 2) << x;
             EXPECT_EQ(picture.m_pixels.back(), kTransparent);
             distinct.insert(picture.m_pixels);
         }
@@ -185,25 +177,20 @@ TEST_F(OrnamentToysTest, StripsHoldARestGroupAndAShortSwing)
 }
 
 // The palette indices of the rest picture that are not transparent.
-std::set<int> SlotsOf(const Filmstrip* strip)
-{
+std::set<int> SlotsOf(const Filmstrip* strip) {
     std::set<int> slots;
     for (uint8_t p : strip->m_pictures[0].m_pixels)
-        if (p != kTransparent)
-            slots.insert(p);
+        if (p != kTransparent) slots.insert(p);
     return slots;
 }
 
-bool UsesRamp(const std::set<int>& slots, int colour)
-{
+bool UsesRamp(const std::set<int>& slots, int colour) {
     for (int shade = 0; shade < kRampShades; ++shade)
-        if (slots.count(RampSlot(colour, shade)))
-            return true;
+        if (slots.count(RampSlot(colour, shade))) return true;
     return false;
 }
 
-TEST_F(OrnamentToysTest, VariantAPicksTheColourOfBoth)
-{
+TEST_F(OrnamentToysTest, VariantAPicksTheColourOfBoth) {
     struct Row {
         int32_t variantA;
         int colour;
@@ -221,8 +208,7 @@ TEST_F(OrnamentToysTest, VariantAPicksTheColourOfBoth)
     }
 }
 
-TEST_F(OrnamentToysTest, VariantBOfTheBaubleChangesNothingItShows)
-{
+TEST_F(OrnamentToysTest, VariantBOfTheBaubleChangesNothingItShows) {
     OrnamentToy* bauble = MakeOrnament(kBaublePath, XPoint{0, 0});
     bauble->SetVariantA(2);
     const std::vector<uint8_t> before = bauble->m_filmstrip->m_pictures[0].m_pixels;
@@ -230,16 +216,13 @@ TEST_F(OrnamentToysTest, VariantBOfTheBaubleChangesNothingItShows)
     EXPECT_EQ(bauble->m_filmstrip->m_pictures[0].m_pixels, before);
 }
 
-int OpaqueCount(const FilmPicture& picture)
-{
+int OpaqueCount(const FilmPicture& picture) {
     int count = 0;
-    for (uint8_t p : picture.m_pixels)
-        count += p != kTransparent;
+    for (uint8_t p : picture.m_pixels) count += p != kTransparent;
     return count;
 }
 
-TEST_F(OrnamentToysTest, VariantBPicksTheStarsForm)
-{
+TEST_F(OrnamentToysTest, VariantBPicksTheStarsForm) {
     OrnamentToy* toy = MakeOrnament(kStarPath, XPoint{0, 0});
     std::set<std::vector<uint8_t>> forms;
     int opaque[kStarForms] = {};
@@ -259,8 +242,7 @@ TEST_F(OrnamentToysTest, VariantBPicksTheStarsForm)
     EXPECT_EQ(four, toy->m_filmstrip->m_pictures[0].m_pixels);
 }
 
-TEST_F(OrnamentToysTest, TheCoinFlipMirrorsTheStar)
-{
+TEST_F(OrnamentToysTest, TheCoinFlipMirrorsTheStar) {
     for (int32_t form = 0; form < kStarForms; ++form) {
         SCOPED_TRACE(form);
         OrnamentToy* toy = MakeOrnament(kStarPath, XPoint{0, 0});

@@ -22,15 +22,13 @@ struct StoredPair {
     int32_t variantB;
 };
 
-std::string KeyOf(const char* name, int16_t id)
-{
+std::string KeyOf(const char* name, int16_t id) {
     char key[64];
     std::snprintf(key, sizeof key, "%s %d", name, id);
     return key;
 }
 
-bool ReadEntry(const std::string& key, StoredPair& pair)
-{
+bool ReadEntry(const std::string& key, StoredPair& pair) {
     return g_DataFile.GetInstData(key.c_str(), &pair, sizeof pair, 3, false);
 }
 
@@ -51,11 +49,11 @@ enum class Exit { kSavedScene, kDeletedForGood };
 struct ExitRow {
     const char* name;
     Exit exit;
-    bool saveable;     // false: as while it hangs on a tree
-    bool screenSaver;  // the host runs as a screen saver
-    bool noStoreFlag;  // bit 9 of its flags word
-    bool entryAfter;   // the fresh entry is there afterwards
-    bool staleKept;    // an entry left from before is still there (not written, not erased)
+    bool saveable;    // false: as while it hangs on a tree
+    bool screenSaver; // the host runs as a screen saver
+    bool noStoreFlag; // bit 9 of its flags word
+    bool entryAfter;  // the fresh entry is there afterwards
+    bool staleKept;   // an entry left from before is still there (not written, not erased)
 };
 
 const ExitRow kExits[] = {
@@ -66,8 +64,7 @@ const ExitRow kExits[] = {
     {"free, scene saved, data not to be stored", Exit::kSavedScene, true, false, true, false, true},
 };
 
-TEST_F(OrnamentVariantStoreTest, LeavingTheSceneWritesOrErasesTheEntry)
-{
+TEST_F(OrnamentVariantStoreTest, LeavingTheSceneWritesOrErasesTheEntry) {
     for (const ModuleRow& module : kModules) {
         for (const ExitRow& row : kExits) {
             SCOPED_TRACE(std::string(module.name) + ": " + row.name);
@@ -105,12 +102,11 @@ TEST_F(OrnamentVariantStoreTest, LeavingTheSceneWritesOrErasesTheEntry)
     }
 }
 
-TEST_F(OrnamentVariantStoreTest, OnlyAnOrnamentBackFromASavedSceneReadsItsEntry)
-{
+TEST_F(OrnamentVariantStoreTest, OnlyAnOrnamentBackFromASavedSceneReadsItsEntry) {
     struct Row {
         const char* name;
-        bool fresh;      // the flag the host gives InitToy
-        bool withEntry;  // an entry for the ornament's id is in the store
+        bool fresh;     // the flag the host gives InitToy
+        bool withEntry; // an entry for the ornament's id is in the store
         int32_t wantA;
         int32_t wantB;
     };
@@ -130,8 +126,8 @@ TEST_F(OrnamentVariantStoreTest, OnlyAnOrnamentBackFromASavedSceneReadsItsEntry)
             ornament->SetVariantB(2);
             if (row.withEntry) {
                 const StoredPair stored{5, 1};
-                g_DataFile.SetInstData(KeyOf(module.storeName, ornament->m_instanceId).c_str(),
-                                       &stored, sizeof stored, 3);
+                g_DataFile.SetInstData(KeyOf(module.storeName, ornament->m_instanceId).c_str(), &stored, sizeof stored,
+                                       3);
             }
             ornament->InitToy(row.fresh, scene::PlayArea());
             EXPECT_EQ(ornament->GetVariantA(), row.wantA);

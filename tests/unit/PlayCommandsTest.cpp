@@ -64,10 +64,8 @@ TEST(PlayCommands, EveryKeyIsReadableAndRunsOneCommand) {
         const char* key;
         bool control;
     } rows[] = {
-        {"S", true, "S", false},
-        {"Ctrl+S", true, "S", true},
-        {"Delete", true, "Delete", false},
-        {"Shift+S", false, "Shift+S", false},
+        {"S", true, "S", false},           {"Ctrl+S", true, "S", true},
+        {"Delete", true, "Delete", false}, {"Shift+S", false, "Shift+S", false},
         {"Ctrl+", false, "", true},
     };
     for (const auto& row : rows) {

@@ -103,12 +103,12 @@ TEST_F(PlaySessionTest, MouseActionsBecomeScriptLines) {
     PlaySession session(driver, Box(), nullptr);
     const ToyBoxEntry bauble = session.ToyBox()[0];
     const XPoint icon{(bauble.slot.left + bauble.slot.right) / 2, (bauble.slot.top + bauble.slot.bottom) / 2};
-    session.ButtonDown(icon);               // out of the toy box, held at once
+    session.ButtonDown(icon); // out of the toy box, held at once
     session.MouseMove(XPoint{300, 300});
     session.Frame();
     session.Frame();
-    session.ButtonUp(XPoint{300, 300});     // dragged: no click
-    session.ButtonDown(XPoint{300, 300});   // a press and release in place: a click too
+    session.ButtonUp(XPoint{300, 300});   // dragged: no click
+    session.ButtonDown(XPoint{300, 300}); // a press and release in place: a click too
     session.ButtonUp(XPoint{301, 302});
     const XPoint place{icon.x - bauble.width / 2, icon.y - bauble.height / 2};
     const std::vector<std::string> expected = {
@@ -198,10 +198,20 @@ TEST_F(PlaySessionTest, EveryActionIsSaidOnTheStatusLineAndTheLog) {
         {"right click", [&] { session.RightClick(on); }, "Star #1: variant values 2 1"},
         {"the other area", [&] { session.ShowOtherArea(); }, "showing Limbo"},
         {"and back", [&] { session.ShowOtherArea(); }, "showing Play"},
-        {"shelved", [&] { session.MouseMove(on); session.ShelveUnderCursor(); }, "put Star #1 on the shelf"},
+        {"shelved",
+         [&] {
+             session.MouseMove(on);
+             session.ShelveUnderCursor();
+         },
+         "put Star #1 on the shelf"},
         {"nothing to shelve", [&] { session.ShelveUnderCursor(); }, "nothing under the cursor to put on the shelf"},
         {"taken out", [&] { session.Run("takeout #1 at 100 100"); }, "took Star #1 off the shelf"},
-        {"deleted", [&] { session.Frame(); session.DeleteUnderCursor(); }, "deleted Star #1"},
+        {"deleted",
+         [&] {
+             session.Frame();
+             session.DeleteUnderCursor();
+         },
+         "deleted Star #1"},
         {"the window's own", [&] { session.Say("guides on"); }, "guides on"},
     };
     for (const auto& row : rows) {
@@ -261,10 +271,19 @@ TEST_F(PlaySessionTest, ARecordingEndsWithItsLineCountAndNamesEveryToy) {
         std::string text;
         std::string error;
     } damaged[] = {
-        {"cut after a line", recording.substr(0, end), ":" + std::to_string(lines - 1) + ": expected \"recording complete N\" at the end of the recording, found none: the recording ends early, at line " + std::to_string(lines - 1)},
-        {"cut in its last line", recording.substr(0, end + 12), ":" + std::to_string(lines) + ": expected \"recording complete N\" at the end of the recording, found none: the recording ends early, at line " + std::to_string(lines)},
+        {"cut after a line", recording.substr(0, end),
+         ":" + std::to_string(lines - 1) +
+             ": expected \"recording complete N\" at the end of the recording, found none: the recording ends early, "
+             "at line " +
+             std::to_string(lines - 1)},
+        {"cut in its last line", recording.substr(0, end + 12),
+         ":" + std::to_string(lines) +
+             ": expected \"recording complete N\" at the end of the recording, found none: the recording ends early, "
+             "at line " +
+             std::to_string(lines)},
         {"the bauble swapped for a star",
-         std::regex_replace(recording, std::regex("toys/Bauble.toy"), "toys/Star.toy", std::regex_constants::format_first_only),
+         std::regex_replace(recording, std::regex("toys/Bauble.toy"), "toys/Star.toy",
+                            std::regex_constants::format_first_only),
          "expected \"#1\" made from object 0 of \"toys/Bauble.toy\", found object 0 of \"toys/Star.toy\""},
     };
     for (const auto& row : damaged) {
@@ -297,7 +316,7 @@ TEST_F(PlaySessionTest, ARecordingGivenItsPlaceLaterKeepsTheSceneAsItWasOpened) 
     ASSERT_TRUE(session.OpenFrom(saved)) << session.Status();
     PlayABauble(session);
     ASSERT_TRUE(session.SaveTo(saved)) << session.Status(); // two baubles now, where it began with one
-    session.SetRecordPath(record);                           // as Ctrl+R does when asked for a file
+    session.SetRecordPath(record);                          // as Ctrl+R does when asked for a file
     const std::string recording = session.Recording();
     EXPECT_NE(recording.find("open " + record + ".opened-1.saved\n"), std::string::npos) << recording;
     EXPECT_EQ(Replay(recording), "") << recording;
@@ -318,7 +337,8 @@ TEST_F(PlaySessionTest, TheRecordingReplaysToTheSameSceneWithItsChecks) {
     for (int i = 0; i < 40; ++i) session.Frame(); // it falls to the floor
     const std::string recording = session.Recording();
     const XPoint end = driver.LiveSprites()[0].drawPoint;
-    EXPECT_NE(recording.find("expect place #1 " + std::to_string(end.x) + " " + std::to_string(end.y)), std::string::npos)
+    EXPECT_NE(recording.find("expect place #1 " + std::to_string(end.x) + " " + std::to_string(end.y)),
+              std::string::npos)
         << recording;
 
     scene::Close();
@@ -334,7 +354,8 @@ TEST_F(PlaySessionTest, TheRecordingReplaysToTheSameSceneWithItsChecks) {
 // scene whose saved entries a toy did not read back says so on the status line and in the log,
 // a few frames after it opened.
 TEST_F(PlaySessionTest, ASaveToAPathWithABlankWorksAndWhatWasNotReadBackIsSaid) {
-    const std::string folder = ::testing::TempDir() + "yw play " + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+    const std::string folder =
+        ::testing::TempDir() + "yw play " + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/my scene.saved";
     std::ostringstream log;

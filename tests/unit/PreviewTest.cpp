@@ -19,28 +19,24 @@ namespace {
 
 using PreviewTest = OrnamentSceneTest;
 
-std::vector<uint8_t> ReadAll(const std::string& path)
-{
+std::vector<uint8_t> ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-uint32_t BigEndian(const std::vector<uint8_t>& b, size_t at)
-{
+uint32_t BigEndian(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
 }
 
 // The chunk types of a PNG file, in order.
-std::vector<std::string> ChunkTypes(const std::vector<uint8_t>& png)
-{
+std::vector<std::string> ChunkTypes(const std::vector<uint8_t>& png) {
     std::vector<std::string> types;
     for (size_t at = 8; at + 12 <= png.size(); at += 12 + BigEndian(png, at))
         types.emplace_back(png.begin() + at + 4, png.begin() + at + 8);
     return types;
 }
 
-TEST_F(PreviewTest, TheSheetHasACellPerLookAndTheSwingIsAnimated)
-{
+TEST_F(PreviewTest, TheSheetHasACellPerLookAndTheSwingIsAnimated) {
     const struct {
         const char* toy;
         uint32_t across, down;
@@ -79,8 +75,7 @@ TEST_F(PreviewTest, TheSheetHasACellPerLookAndTheSwingIsAnimated)
     }
 }
 
-TEST_F(PreviewTest, AToyThatIsNoOrnamentIsRefusedInWords)
-{
+TEST_F(PreviewTest, AToyThatIsNoOrnamentIsRefusedInWords) {
     std::ostringstream said;
     EXPECT_EQ(RunPreview("toys/Yulewood.toy", ScratchPath("-preview"), said), 1);
 }

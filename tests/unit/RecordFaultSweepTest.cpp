@@ -43,42 +43,33 @@ const Place kDropPlaces[] = {{160, 150}, {160, 250}, {160, 350}, {110, 250}, {21
 // The stored part of a record: what a save writes and a restore reads.
 using Stored = std::vector<uint8_t>;
 
-Stored StoredPart(const OrnamentRecord& record)
-{
+Stored StoredPart(const OrnamentRecord& record) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
     return Stored(bytes, bytes + kOrnamentRecordStoredSize);
 }
 
-std::vector<Stored> StoredParts(const Sprite_Yulewood_X1* tree)
-{
+std::vector<Stored> StoredParts(const Sprite_Yulewood_X1* tree) {
     std::vector<Stored> parts;
-    for (const OrnamentRecord& record : tree->m_ornaments)
-        parts.push_back(StoredPart(record));
+    for (const OrnamentRecord& record : tree->m_ornaments) parts.push_back(StoredPart(record));
     return parts;
 }
 
 // The records the tree holds, whole (the in-memory fields too), to compare byte for byte.
-std::vector<OrnamentRecord> Snapshot(const Sprite_Yulewood_X1* tree)
-{
+std::vector<OrnamentRecord> Snapshot(const Sprite_Yulewood_X1* tree) {
     return std::vector<OrnamentRecord>(tree->m_ornaments.begin(), tree->m_ornaments.end());
 }
 
-bool SameRecords(const std::vector<OrnamentRecord>& a, const Sprite_Yulewood_X1* tree)
-{
+bool SameRecords(const std::vector<OrnamentRecord>& a, const Sprite_Yulewood_X1* tree) {
     return a.size() == tree->m_ornaments.size() &&
-           (a.empty() || std::memcmp(a.data(), tree->m_ornaments.begin(),
-                                     a.size() * sizeof(OrnamentRecord)) == 0);
+           (a.empty() || std::memcmp(a.data(), tree->m_ornaments.begin(), a.size() * sizeof(OrnamentRecord)) == 0);
 }
 
 // True when `part` is, in order, a part of `whole` (the restored records among the saved).
-bool InOrderWithin(const std::vector<Stored>& part, const std::vector<Stored>& whole)
-{
+bool InOrderWithin(const std::vector<Stored>& part, const std::vector<Stored>& whole) {
     std::size_t at = 0;
     for (const Stored& record : part) {
-        while (at < whole.size() && whole[at] != record)
-            ++at;
-        if (at == whole.size())
-            return false;
+        while (at < whole.size() && whole[at] != record) ++at;
+        if (at == whole.size()) return false;
         ++at;
     }
     return true;
@@ -92,28 +83,23 @@ struct Life {
 
 class RecordFaultSweepTest : public OrnamentSceneTest {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         RecordHeapFailNever();
         OrnamentSceneTest::TearDown();
     }
 
     // The saved tree the life starts from, and its records as they are stored.
-    static std::vector<Stored> SaveATree()
-    {
+    static std::vector<Stored> SaveATree() {
         PutTreeHeader(kTreeId, 1, 3, 0);
         for (int i = 0; i < 3; ++i)
-            PutTreeRecord(kTreeId, i, 0, i + 1, 0, -kSavedPlaces[i].column, -kSavedPlaces[i].row, 0,
-                          kBaublePath);
+            PutTreeRecord(kTreeId, i, 0, i + 1, 0, -kSavedPlaces[i].column, -kSavedPlaces[i].row, 0, kBaublePath);
         std::vector<Stored> saved;
-        for (int n = 0; n < 3; ++n)
-            saved.push_back(StoredBytes(TreeRecordKey(kTreeId, n)));
+        for (int n = 0; n < 3; ++n) saved.push_back(StoredBytes(TreeRecordKey(kTreeId, n)));
         return saved;
     }
 
     // One life, with whatever fault is armed. `what` names the life in messages.
-    static Life LiveOnce(const std::string& what)
-    {
+    static Life LiveOnce(const std::string& what) {
         Life life;
         const std::size_t vornBlocks = VornLiveCount();
         const std::vector<Stored> saved = SaveATree();
@@ -172,17 +158,14 @@ protected:
 
     // Lives with the n-th allocation failing (and every later one when `persistent`), from
     // n = 1 until one ends before its n-th allocation; the number of lives that met a fault.
-    static std::size_t Sweep(bool persistent)
-    {
+    static std::size_t Sweep(bool persistent) {
         std::size_t n = 1;
         for (; n <= kMostLives; ++n) {
             RecordHeapFailAt(n, persistent ? kRecordHeapEveryLater : 1);
-            LiveOnce((persistent ? "every allocation from " : "allocation ") + std::to_string(n) +
-                     " fails");
+            LiveOnce((persistent ? "every allocation from " : "allocation ") + std::to_string(n) + " fails");
             const std::size_t asked = RecordHeapAllocations();
             RecordHeapFailNever();
-            if (::testing::Test::HasFatalFailure() || asked < n)
-                break;
+            if (::testing::Test::HasFatalFailure() || asked < n) break;
         }
         EXPECT_LE(n, kMostLives) << "the sweep did not end";
         return n - 1;
@@ -191,8 +174,7 @@ protected:
 
 // The life itself, with no fault: everything restored and hung, the array grown several times
 // (so that the sweeps below have allocations to fail).
-TEST_F(RecordFaultSweepTest, TheLifeWithoutAFault)
-{
+TEST_F(RecordFaultSweepTest, TheLifeWithoutAFault) {
     RecordHeapFailNever();
     const Life life = LiveOnce("no fault");
     EXPECT_EQ(life.restored, 3u);
@@ -201,24 +183,20 @@ TEST_F(RecordFaultSweepTest, TheLifeWithoutAFault)
     EXPECT_GE(RecordHeapAllocations(), 3u) << "the life grows the array too seldom to sweep";
 }
 
-TEST_F(RecordFaultSweepTest, EachAllocationFailingInTurn)
-{
+TEST_F(RecordFaultSweepTest, EachAllocationFailingInTurn) {
     const std::size_t lives = Sweep(false);
     EXPECT_GE(lives, 3u);
     std::printf("%zu lives, each with one allocation of the record array failing\n", lives);
 }
 
-TEST_F(RecordFaultSweepTest, EveryAllocationFromTheNthOnFailing)
-{
+TEST_F(RecordFaultSweepTest, EveryAllocationFromTheNthOnFailing) {
     const std::size_t lives = Sweep(true);
     EXPECT_GE(lives, 3u);
-    std::printf("%zu lives, each with the record array's heap failing from one allocation on\n",
-                lives);
+    std::printf("%zu lives, each with the record array's heap failing from one allocation on\n", lives);
 }
 
 // The two answers the tree gives when its array cannot grow, on their own.
-TEST_F(RecordFaultSweepTest, ARestoreKeepsWhatItCanHoldAndAHangRefuses)
-{
+TEST_F(RecordFaultSweepTest, ARestoreKeepsWhatItCanHoldAndAHangRefuses) {
     SaveATree();
     // The room for all three at once is refused: growing one by one then holds them all.
     RecordHeapFailAt(1);

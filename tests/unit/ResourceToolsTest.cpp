@@ -20,9 +20,7 @@ namespace {
 
 std::string TempPath(const std::string& name) { return ::testing::TempDir() + "yw_tools_" + name; }
 
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 Bytes ReadAll(const std::string& path) {
     Bytes b;
@@ -53,7 +51,8 @@ TEST(IndexedBitmap, RoundTripOfAnOddSizedPicture) {
     EXPECT_EQ(GetU32(&file[10]), 1078u);
     EXPECT_EQ(GetI32(&file[22]), 3) << "positive height: rows stored bottom-up";
     EXPECT_EQ(file[1078], OddPicture().At(0, 2)) << "the first stored row is the bottom row";
-    EXPECT_EQ((Bytes{file[54], file[55], file[56], file[57]}), (Bytes{0, 255, 0, 0})) << "entry 0 as blue, green, red, 0";
+    EXPECT_EQ((Bytes{file[54], file[55], file[56], file[57]}), (Bytes{0, 255, 0, 0}))
+        << "entry 0 as blue, green, red, 0";
     EXPECT_EQ((Bytes{file[58], file[59], file[60]}), (Bytes{3, 254, 1})) << "entry 1 as blue, green, red";
     IndexedPicture back;
     Palette palette;
@@ -95,7 +94,8 @@ TEST(IndexedBitmap, FaultsSayWhereAndWhat) {
         {"24 bits", 28, 24, good.size(), "offset 28: bits per pixel: expected 8, found 24"},
         {"compressed", 30, 1, good.size(), "offset 30: compression: expected 0 (uncompressed), found 1"},
         {"no width", 18, 0, good.size(), "offset 18: width: expected 1 to 65535, found 0"},
-        {"rows cut", 0, 'B', good.size() - 1, "offset 1078: 3 rows of 8 bytes run past the end of the file (1101 bytes)"},
+        {"rows cut", 0, 'B', good.size() - 1,
+         "offset 1078: 3 rows of 8 bytes run past the end of the file (1101 bytes)"},
     };
     for (const Case& c : cases) {
         Bytes file(good.begin(), good.begin() + c.keep);
@@ -108,13 +108,12 @@ TEST(IndexedBitmap, FaultsSayWhereAndWhat) {
     }
 }
 
-const char* const kGoodSilhouette =
-    "# a 6 x 3 test silhouette\n"
-    "tiers-left 1\n"
-    "tiers-right 1\n"
-    "0 g:2-3\n"
-    "1 g:0-1 g:3-5\n"
-    "2 t:2-2 r:3-4\n";
+const char* const kGoodSilhouette = "# a 6 x 3 test silhouette\n"
+                                    "tiers-left 1\n"
+                                    "tiers-right 1\n"
+                                    "0 g:2-3\n"
+                                    "1 g:0-1 g:3-5\n"
+                                    "2 t:2-2 r:3-4\n";
 
 TEST(Silhouette, ReadsRowsSpansAndTiers) {
     const std::string path = TempPath("good.txt");
@@ -180,7 +179,7 @@ TEST(Painter, TheMiniatureStaysInItsBoxAndColours) {
     main.width = 321;
     main.height = 464;
     main.pixels.assign(size_t(321) * 464, 10);
-    main.At(0, 0) = 9;      // a near-black that the miniature must not carry
+    main.At(0, 0) = 9; // a near-black that the miniature must not carry
     const IndexedPicture away = PaintAwayPicture(main);
     ASSERT_EQ(away.width, 33);
     ASSERT_EQ(away.height, 47);

@@ -101,7 +101,8 @@ std::string Resealed(const std::string& text) {
     const std::size_t end = text.rfind("end ");
     std::string body = text.substr(0, end);
     std::size_t sprites = 0;
-    for (std::size_t at = body.find("\nsprite "); at != std::string::npos; at = body.find("\nsprite ", at + 1)) ++sprites;
+    for (std::size_t at = body.find("\nsprite "); at != std::string::npos; at = body.find("\nsprite ", at + 1))
+        ++sprites;
     char trailer[64];
     std::snprintf(trailer, sizeof trailer, "end %zu %08x\n", sprites, static_cast<unsigned>(Crc32(body)));
     return body + trailer;
@@ -128,8 +129,8 @@ TEST(SceneFile, RefusesDamagedFilesSayingWhereAndWhat) {
         {"text after the end", good + "sprite 9\n", 7, "the end of the file", "more text"},
         {"id out of 16 bits", Resealed(Edited(good, "sprite 1 ", "sprite 32768 ")), 3,
          "a instance id (-32768 to 32767)", "\"32768\""},
-        {"flags not hex", Resealed(Edited(good, "0x00000200", "0x0000020G")), 3,
-         "a flags word (0x and 8 hex digits)", "\"0x0000020G\""},
+        {"flags not hex", Resealed(Edited(good, "0x00000200", "0x0000020G")), 3, "a flags word (0x and 8 hex digits)",
+         "\"0x0000020G\""},
         {"flag not yes or no", Resealed(Edited(good, "no yes yes no 2=63", "no yes true no 2=63")), 3,
          "a grabable (yes/no)", "\"true\""},
         {"negative load index", Resealed(Edited(good, "20 0 0x", "20 -1 0x")), 3, "a load index (0 or more)", "\"-1\""},
@@ -142,17 +143,20 @@ TEST(SceneFile, RefusesDamagedFilesSayingWhereAndWhat) {
         {"data size not a number", Resealed(Edited(good, "data 0", "data x")), 5, "\"data SIZE\"", "\"data x\""},
         {"data shorter than its size", Resealed(Edited(good, "data 0", "data 2\n00")), 6,
          "2 bytes of instance data in lower-case hex", "\"00\""},
-        {"data in upper case", Resealed(Edited(good, "data 0", "data 1\nAB")), 6, "1 bytes of instance data",
-         "\"AB\""},
+        {"data in upper case", Resealed(Edited(good, "data 0", "data 1\nAB")), 6, "1 bytes of instance data", "\"AB\""},
         {"data cut off", Edited(good, "data 0\n", "data 1\n").substr(0, good.find("data 0") + 7), 6,
          "1 bytes of instance data", "the end of the file"},
         {"a data block in the first layout", Resealed(Edited(good, "scene 2", "scene 1")), 5,
          "\"sprite ...\" or \"end COUNT CRC\"", "\"data 0\""},
         {"a control byte in a module path", Resealed(Edited(good, "dist/Yulewood", "dist/Yule\twood")), 3,
-         "a line without control bytes", "\"sprite 1 Play -40 20 0 0x00000200 no yes yes no 2=63,9=-7 fir dist/Yule\\x09wood"},
-        {"adjectives out of order", Resealed(Edited(good, "2=63,9=-7", "9=-7,2=63")), 3, "a adjective values", "\"9=-7,2=63\""},
-        {"adjective index past 31", Resealed(Edited(good, "2=63,9=-7", "2=63,32=1")), 3, "a adjective values", "\"2=63,32=1\""},
-        {"adjective without a value", Resealed(Edited(good, "2=63,9=-7", "2=63,9")), 3, "a adjective values", "\"2=63,9\""},
+         "a line without control bytes",
+         "\"sprite 1 Play -40 20 0 0x00000200 no yes yes no 2=63,9=-7 fir dist/Yule\\x09wood"},
+        {"adjectives out of order", Resealed(Edited(good, "2=63,9=-7", "9=-7,2=63")), 3, "a adjective values",
+         "\"9=-7,2=63\""},
+        {"adjective index past 31", Resealed(Edited(good, "2=63,9=-7", "2=63,32=1")), 3, "a adjective values",
+         "\"2=63,32=1\""},
+        {"adjective without a value", Resealed(Edited(good, "2=63,9=-7", "2=63,9")), 3, "a adjective values",
+         "\"2=63,9\""},
     };
     for (const Row& row : rows) {
         SavedScene read;
@@ -229,14 +233,19 @@ TEST(SceneFile, NamesReadBackOrAreRefusedAtWriteTime) {
         void (*edit)(SavedScene&, const std::string&);
         const char* problem; // "" when it must read back
     } rows[] = {
-        {"a 300-character area name", [](SavedScene& s, const std::string& n) { s.sprites[0].area = n; s.shownArea = n; },
+        {"a 300-character area name",
+         [](SavedScene& s, const std::string& n) {
+             s.sprites[0].area = n;
+             s.shownArea = n;
+         },
          ""},
         {"a 300-character label", [](SavedScene& s, const std::string& n) { s.sprites[0].label = n; }, ""},
         {"a 263-character path with blanks",
          [](SavedScene& s, const std::string& n) { s.sprites[0].modulePath = "My Toys/" + n.substr(0, 255); }, ""},
-        {"a path with bytes above 127", [](SavedScene& s, const std::string&) { s.sprites[0].modulePath = "Spi\xE8le.toy"; },
+        {"a path with bytes above 127",
+         [](SavedScene& s, const std::string&) { s.sprites[0].modulePath = "Spi\xE8le.toy"; }, ""},
+        {"a path ending in blanks", [](SavedScene& s, const std::string&) { s.sprites[0].modulePath = "odd.toy  "; },
          ""},
-        {"a path ending in blanks", [](SavedScene& s, const std::string&) { s.sprites[0].modulePath = "odd.toy  "; }, ""},
         {"a NUL in an area name",
          [](SavedScene& s, const std::string&) { s.sprites[0].area = std::string("Pl\0ay", 5); },
          "the area name of sprite #1 \"Pl\\x00ay\" cannot be saved"},

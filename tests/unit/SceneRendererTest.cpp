@@ -22,9 +22,7 @@ std::vector<uint8_t> TestPalette() {
     return p;
 }
 
-uint32_t Colour(int index) {
-    return (uint32_t(index) << 16) | (uint32_t(255 - index) << 8) | uint32_t(index / 2);
-}
+uint32_t Colour(int index) { return (uint32_t(index) << 16) | (uint32_t(255 - index) << 8) | uint32_t(index / 2); }
 
 // A 3 x 2 picture, no symmetry: row 0 is 10 11 253, row 1 is 12 253 13.
 FilmPicture Odd() { return FilmPicture{3, 2, {10, 11, 253, 12, 253, 13}}; }
@@ -44,8 +42,8 @@ TEST(SceneRenderer, DrawsThroughThePaletteAndSkipsIndex253) {
         uint32_t rgb;
     } expected[] = {
         {1, 1, Colour(10)}, {2, 1, Colour(11)}, {3, 1, kBack}, // 253 is transparent
-        {1, 2, Colour(12)}, {2, 2, kBack}, {3, 2, Colour(13)},
-        {0, 0, kBack}, {4, 3, kBack}, {0, 1, kBack}, {1, 3, kBack},
+        {1, 2, Colour(12)}, {2, 2, kBack},      {3, 2, Colour(13)}, {0, 0, kBack},
+        {4, 3, kBack},      {0, 1, kBack},      {1, 3, kBack},
     };
     for (const Pixel& p : expected) {
         EXPECT_EQ(canvas.At(p.x, p.y), p.rgb) << "pixel (" << p.x << ", " << p.y << ")";
@@ -59,9 +57,13 @@ TEST(SceneRenderer, ClipsAtEveryEdge) {
         XPoint at;
         int painted; // pixels of the 3 x 2 picture's four opaque ones that land on a 4 x 3 canvas
     } rows[] = {
-        {"inside", {0, 0}, 4},  {"off the left by one", {-1, 0}, 2}, {"off the right by one", {2, 0}, 3},
-        {"off the top by one", {0, -1}, 2}, {"off the bottom by one", {0, 2}, 2},
-        {"wholly outside", {10, 10}, 0}, {"far negative", {-100000, -100000}, 0},
+        {"inside", {0, 0}, 4},
+        {"off the left by one", {-1, 0}, 2},
+        {"off the right by one", {2, 0}, 3},
+        {"off the top by one", {0, -1}, 2},
+        {"off the bottom by one", {0, 2}, 2},
+        {"wholly outside", {10, 10}, 0},
+        {"far negative", {-100000, -100000}, 0},
     };
     for (const Row& row : rows) {
         Canvas canvas(4, 3, kBack);

@@ -108,9 +108,7 @@ TEST_F(SceneSaveFaultTest, AFaultAtAnyStepOpensAsTheOldSceneOrTheNewOneNeverAMix
             const SceneImage before = Image(m_driver);
 
             std::size_t step = 0;
-            SetFileFaultSwitch([&](FileStep, const std::string&) {
-                return step++ == at ? f.fault : FileFault::kNone;
-            });
+            SetFileFaultSwitch([&](FileStep, const std::string&) { return step++ == at ? f.fault : FileFault::kNone; });
             std::string error;
             try {
                 m_driver.SaveScene(m_path, {});

@@ -133,8 +133,7 @@ const ParseErrorCase kParseErrors[] = {
     {"control bytes are shown escaped", "fl\x1b[2Jy 1\n", 1,
      "expected a command (load, create, cursor, press, release, click, drag, wait, shelf, takeout, show, "
      "variant, delete, save, close, open, render, note, recording), found \"fl\\x1B[2Jy\""},
-    {"a quote in a word is shown escaped", "wait \"1\\\"\"\n", 1,
-     "expected an integer for FRAMES, found \"1\\\"\""},
+    {"a quote in a word is shown escaped", "wait \"1\\\"\"\n", 1, "expected an integer for FRAMES, found \"1\\\"\""},
 };
 
 // A line of 5 MB is quoted by its first 120 bytes, so that the message stays one short line.
@@ -143,8 +142,8 @@ TEST(SceneScriptParse, AHugeWordIsQuotedByItsStart) {
     Script script;
     ScriptError error;
     EXPECT_FALSE(ParseScript("s.scene", "wait " + word + "\n", script, error));
-    EXPECT_EQ(error.Message(), "s.scene:1: expected an integer for FRAMES, found \"" + std::string(120, 'w') +
-                                   "...\" (5000000 bytes)");
+    EXPECT_EQ(error.Message(),
+              "s.scene:1: expected an integer for FRAMES, found \"" + std::string(120, 'w') + "...\" (5000000 bytes)");
 }
 
 // Paths with blanks, quotes and backslashes reach the driver as written, and ScriptWord writes
@@ -172,8 +171,8 @@ TEST(SceneScriptParse, AQuotedWordHoldsBlanksQuotesAndBackslashes) {
         EXPECT_TRUE(RunScript(script, context, error)) << row.name << ": " << error.Message();
         EXPECT_EQ(Joined(driver.calls), std::string(row.call) + "\n") << row.name;
     }
-    for (const std::string text : {"plain.saved", "my scene.saved", "\"quoted\"", "back\\slash\\", "#1", "#note",
-                                   "", "tab\there"}) {
+    for (const std::string text :
+         {"plain.saved", "my scene.saved", "\"quoted\"", "back\\slash\\", "#1", "#note", "", "tab\there"}) {
         RecordingDriver driver;
         Script script;
         ScriptError error;
@@ -206,12 +205,11 @@ TEST(SceneScriptParse, AWholeRecordingIsTakenWithLinesOfOnesOwnAfterIt) {
 }
 
 TEST(SceneScriptParse, ReadsEveryCommandOfTheTableWithItsArguments) {
-    const char* text =
-        "  load dist/Bauble.toy   \r\n"
-        "# whole-line comment\n"
-        "create fir dist/Yulewood.toy 0 at -5 +20\n"
-        "expect hanging bob on fir\n"
-        "drag 1 2 3\n";
+    const char* text = "  load dist/Bauble.toy   \r\n"
+                       "# whole-line comment\n"
+                       "create fir dist/Yulewood.toy 0 at -5 +20\n"
+                       "expect hanging bob on fir\n"
+                       "drag 1 2 3\n";
     Script script;
     ScriptError error;
     ASSERT_TRUE(ParseScript("s.scene", text, script, error)) << error.Message();
@@ -290,14 +288,11 @@ struct RunCase {
 };
 
 const RunCase kRuns[] = {
-    {"create loads then makes, labels the sprite",
-     "create fir dist/Yulewood.toy 0 at 40 20\nshelf fir\n",
+    {"create loads then makes, labels the sprite", "create fir dist/Yulewood.toy 0 at 40 20\nshelf fir\n",
      "load dist/Yulewood.toy\ncreate dist/Yulewood.toy 0 40,20\nshelve #1\n"},
-    {"drag moves in even steps from the last cursor point, a frame each",
-     "cursor 0 0\ndrag 10 -5 3\n",
+    {"drag moves in even steps from the last cursor point, a frame each", "cursor 0 0\ndrag 10 -5 3\n",
      "cursor 0,0\ncursor 3,-1\nstep 1\ncursor 6,-3\nstep 1\ncursor 10,-5\nstep 1\n"},
-    {"press, release, wait, show, render in order",
-     "press\nwait 4\nrelease\nshow Limbo\nrender out.png\n",
+    {"press, release, wait, show, render in order", "press\nwait 4\nrelease\nshow Limbo\nrender out.png\n",
      "press\nstep 4\nrelease\nshow Limbo\nrender out.png\n"},
     {"save hands over the labels; open brings them back",
      "create fir t.toy 0 at 1 2\nsave a.scene\nopen a.scene\nshelf fir\n",
@@ -380,15 +375,13 @@ const RunErrorCase kRunErrors[] = {
     {"unknown sprite name", "wait 1\nshelf ghost\nwait 2\n",
      "s.scene:2: expected a sprite name given by create or #ID, found \"ghost\"", "step 1\n"},
     {"name used twice", "create a t.toy 0 at 0 0\ncreate a t.toy 0 at 0 0\n",
-     "s.scene:2: expected a new sprite name, found \"a\", which names #1",
-     "load t.toy\ncreate t.toy 0 0,0\n"},
+     "s.scene:2: expected a new sprite name, found \"a\", which names #1", "load t.toy\ncreate t.toy 0 0,0\n"},
     {"id of no live sprite", "shelf #9\n",
      "s.scene:1: expected a live sprite \"#9\", found no sprite with instance id 9", ""},
     {"negative wait", "wait -1\n", "s.scene:1: expected a frame count of 0 or more, found -1", ""},
     {"drag of no frames", "drag 1 1 0\n", "s.scene:1: expected a frame count of 1 or more, found 0", ""},
     {"take out what is not shelved", "create a t.toy 0 at 0 0\ntakeout a at 1 1\n",
-     "s.scene:2: expected a sprite on the shelf, found \"a\" in area \"Play\"",
-     "load t.toy\ncreate t.toy 0 0,0\n"},
+     "s.scene:2: expected a sprite on the shelf, found \"a\" in area \"Play\"", "load t.toy\ncreate t.toy 0 0,0\n"},
     {"driver refuses", "load broken.toy\nrender x.png\n",
      "s.scene:1: expected a working load broken, found a broken one", "load broken.toy\n"},
     {"place differs", "create a t.toy 0 at 5 6\nexpect place a 5 7\n",
@@ -430,12 +423,21 @@ const SoundCase kSoundCases[] = {
     {"one of several since", {{"XMAS2", "XMAS5", "XMAS4"}}, {"XMAS5"}, -1, ""},
     {"still the last played", {{"XMAS3"}, {}}, {"XMAS3", "XMAS3"}, -1, ""},
     {"not played at all", {{}}, {"XMAS3"}, 0, "s.scene:1: expected the clip XMAS3 played, found no clip played"},
-    {"other clips since", {{"XMAS3"}, {"XMAS2", "XMAS4"}}, {"XMAS3", "XMAS3"}, 1,
+    {"other clips since",
+     {{"XMAS3"}, {"XMAS2", "XMAS4"}},
+     {"XMAS3", "XMAS3"},
+     1,
      "s.scene:2: expected the clip XMAS3 played, found XMAS2 (pan 90), XMAS4 (pan 90) since the last check"},
-    {"played before an older check only", {{"XMAS3", "XMAS2"}, {}}, {"XMAS3", "XMAS3"}, 1,
+    {"played before an older check only",
+     {{"XMAS3", "XMAS2"}, {}},
+     {"XMAS3", "XMAS3"},
+     1,
      "s.scene:2: expected the clip XMAS3 played, found nothing since the last check, last XMAS2 (pan 90)"},
     {"none since", {{"XMAS3"}, {}}, {"XMAS3", "none"}, -1, ""},
-    {"none, but one played", {{"XMAS3"}, {"XMAS6"}}, {"XMAS3", "none"}, 1,
+    {"none, but one played",
+     {{"XMAS3"}, {"XMAS6"}},
+     {"XMAS3", "none"},
+     1,
      "s.scene:2: expected no clip played since the last check, found XMAS6 (pan 90)"},
 };
 
@@ -520,8 +522,7 @@ TEST(SceneScriptRun, FactsAboutOrnamentsComeFromZFixes) {
         {"sprite count", "expect sprites 4", ""},
         {"held", "expect held #4 yes", ""},
         {"held by nobody", "expect held #1 no", ""},
-        {"held, wrongly expected free", "expect held #4 no",
-         "s:1: expected \"#4\" held by nobody, found it is held"},
+        {"held, wrongly expected free", "expect held #4 no", "s:1: expected \"#4\" held by nobody, found it is held"},
     };
     for (const Row& row : rows) {
         Script script;

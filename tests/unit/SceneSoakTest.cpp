@@ -262,8 +262,10 @@ protected:
     void ShelveOrTakeOut() {
         std::vector<AlpoSprite*> shelved, shown;
         for (AlpoSprite* s : Live()) {
-            if (s->m_shelved) shelved.push_back(s);
-            else if (s->m_host == g_Oberon.m_curHost && s->GetSaveable()) shown.push_back(s);
+            if (s->m_shelved)
+                shelved.push_back(s);
+            else if (s->m_host == g_Oberon.m_curHost && s->GetSaveable())
+                shown.push_back(s);
         }
         if (!shelved.empty() && (shown.empty() || m_random.Chance(50))) {
             AlpoSprite* s = Pick(shelved);
@@ -328,7 +330,8 @@ protected:
         if (restored != saved) {
             for (const auto& [id, list] : saved) {
                 const auto back = restored.find(id);
-                if (back == restored.end()) Fault("open: tree #" + std::to_string(id) + " is not back");
+                if (back == restored.end())
+                    Fault("open: tree #" + std::to_string(id) + " is not back");
                 else if (back->second != list)
                     Fault("open: tree #" + std::to_string(id) + " saved " + std::to_string(list.size()) +
                           " records and got back " + std::to_string(back->second.size()) + " that differ");
@@ -349,15 +352,24 @@ protected:
         Frames(3);
         while (m_frames < frames) {
             const int roll = m_random.Below(100);
-            if (roll < 40) GrabAndDropOrnament();
-            else if (roll < 50) CarryTree();
-            else if (roll < 58) ClickTree();
-            else if (roll < 66) ShelveOrTakeOut();
-            else if (roll < 70) SwitchArea();
-            else if (roll < 78) HostDeletesOrnament();
-            else if (roll < 82 && static_cast<int>(Ornaments().size()) < kMaxOrnaments) Step("new ornament", [&] { NewOrnament(); });
-            else if (roll < 83) SaveAndOpen();
-            else Step("wait", [&] { Frames(m_random.Between(1, 12)); });
+            if (roll < 40)
+                GrabAndDropOrnament();
+            else if (roll < 50)
+                CarryTree();
+            else if (roll < 58)
+                ClickTree();
+            else if (roll < 66)
+                ShelveOrTakeOut();
+            else if (roll < 70)
+                SwitchArea();
+            else if (roll < 78)
+                HostDeletesOrnament();
+            else if (roll < 82 && static_cast<int>(Ornaments().size()) < kMaxOrnaments)
+                Step("new ornament", [&] { NewOrnament(); });
+            else if (roll < 83)
+                SaveAndOpen();
+            else
+                Step("wait", [&] { Frames(m_random.Between(1, 12)); });
             if (scene::AreaName(g_Oberon.m_curHost) == kOtherArea && m_random.Chance(30)) SwitchArea();
             if (Trees().empty()) {
                 Step("new tree", [&] { m_driver.CreateSprite(kTreePath, 0, {m_random.Between(0, 470), kTreeTop}); });

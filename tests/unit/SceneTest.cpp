@@ -17,7 +17,10 @@ namespace {
 using SceneTest = StandinTest;
 
 TEST_F(SceneTest, StandardAreasExistAndPlayIsShown) {
-    struct Row { const char* name; bool exists; } rows[] = {
+    struct Row {
+        const char* name;
+        bool exists;
+    } rows[] = {
         {"Play", true}, {"Shelf", true}, {"Limbo", true}, {"play", false}, {"", false},
     };
     for (const Row& row : rows) {
@@ -158,8 +161,7 @@ TEST_F(SceneTest, FrameStepRunsFixRectsOnEverySpriteThenRunClicksOnEvery) {
     scene::Add(new PlainToy, scene::PlayArea(), {0, 0}, 1);
     scene::Add(new PlainToy, scene::ShelfArea(), {0, 0}, 2);
     scene::StepFrame();
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"2:FixRects", "1:FixRects", "2:RunClicks",
-                                                 "1:RunClicks"}));
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"2:FixRects", "1:FixRects", "2:RunClicks", "1:RunClicks"}));
 }
 
 TEST_F(SceneTest, FixRectsPutsTheRectangleAtTheDrawPointKeepingItsSize) {
@@ -248,8 +250,8 @@ TEST_F(SceneTest, ShelvingPutsAwayThenMovesToTheShelfAndTakingOutGrabsAndMovesBa
     EXPECT_EQ(toy->m_host, scene::PlayArea());
     EXPECT_EQ(toy->m_shelved, 0);
     EXPECT_EQ(toy->GetDrawPoint(), (XPoint{200, 100}));
-    EXPECT_EQ(HostCallsOf(toy), (std::vector<std::string>{"ToySprite::RunClicksGrabbed",
-                                                          "ScriptSprite::RunClicksGrabbed"}));
+    EXPECT_EQ(HostCallsOf(toy),
+              (std::vector<std::string>{"ToySprite::RunClicksGrabbed", "ScriptSprite::RunClicksGrabbed"}));
 }
 
 TEST_F(SceneTest, DeleteDestroysOneSpriteNowWithoutTheTeardownFlag) {

@@ -19,8 +19,10 @@ std::string ExampleOf(const std::string& header) {
     bool inside = false;
     while (std::getline(in, line)) {
         const bool exampleLine = line.rfind("//   ", 0) == 0;
-        if (exampleLine) example += line.substr(5) + "\n";
-        else if (inside) break;
+        if (exampleLine)
+            example += line.substr(5) + "\n";
+        else if (inside)
+            break;
         inside = exampleLine;
     }
     return example;

@@ -134,18 +134,27 @@ TEST_F(StandinSceneDriverTest, ADamagedOrUnbuildableSavedSceneChangesNothing) {
 
     struct Row {
         const char* name;
-        std::string scene;  // what the scene file holds for this row
-        std::string data;   // what a data file beside it holds; "-" for no file
+        std::string scene; // what the scene file holds for this row
+        std::string data;  // what a data file beside it holds; "-" for no file
         const char* expected;
     } rows[] = {
-        {"scene file byte altered", [&] { std::string s = sceneBytes; s[s.find(" 200 300 ") + 1] ^= 1; return s; }(),
+        {"scene file byte altered",
+         [&] {
+             std::string s = sceneBytes;
+             s[s.find(" 200 300 ") + 1] ^= 1;
+             return s;
+         }(),
          "-", "checksum"},
         {"scene file cut short", sceneBytes.substr(0, sceneBytes.size() / 2), "-", ".saved line "},
-        {"instance data damaged under a good checksum",
-         edited([](SavedScene& s) { s.instanceData.back() ^= 1; }), "-", "the scene's instance data"},
+        {"instance data damaged under a good checksum", edited([](SavedScene& s) { s.instanceData.back() ^= 1; }), "-",
+         "the scene's instance data"},
         {"first layout without its data file", FirstLayout(good), "-", "the scene's instance data"},
         {"first layout with damaged data", FirstLayout(good),
-         [&] { std::string d(good.instanceData.begin(), good.instanceData.end()); d[9] ^= 1; return d; }(),
+         [&] {
+             std::string d(good.instanceData.begin(), good.instanceData.end());
+             d[9] ^= 1;
+             return d;
+         }(),
          "the scene's instance data"},
         {"a module that cannot be found", edited([](SavedScene& s) { s.sprites[0].modulePath = "Gone.toy"; }), "-",
          "a toy module at \"Gone.toy\""},
@@ -224,7 +233,8 @@ TEST_F(StandinSceneDriverTest, ASavedSpriteKeepsItsAdjectiveValues) {
     const int bauble = m_driver.CreateSprite("toys/Bauble.toy", 0, {500, 300});
     auto values = [](int id) {
         std::vector<int32_t> all;
-        for (int i = 0; i < kAdjCount; ++i) all.push_back(scene::FindById(static_cast<int16_t>(id))->GetAdjValue(EAdj(i)));
+        for (int i = 0; i < kAdjCount; ++i)
+            all.push_back(scene::FindById(static_cast<int16_t>(id))->GetAdjValue(EAdj(i)));
         return all;
     };
     const std::vector<int32_t> treeBefore = values(tree), baubleBefore = values(bauble);
@@ -246,12 +256,18 @@ TEST_F(StandinSceneDriverTest, RefusesWhatItCannotDo) {
         {"unknown module", [](StandinSceneDriver& d, int) { d.LoadModule("Nowhere.toy"); },
          "a toy module at \"Nowhere.toy\""},
         {"object the module does not make",
-         [](StandinSceneDriver& d, int) { d.CreateSprite("toys/Bauble.toy", 7, {0, 0}); },
+         [](StandinSceneDriver& d, int) {
+             d.CreateSprite("toys/Bauble.toy", 7, {0, 0});
+         },
          "object 7 of \"toys/Bauble.toy\""},
         {"unknown area", [](StandinSceneDriver& d, int) { d.ShowArea("Cellar-Not-Made"); },
          "an area of the scene (Play, Shelf, Limbo)"},
         {"dead sprite", [](StandinSceneDriver& d, int) { d.Shelve(99); }, "a live sprite #99"},
-        {"click while the button is down", [](StandinSceneDriver& d, int) { d.Press(); d.Click(); },
+        {"click while the button is down",
+         [](StandinSceneDriver& d, int) {
+             d.Press();
+             d.Click();
+         },
          "the button up for a click"},
         {"picture into a folder that is not there",
          [](StandinSceneDriver& d, int) { d.Render("/nonexistent/dir/x.png"); }, "a picture written to"},
@@ -344,25 +360,37 @@ TEST_F(ReadBackTest, SavedEntriesNoToyReadBackAreSaidOnce) {
         std::function<void()> fill;
         const char* said;
     } rows[] = {
-        /* #1 */ {"a tree and its four ornaments, all read", [] { PutTreeHeader(1, 1, 4, 0); FourBaubles(); }, ""},
-        /* #2 */ {"a header of 11 bytes",
+        /* #1 */ {"a tree and its four ornaments, all read",
                   [] {
-                      const uint8_t shortHeader[11] = {1, 0, 0, 0, 4};
-                      g_DataFile.SetInstData(TreeHeaderKey(1).c_str(), shortHeader, sizeof shortHeader, 3);
+                      PutTreeHeader(1, 1, 4, 0);
                       FourBaubles();
                   },
-                  "not read back: Yulewood 1, Yulewood 1 Ornament 0 to 3\n"},
-        /* #3 */ {"a header of version 2", [] { PutTreeHeader(1, 2, 4, 0); FourBaubles(); },
-                  "not read back: Yulewood 1 Ornament 0 to 3\n"},
-        /* #4 */ {"records beyond the header's count, and a stranger's entry",
-                  [] {
-                      PutTreeHeader(1, 1, 2, 0);
-                      FourBaubles();
-                      PutTreeRecord(1, 11, 0, 0, 0, -60, -100, 0, "toys/Bauble.toy");
-                      const uint8_t byte = 7;
-                      g_DataFile.SetInstData("Somebody\x01 5", &byte, 1, 3);
-                  },
-                  "not read back: \"Somebody\\x01 5\", Yulewood 1 Ornament 2 to 3, Yulewood 1 Ornament 11\n"},
+                  ""},
+        /* #2 */
+        {"a header of 11 bytes",
+         [] {
+             const uint8_t shortHeader[11] = {1, 0, 0, 0, 4};
+             g_DataFile.SetInstData(TreeHeaderKey(1).c_str(), shortHeader, sizeof shortHeader, 3);
+             FourBaubles();
+         },
+         "not read back: Yulewood 1, Yulewood 1 Ornament 0 to 3\n"},
+        /* #3 */
+        {"a header of version 2",
+         [] {
+             PutTreeHeader(1, 2, 4, 0);
+             FourBaubles();
+         },
+         "not read back: Yulewood 1 Ornament 0 to 3\n"},
+        /* #4 */
+        {"records beyond the header's count, and a stranger's entry",
+         [] {
+             PutTreeHeader(1, 1, 2, 0);
+             FourBaubles();
+             PutTreeRecord(1, 11, 0, 0, 0, -60, -100, 0, "toys/Bauble.toy");
+             const uint8_t byte = 7;
+             g_DataFile.SetInstData("Somebody\x01 5", &byte, 1, 3);
+         },
+         "not read back: \"Somebody\\x01 5\", Yulewood 1 Ornament 2 to 3, Yulewood 1 Ornament 11\n"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(OpenAndRun(row.fill, 10), row.said) << row.name;
@@ -371,7 +399,12 @@ TEST_F(ReadBackTest, SavedEntriesNoToyReadBackAreSaidOnce) {
 }
 
 TEST_F(ReadBackTest, ASaveBeforeTheCheckSaysItFirst) {
-    EXPECT_EQ(OpenAndRun([] { PutTreeHeader(1, 2, 4, 0); FourBaubles(); }, 0, true),
+    EXPECT_EQ(OpenAndRun(
+                  [] {
+                      PutTreeHeader(1, 2, 4, 0);
+                      FourBaubles();
+                  },
+                  0, true),
               "not read back: Yulewood 1 Ornament 0 to 3\n");
 }
 

@@ -19,8 +19,7 @@ namespace {
 
 class StandinInputTest : public OrnamentSceneTest {
 protected:
-    static PlainToy* AddToy(XPoint at, int width = 20, int height = 20)
-    {
+    static PlainToy* AddToy(XPoint at, int width = 20, int height = 20) {
         auto* toy = new PlainToy(width, height);
         EXPECT_TRUE(scene::Add(toy, scene::PlayArea(), at));
         toy->SetPhysical(false); // keeps it where it is put
@@ -28,8 +27,7 @@ protected:
     }
 };
 
-TEST_F(StandinInputTest, APressPicksUpTheFrontmostGrabbableSpriteUnderTheCursor)
-{
+TEST_F(StandinInputTest, APressPicksUpTheFrontmostGrabbableSpriteUnderTheCursor) {
     struct Row {
         const char* name;
         XPoint cursor;
@@ -57,8 +55,7 @@ TEST_F(StandinInputTest, APressPicksUpTheFrontmostGrabbableSpriteUnderTheCursor)
         if (expected != nullptr) {
             EXPECT_EQ(expected->GetGrabbing(), scene::UserHandSprite());
             const std::vector<std::string> calls = HostCallsOf(expected);
-            EXPECT_NE(std::find(calls.begin(), calls.end(), "ToySprite::RunClicksGrabbed"),
-                      calls.end());
+            EXPECT_NE(std::find(calls.begin(), calls.end(), "ToySprite::RunClicksGrabbed"), calls.end());
         }
         scene::Release();
         EXPECT_EQ(AlpoSprite::GetUserGrab(), nullptr);
@@ -66,8 +63,7 @@ TEST_F(StandinInputTest, APressPicksUpTheFrontmostGrabbableSpriteUnderTheCursor)
     }
 }
 
-TEST_F(StandinInputTest, APressThatLandsOnNothingPicksNothingUpLater)
-{
+TEST_F(StandinInputTest, APressThatLandsOnNothingPicksNothingUpLater) {
     PlainToy* toy = AddToy(XPoint{100, 100});
     scene::MoveCursor(XPoint{50, 50});
     scene::Press();
@@ -79,8 +75,7 @@ TEST_F(StandinInputTest, APressThatLandsOnNothingPicksNothingUpLater)
     EXPECT_EQ(g_ShlGlobals->m_clickFlag, 0) << "a press held is no click";
 }
 
-TEST_F(StandinInputTest, TheClickFlagRisesForOnePassAtTheReleaseOfAPressThatDidNotDrag)
-{
+TEST_F(StandinInputTest, TheClickFlagRisesForOnePassAtTheReleaseOfAPressThatDidNotDrag) {
     struct Row {
         const char* name;
         std::vector<XPoint> moves; // where the cursor goes, from the press point, while held
@@ -88,10 +83,8 @@ TEST_F(StandinInputTest, TheClickFlagRisesForOnePassAtTheReleaseOfAPressThatDidN
         bool click;
     };
     const Row rows[] = {
-        {"press and release at one point", {}, 0, true},
-        {"held a second", {}, 30, true},
-        {"wandered within the slop", {{3, -3}}, 2, true},
-        {"one pixel beyond it", {{4, 0}}, 2, false},
+        {"press and release at one point", {}, 0, true},  {"held a second", {}, 30, true},
+        {"wandered within the slop", {{3, -3}}, 2, true}, {"one pixel beyond it", {{4, 0}}, 2, false},
         {"away and back", {{10, 0}, {0, 0}}, 2, false},
     };
     for (const Row& row : rows) {
@@ -116,8 +109,7 @@ TEST_F(StandinInputTest, TheClickFlagRisesForOnePassAtTheReleaseOfAPressThatDidN
     EXPECT_EQ(g_ShlGlobals->m_clickFlag, 0);
 }
 
-TEST_F(StandinInputTest, AHeldSpriteFollowsTheCursorAndIsDroppedWhereItIsLetGo)
-{
+TEST_F(StandinInputTest, AHeldSpriteFollowsTheCursorAndIsDroppedWhereItIsLetGo) {
     PlainToy* target = AddToy(XPoint{300, 300}, 100, 100);
     PlainToy* toy = AddToy(XPoint{100, 100});
     scene::MoveCursor(XPoint{105, 107});
@@ -141,15 +133,13 @@ TEST_F(StandinInputTest, AHeldSpriteFollowsTheCursorAndIsDroppedWhereItIsLetGo)
     EXPECT_EQ(g_ShlGlobals->m_cursorPos, (XPoint{355, 357}));
 }
 
-TEST_F(StandinInputTest, ZFixedSpritesAreDrawnBesideTheirPartner)
-{
+TEST_F(StandinInputTest, ZFixedSpritesAreDrawnBesideTheirPartner) {
     PlainToy* partner = AddToy(XPoint{0, 0});
     PlainToy* a = AddToy(XPoint{0, 0});
     PlainToy* b = AddToy(XPoint{0, 0});
     PlainToy* c = AddToy(XPoint{0, 0});
     auto order = [] {
-        std::vector<AlpoSprite*> list(g_Oberon.GetFastList().begin(),
-                                      g_Oberon.GetFastList().end());
+        std::vector<AlpoSprite*> list(g_Oberon.GetFastList().begin(), g_Oberon.GetFastList().end());
         return list;
     };
     // Front to back: c, b, a, partner.
@@ -174,8 +164,7 @@ TEST_F(StandinInputTest, ZFixedSpritesAreDrawnBesideTheirPartner)
     EXPECT_EQ(a->m_zFixSprite, nullptr);
 }
 
-TEST_F(StandinInputTest, DLLNewMakesObjectsOfModulesByPath)
-{
+TEST_F(StandinInputTest, DLLNewMakesObjectsOfModulesByPath) {
     struct Row {
         const char* name;
         const char* path;
@@ -210,8 +199,7 @@ TEST_F(StandinInputTest, DLLNewMakesObjectsOfModulesByPath)
             EXPECT_TRUE(LastModuleLoadError().empty());
         } else {
             EXPECT_EQ(scene::SpriteCount(), sprites);
-            EXPECT_NE(LastModuleLoadError().find(row.error), std::string::npos)
-                << LastModuleLoadError();
+            EXPECT_NE(LastModuleLoadError().find(row.error), std::string::npos) << LastModuleLoadError();
         }
     }
     // Two objects of one module are two sprites with ids of their own.
@@ -219,12 +207,10 @@ TEST_F(StandinInputTest, DLLNewMakesObjectsOfModulesByPath)
     XDownload* second = XDownload::DLLNew(kLoadRecreate, kBaublePath, 0);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(dynamic_cast<AlpoSprite*>(first)->m_instanceId,
-              dynamic_cast<AlpoSprite*>(second)->m_instanceId);
+    EXPECT_NE(dynamic_cast<AlpoSprite*>(first)->m_instanceId, dynamic_cast<AlpoSprite*>(second)->m_instanceId);
 }
 
-TEST_F(StandinInputTest, AModuleThatCouldNotBeOpenedIsFoundOnceItIsThere)
-{
+TEST_F(StandinInputTest, AModuleThatCouldNotBeOpenedIsFoundOnceItIsThere) {
     EXPECT_EQ(XDownload::DLLNew(kLoadRecreate, "Loader/Later.toy", 0), nullptr);
     RegisterFakeModule("Loader/Later.toy", FakeObject::kOrnamentKind62);
     EXPECT_NE(XDownload::DLLNew(kLoadRecreate, "Loader/Later.toy", 0), nullptr);

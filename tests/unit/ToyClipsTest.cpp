@@ -55,13 +55,15 @@ TEST(ToyClips, RefusesWhatItCannotPlay) {
     std::vector<uint8_t> longData = PcmClip({1, 2});
     Poke32(longData, 40, 6); // the data chunk claims more bytes than the file has
     std::vector<uint8_t> noFact = wav::WriteIma(22050, 7, kImaBlock);
-    noFact[40] = 'F';        // the "fact" chunk becomes an unknown one
+    noFact[40] = 'F'; // the "fact" chunk becomes an unknown one
     std::vector<uint8_t> slowRate = PcmClip({1, 2});
     Poke32(slowRate, 24, 8);
     const Case cases[] = {
-        {"not a RIFF file", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'},
+        {"not a RIFF file",
+         {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'},
          "byte 0: expected a RIFF WAVE header (\"RIFF\", size, \"WAVE\"), found \"RIFX\" ... \"WAVE\""},
-        {"chunk past the end", longData, "byte 40: expected chunk \"data\" within the file (4 bytes left), found 6 bytes"},
+        {"chunk past the end", longData,
+         "byte 40: expected chunk \"data\" within the file (4 bytes left), found 6 bytes"},
         {"two channels", stereo, "byte 22: expected one channel, found 2"},
         {"8-bit PCM", eightBit, "byte 20: expected 16-bit PCM or 4-bit IMA ADPCM, found format tag 1, 8 bits"},
         {"ADPCM without its sample count", noFact, "expected a fact chunk with the sample count, found none"},

@@ -13,6 +13,7 @@
 namespace {
 
 // The away strip of the tree: one entry "AwayA", value 7, a 33 x 47 picture placed at (65, 65).
+// clang-format off
 const Bytes kAwayStripHeader = {
     101, 0, 0, 0,  1, 0,  33, 0,  47, 0,  0, 0,               // magic, count, width, height, 0
     65, 0,  65, 0,  98, 0,  112, 0,                           // left, top, right, bottom
@@ -22,6 +23,7 @@ const Bytes kAwayStripHeader = {
     7, 0, 0, 0,                                               // per-entry value
     0, 0, 0, 0,                                               // picture count
 };
+// clang-format on
 
 TEST(StripFormat, HeaderBytesFieldByFieldAndBack) {
     Bytes flh;
@@ -104,8 +106,8 @@ TEST(StripFormat, EncoderRefusesWhatTheHostCannotRead) {
 TEST(StripFormat, DecoderRefusesHeadersOfTheWrongSize) {
     Bytes twoEntries;
     std::string error;
-    ASSERT_TRUE(EncodeStripHeader(3, 2, {StripEntryAtOrigin("A", 1, 0, 0, 3, 2), StripEntryAtOrigin("B", 1, 0, 0, 3, 2)},
-                                  twoEntries, error));
+    ASSERT_TRUE(EncodeStripHeader(
+        3, 2, {StripEntryAtOrigin("A", 1, 0, 0, 3, 2), StripEntryAtOrigin("B", 1, 0, 0, 3, 2)}, twoEntries, error));
     struct Case {
         const char* name;
         Bytes flh;
@@ -116,7 +118,8 @@ TEST(StripFormat, DecoderRefusesHeadersOfTheWrongSize) {
         {"11 bytes", Bytes(11, 0), false, "expected a 12-byte header at least, found 11 bytes"},
         {"one byte short", Bytes(twoEntries.begin(), twoEntries.end() - 1), true,
          "expected 92 bytes for 2 entries (12 + 40 each), found 91 bytes"},
-        {"one entry too many", [&] {
+        {"one entry too many",
+         [&] {
              Bytes b = twoEntries;
              SetU16(b, kStripCountAt, 1);
              return b;
@@ -171,14 +174,17 @@ TEST(PaletteFormat, BitmapBytesFieldByFieldAndBack) {
     for (int i = 0; i < 256; ++i) rgb.insert(rgb.end(), {uint8_t(i), uint8_t(i / 3), uint8_t(255 - i)});
     const Bytes bitmap = EncodePaletteBitmap(rgb);
     ASSERT_EQ(bitmap.size(), 1082u);
+    // clang-format off
     const Bytes headers = {
         'B', 'M', 0x3A, 4, 0, 0,  0, 0, 0, 0,  0x36, 4, 0, 0, // "BM", 1082, 0, 0, 1078
         40, 0, 0, 0,  1, 0, 0, 0,  1, 0, 0, 0,  1, 0,  8, 0,  // 40, width 1, height 1, planes 1, 8 bits
         0, 0, 0, 0,  4, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0,    // no compression, 4 bytes, resolutions 0
         0, 1, 0, 0,  0, 1, 0, 0,                              // 256 colours used, 256 important
     };
+    // clang-format on
     EXPECT_EQ(Bytes(bitmap.begin(), bitmap.begin() + 54), headers);
-    EXPECT_EQ(Bytes(bitmap.begin() + 54 + 4 * 2, bitmap.begin() + 54 + 4 * 3), (Bytes{253, 0, 2, 0})) << "blue, green, red, 0";
+    EXPECT_EQ(Bytes(bitmap.begin() + 54 + 4 * 2, bitmap.begin() + 54 + 4 * 3), (Bytes{253, 0, 2, 0}))
+        << "blue, green, red, 0";
     EXPECT_EQ(Bytes(bitmap.end() - 4, bitmap.end()), (Bytes{0, 0, 0, 0}));
     for (const PaletteBitmapField& field : kPaletteBitmapFields)
         EXPECT_EQ(ReadPaletteBitmapField(bitmap.data(), field), field.value) << field.name;
@@ -255,8 +261,10 @@ TEST(LoadInfoFormat, DecoderRefusesRecordsOfTheWrongSize) {
         FormatFault fault;
         const bool read = DecodeLoadInfo(c.bytes, records, fault);
         EXPECT_EQ(read, c.fault[0] == '\0') << c.name;
-        if (read) EXPECT_EQ(records.size(), c.records) << c.name;
-        else EXPECT_EQ(fault.Text(), c.fault) << c.name;
+        if (read)
+            EXPECT_EQ(records.size(), c.records) << c.name;
+        else
+            EXPECT_EQ(fault.Text(), c.fault) << c.name;
     }
     std::vector<LoadInfoRecord> records;
     FormatFault fault;

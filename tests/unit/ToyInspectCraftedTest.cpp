@@ -23,8 +23,7 @@ using testtoy::ToySpec;
 
 constexpr uint32_t kSubdirectory = 0x80000000u;
 
-void PutDirectory(Bytes& b, uint32_t named, uint32_t numbered)
-{
+void PutDirectory(Bytes& b, uint32_t named, uint32_t numbered) {
     PutU32(b, 0); // characteristics
     PutU32(b, 0); // time stamp
     PutU32(b, 0); // version
@@ -32,14 +31,12 @@ void PutDirectory(Bytes& b, uint32_t named, uint32_t numbered)
     PutU16(b, numbered);
 }
 
-void PutEntry(Bytes& b, uint32_t name, uint32_t target)
-{
+void PutEntry(Bytes& b, uint32_t name, uint32_t target) {
     PutU32(b, name);
     PutU32(b, target);
 }
 
-void PutLeaf(Bytes& b, uint32_t rva, uint32_t size)
-{
+void PutLeaf(Bytes& b, uint32_t rva, uint32_t size) {
     PutU32(b, rva);
     PutU32(b, size);
     PutU32(b, 0); // code page
@@ -48,8 +45,7 @@ void PutLeaf(Bytes& b, uint32_t rva, uint32_t size)
 
 // RCDATA 1 with `languages` language entries. With `oneLeaf` they all name the same leaf;
 // otherwise each has its own leaf, but every leaf points at the same `dataSize` bytes.
-Bytes SharedDataSection(uint32_t languages, bool oneLeaf, uint32_t dataSize)
-{
+Bytes SharedDataSection(uint32_t languages, bool oneLeaf, uint32_t dataSize) {
     Bytes b;
     PutDirectory(b, 0, 1);
     PutEntry(b, 10, kSubdirectory | 24);
@@ -58,24 +54,20 @@ Bytes SharedDataSection(uint32_t languages, bool oneLeaf, uint32_t dataSize)
     PutDirectory(b, 0, languages); // at 48
     const uint32_t leaves = 48 + 16 + 8 * languages;
     const uint32_t leafCount = oneLeaf ? 1 : languages;
-    for (uint32_t i = 0; i < languages; ++i)
-        PutEntry(b, 1033 + i, leaves + (oneLeaf ? 0 : 16 * i));
+    for (uint32_t i = 0; i < languages; ++i) PutEntry(b, 1033 + i, leaves + (oneLeaf ? 0 : 16 * i));
     const uint32_t data = leaves + 16 * leafCount;
-    for (uint32_t i = 0; i < leafCount; ++i)
-        PutLeaf(b, testtoy::kResourceSectionRva + data, dataSize);
+    for (uint32_t i = 0; i < leafCount; ++i) PutLeaf(b, testtoy::kResourceSectionRva + data, dataSize);
     b.resize(b.size() + dataSize, 0x5A);
     return b;
 }
 
-Bytes ToyWithSection(Bytes section)
-{
+Bytes ToyWithSection(Bytes section) {
     ToySpec spec;
     spec.rawResourceSection = std::move(section);
     return testtoy::BuildToyImage(spec);
 }
 
-std::string AllProblems(const toyinspect::Inspection& in)
-{
+std::string AllProblems(const toyinspect::Inspection& in) {
     std::string out;
     for (const toyinspect::Finding& p : in.report.Problems()) out += p.where + ": " + p.message + "\n";
     return out;
@@ -92,8 +84,7 @@ const SharedRow kSharedRows[] = {
     {"4096 leaves pointing at the same bytes", false, "found bytes of RCDATA 1"},
 };
 
-TEST(ToyInspectCrafted, DataNamedManyTimesIsReadOnce)
-{
+TEST(ToyInspectCrafted, DataNamedManyTimesIsReadOnce) {
     for (const SharedRow& row : kSharedRows) {
         SCOPED_TRACE(row.name);
         const Bytes file = ToyWithSection(SharedDataSection(4096, row.oneLeaf, 8192));
@@ -112,8 +103,7 @@ TEST(ToyInspectCrafted, DataNamedManyTimesIsReadOnce)
     }
 }
 
-TEST(ToyInspectCrafted, ADirectoryOfBadEntriesIsSummedUp)
-{
+TEST(ToyInspectCrafted, ADirectoryOfBadEntriesIsSummedUp) {
     // 65535 named and 65535 numbered type entries, each pointing at data (too early).
     Bytes section;
     PutDirectory(section, 0xFFFF, 0xFFFF);
@@ -123,14 +113,13 @@ TEST(ToyInspectCrafted, ADirectoryOfBadEntriesIsSummedUp)
     const toyinspect::Inspection in = toyinspect::InspectToy(file, "bad.toy");
 
     const std::string problems = AllProblems(in);
-    EXPECT_NE(problems.find("resource directory, byte 0: and 131054 more problems in its entries"),
-              std::string::npos) << problems.substr(0, 2000);
+    EXPECT_NE(problems.find("resource directory, byte 0: and 131054 more problems in its entries"), std::string::npos)
+        << problems.substr(0, 2000);
     EXPECT_LT(in.report.Problems().size(), 40u);
     EXPECT_TRUE(in.resources.empty());
 }
 
-TEST(ToyInspectCrafted, DirectoriesLaidOverOneAnotherAreReadOnce)
-{
+TEST(ToyInspectCrafted, DirectoriesLaidOverOneAnotherAreReadOnce) {
     // A root of 2000 type entries, each pointing at its own subdirectory; the subdirectories
     // start 8 bytes apart, so each one's header and 2000 entries are mostly the next ones'.
     constexpr uint32_t kCount = 2000;
@@ -148,12 +137,12 @@ TEST(ToyInspectCrafted, DirectoriesLaidOverOneAnotherAreReadOnce)
     const std::string problems = AllProblems(in);
     EXPECT_NE(problems.find("directory entries in all, as many as the resource data holds, found more (directories "
                             "that overlap)"),
-              std::string::npos) << problems.substr(0, 2000);
+              std::string::npos)
+        << problems.substr(0, 2000);
     EXPECT_TRUE(in.resources.empty());
 }
 
-TEST(ToyInspectCrafted, AReportListsAThousandProblemsAndCountsTheRest)
-{
+TEST(ToyInspectCrafted, AReportListsAThousandProblemsAndCountsTheRest) {
     toyinspect::Report report;
     for (int i = 0; i < 2500; ++i) report.Problem("FLH X", i, "0", "1");
 
@@ -164,8 +153,7 @@ TEST(ToyInspectCrafted, AReportListsAThousandProblemsAndCountsTheRest)
     EXPECT_NE(text.find("and 1500 more, not listed"), std::string::npos);
 }
 
-std::vector<std::string> FilesIn(const std::string& dir)
-{
+std::vector<std::string> FilesIn(const std::string& dir) {
     std::vector<std::string> names;
     if (DIR* d = opendir(dir.c_str())) {
         while (const dirent* e = readdir(d)) {
@@ -177,20 +165,20 @@ std::vector<std::string> FilesIn(const std::string& dir)
     return names;
 }
 
-void RemoveTree(const std::string& dir)
-{
+void RemoveTree(const std::string& dir) {
     for (const std::string& name : FilesIn(dir)) {
         const std::string path = dir + "/" + name;
         struct stat st {};
-        if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) RemoveTree(path);
-        else unlink(path.c_str());
+        if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            RemoveTree(path);
+        else
+            unlink(path.c_str());
     }
     rmdir(dir.c_str());
 }
 
 // The small toy with its strip renamed (header and pixels alike), and a second strip.
-Bytes ToyWithStrips(const std::vector<std::string>& names)
-{
+Bytes ToyWithStrips(const std::vector<std::string>& names) {
     ToySpec spec = testtoy::SmallToy();
     testtoy::ResourceSpec header, pixels;
     for (auto it = spec.resources.begin(); it != spec.resources.end();) {
@@ -224,8 +212,7 @@ const PreviewRow kPreviewRows[] = {
     {"a very long name", {std::string(200, 'L')}, {std::string(64, 'L') + ".png"}},
 };
 
-TEST(ToyInspectCrafted, PreviewsStayInTheirFolderWhateverTheStripNames)
-{
+TEST(ToyInspectCrafted, PreviewsStayInTheirFolderWhateverTheStripNames) {
     for (const PreviewRow& row : kPreviewRows) {
         SCOPED_TRACE(row.name);
         const std::string scratch = ScratchPath("");

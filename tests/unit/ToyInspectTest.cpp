@@ -50,7 +50,8 @@ TEST(ToyInspect, ASoundToyHasNoProblem) {
     EXPECT_EQ(in.strips[0].pictures[0].pixels, (std::vector<uint8_t>{13, 253, 14, 10, 11, 12}));
     const std::string text = in.report.Text();
     EXPECT_NE(text.find("Object 0: class \"Sprite_Toy\""), std::string::npos) << text;
-    EXPECT_NE(text.find("Clip DING: PCM 16-bit, 1 channel, 22050 samples per second, 4 samples"), std::string::npos) << text;
+    EXPECT_NE(text.find("Clip DING: PCM 16-bit, 1 channel, 22050 samples per second, 4 samples"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("No problems found."), std::string::npos) << text;
 }
 
@@ -61,7 +62,8 @@ struct DamageCase {
 };
 
 const DamageCase kDamageCases[] = {
-    {"strip magic", [](ToySpec& s) { Find(s, "FLH", "TOY").bytes[0] = 100; }, "FLH TOY, byte 0: expected 101, found 100"},
+    {"strip magic", [](ToySpec& s) { Find(s, "FLH", "TOY").bytes[0] = 100; },
+     "FLH TOY, byte 0: expected 101, found 100"},
     {"strip header one byte short", [](ToySpec& s) { Find(s, "FLH", "TOY").bytes.pop_back(); },
      "FLH TOY: expected 92 bytes for 2 entries (12 + 40 each), found 91 bytes"},
     {"pixels of the wrong size", [](ToySpec& s) { Find(s, "FLM", "TOY").bytes.push_back(253); },
@@ -74,7 +76,8 @@ const DamageCase kDamageCases[] = {
      "FLH TOY, byte 38: expected NUL bytes after the entry name \"GrabbedA\", found byte 120"},
     {"entry showing a picture that is not there", [](ToySpec& s) { Find(s, "FLH", "TOY").bytes[52 + 8] = 1; },
      "FLH TOY, byte 60: expected entry 1 pictures within the 1 the FLM holds, found pictures 1 to 1"},
-    {"header without pixels", [](ToySpec& s) { Remove(s, "FLM", "TOY"); }, "FLH TOY: expected its pixels FLM TOY, found none"},
+    {"header without pixels", [](ToySpec& s) { Remove(s, "FLM", "TOY"); },
+     "FLH TOY: expected its pixels FLM TOY, found none"},
     {"load-info of the wrong size", [](ToySpec& s) { Find(s, "#10", "#1003").bytes.push_back(0); },
      "RCDATA 1003: expected 76 bytes for 1 records, found 77 bytes"},
     {"load-info class name unterminated",
@@ -88,7 +91,8 @@ const DamageCase kDamageCases[] = {
      "string table block 63, byte 44: expected the end of the block after 16 strings, found 1 more bytes"},
     {"string running past its block", [](ToySpec& s) { Find(s, "#6", "#63").bytes.resize(20); },
      "string table block 63, byte 16: expected a string of 3 characters within the block, found the end of the block"},
-    {"banner with fifteen fields", [](ToySpec& s) { Find(s, "TXT", "BEVENT_TOY").bytes = Ascii("A\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\r\n"); },
+    {"banner with fifteen fields",
+     [](ToySpec& s) { Find(s, "TXT", "BEVENT_TOY").bytes = Ascii("A\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\r\n"); },
      "TXT BEVENT_TOY, byte 0: expected 16 TAB-separated fields, found 15"},
     {"banner field not a number", [](ToySpec& s) { Find(s, "TXT", "BEVENT_TOY").bytes[8] = 'z'; },
      "TXT BEVENT_TOY, byte 8: expected field 3 a number, found \"z\""},
@@ -97,7 +101,8 @@ const DamageCase kDamageCases[] = {
     {"text with a NUL", [](ToySpec& s) { Find(s, "TXT", "SOUNDS_TOY").bytes.push_back(0); },
      "TXT SOUNDS_TOY, byte 47: expected 7-bit ASCII text, found byte 0"},
     {"sounds list key", [](ToySpec& s) { Find(s, "TXT", "SOUNDS_TOY").bytes[0] = 's'; },
-     "TXT SOUNDS_TOY, byte 0: expected a first line \"Sounds root path=FOLDER\", found \"sounds root path=Art\\Toy\\Sounds\""},
+     "TXT SOUNDS_TOY, byte 0: expected a first line \"Sounds root path=FOLDER\", found \"sounds root "
+     "path=Art\\Toy\\Sounds\""},
     {"clip the list names is missing", [](ToySpec& s) { Find(s, "WAV", "DING").name = "DONG"; },
      "TXT SOUNDS_TOY, byte 33: expected a WAV resource DING for \"ding.wav\", found none"},
     {"palette of the wrong size", [](ToySpec& s) { Find(s, "BMP", "PALETTE").bytes.pop_back(); },
@@ -112,16 +117,27 @@ const DamageCase kDamageCases[] = {
      "WAV DING, byte 40: expected chunk \"data\" within the file (8 bytes left), found 200 bytes"},
     {"unknown wave format", [](ToySpec& s) { Find(s, "WAV", "DING").bytes[20] = 3; },
      "WAV DING, byte 20: expected format tag 1 (PCM) or 17 (IMA ADPCM), found 3"},
-    {"language", [](ToySpec& s) { Find(s, "FLM", "TOY").language = 1031; }, "FLM TOY: expected language 1033, found 1031"},
-    {"code page", [](ToySpec& s) { Find(s, "FLM", "TOY").codePage = 1252; }, "FLM TOY: expected code page 0, found 1252"},
+    {"language", [](ToySpec& s) { Find(s, "FLM", "TOY").language = 1031; },
+     "FLM TOY: expected language 1033, found 1031"},
+    {"code page", [](ToySpec& s) { Find(s, "FLM", "TOY").codePage = 1252; },
+     "FLM TOY: expected code page 0, found 1252"},
     {"lower-case name", [](ToySpec& s) { Find(s, "TXT", "BEVENT_TOY").name = "BEVENT_Toy"; },
      "TXT BEVENT_Toy: expected an upper-case name"},
-    {"a manifest", [](ToySpec& s) { s.resources.push_back({"#24", "#1", 1033, 0, Ascii("<assembly/>")}); },
-     "MANIFEST 1: expected only the resource types a toy carries (RCDATA, STRING, TXT, FLH, FLM, BMP, WAV), found MANIFEST"},
-    {"a second language", [](ToySpec& s) { s.resources.push_back({"FLM", "TOY", 1031, 0, Bytes(8, 253)}); },
+    {"a manifest",
+     [](ToySpec& s) {
+         s.resources.push_back({"#24", "#1", 1033, 0, Ascii("<assembly/>")});
+     },
+     "MANIFEST 1: expected only the resource types a toy carries (RCDATA, STRING, TXT, FLH, FLM, BMP, WAV), found "
+     "MANIFEST"},
+    {"a second language",
+     [](ToySpec& s) {
+         s.resources.push_back({"FLM", "TOY", 1031, 0, Bytes(8, 253)});
+     },
      "FLM TOY: expected one copy, found more than one (several languages)"},
-    {"an export missing", [](ToySpec& s) { s.exports.pop_back(); }, "export directory: expected an export named GetSprite, found none"},
-    {"not a DLL", [](ToySpec& s) { s.dll = false; }, "file, byte 86: not a 32-bit Windows DLL: it is a program, not a DLL"},
+    {"an export missing", [](ToySpec& s) { s.exports.pop_back(); },
+     "export directory: expected an export named GetSprite, found none"},
+    {"not a DLL", [](ToySpec& s) { s.dll = false; },
+     "file, byte 86: not a 32-bit Windows DLL: it is a program, not a DLL"},
     {"not for i386", [](ToySpec& s) { s.machine = 0x8664; },
      "file, byte 68: not a 32-bit Windows DLL: it is built for machine 0x8664 (64-bit x86-64), not i386"},
 };
@@ -132,7 +148,9 @@ TEST(ToyInspect, EachDamageIsNamed) {
         c.damage(spec);
         const toyinspect::Inspection in = toyinspect::InspectToy(testtoy::BuildToyImage(spec), "Toy.toy");
         const std::string problems = AllProblems(in);
-        EXPECT_NE(problems.find(c.expected), std::string::npos) << c.name << "\nexpected: " << c.expected << "\nfound:\n" << problems;
+        EXPECT_NE(problems.find(c.expected), std::string::npos)
+            << c.name << "\nexpected: " << c.expected << "\nfound:\n"
+            << problems;
     }
 }
 
@@ -181,15 +199,18 @@ TEST(ToyInspect, AdpcmClipsAreChecked) {
          "WAV DING, byte 48: expected a sample count ending in the last block (1018 to 1066), found 1017"},
         {"step index out of range", clip(1017 + 46, 89, 1017),
          "WAV DING, byte 62: expected block 0: a step index 0 to 88 and a 0 byte, found 89 and 0"},
-        {"samples per block", clip(1017 + 46, 40, 1000), "WAV DING, byte 38: expected 1017 samples per 512-byte block, found 1000"},
+        {"samples per block", clip(1017 + 46, 40, 1000),
+         "WAV DING, byte 38: expected 1017 samples per 512-byte block, found 1000"},
     };
     for (const Case& c : cases) {
         ToySpec spec = testtoy::SmallToy();
         Find(spec, "WAV", "DING").bytes = c.wav;
         const toyinspect::Inspection in = toyinspect::InspectToy(testtoy::BuildToyImage(spec), "Toy.toy");
         const std::string problems = AllProblems(in);
-        if (*c.expected == '\0') EXPECT_EQ(problems, "") << c.name;
-        else EXPECT_NE(problems.find(c.expected), std::string::npos) << c.name << "\nfound:\n" << problems;
+        if (*c.expected == '\0')
+            EXPECT_EQ(problems, "") << c.name;
+        else
+            EXPECT_NE(problems.find(c.expected), std::string::npos) << c.name << "\nfound:\n" << problems;
     }
 }
 
@@ -207,7 +228,8 @@ TEST(ToyInspect, FilesThatAreNoToy) {
     const Case cases[] = {
         {"empty", {}, "file, byte 0: not a 32-bit Windows DLL: it does not begin with the \"MZ\" of a Windows program"},
         {"not MZ", notMz, "file, byte 0: not a 32-bit Windows DLL: it does not begin with the \"MZ\""},
-        {"signature beyond the end", farSignature, "file, byte 60: truncated: the file is 3584 bytes and ends before its PE header"},
+        {"signature beyond the end", farSignature,
+         "file, byte 60: truncated: the file is 3584 bytes and ends before its PE header"},
     };
     for (const Case& c : cases) {
         const toyinspect::Inspection in = toyinspect::InspectToy(c.file, "x.toy");

@@ -78,9 +78,10 @@ protected:
         g_fixRectsCalls = 0;
         reload.Start({kCane, kTree});
         session.SetToyBox(ReadToyBox({kCane, kTree}, m_problems));
-        for (const char* line : {"create fir toys/ReloadTree.toy 0 at 240 116", "create cane toys/ReloadCane.toy 0 at 20 549",
-                                 "cursor 30 559", "press", "drag 370 286 10", "release", "wait 3",
-                                 "create spare toys/ReloadCane.toy 0 at 600 549", "wait 40"})
+        for (const char* line :
+             {"create fir toys/ReloadTree.toy 0 at 240 116", "create cane toys/ReloadCane.toy 0 at 20 549",
+              "cursor 30 559", "press", "drag 370 286 10", "release", "wait 3",
+              "create spare toys/ReloadCane.toy 0 at 600 549", "wait 40"})
             ASSERT_TRUE(session.Run(line)) << line << ": " << session.Status();
         ASSERT_EQ(Hung(), 1) << log.str();
         // A hung ornament is the tree's to bring back, not the scene's: as after Ctrl+S, its
@@ -175,14 +176,18 @@ TEST_F(ToyReloadTest, ABrokenVersionRollsBackToThePreviousOneWithTheSameScene) {
     const struct {
         const char* name;
         const ToyExportTable* exports;
-        int crashAfter; // the new cane's FixRects crashes at this call (0: never)
-        const char* says;  // the message begins so; the fault's own words follow a crash
+        int crashAfter;   // the new cane's FixRects crashes at this call (0: never)
+        const char* says; // the message begins so; the fault's own words follow a crash
     } rows[] = {
         {"crashes in GetSprite", &crashes, 0, "ReloadCane.toy version 2 crashed in GetSprite (an access violation "},
-        {"wrong version", &old, 0, "ReloadCane.toy version 3 is version 0x10000000 of the toy interface, not 0x11000000"},
-        {"no GetSprite", &noSprite, 0, "ReloadCane.toy version 4 cannot be loaded: toys/ReloadCane.toy: missing export GetSprite"},
-        {"crashes in the first frame", &crashesLater, 1, "ReloadCane.toy version 5 crashed in its first frame (an access violation "},
-        {"crashes a few frames later", &crashesLater, 8, "ReloadCane.toy version 6 crashed in its first frames (an access violation "},
+        {"wrong version", &old, 0,
+         "ReloadCane.toy version 3 is version 0x10000000 of the toy interface, not 0x11000000"},
+        {"no GetSprite", &noSprite, 0,
+         "ReloadCane.toy version 4 cannot be loaded: toys/ReloadCane.toy: missing export GetSprite"},
+        {"crashes in the first frame", &crashesLater, 1,
+         "ReloadCane.toy version 5 crashed in its first frame (an access violation "},
+        {"crashes a few frames later", &crashesLater, 8,
+         "ReloadCane.toy version 6 crashed in its first frames (an access violation "},
     };
     for (const auto& row : rows) {
         RegisterCane(*row.exports);

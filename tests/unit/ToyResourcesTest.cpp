@@ -186,7 +186,8 @@ TEST(Filmstrips, BuildsPicturesTopDownEntriesAndPalette) {
         ASSERT_EQ(picture.m_height, 2);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x)
-                EXPECT_EQ(picture.m_pixels[y * 3 + x], 10 * p + 3 * y + x) << "picture " << p << " x " << x << " y " << y;
+                EXPECT_EQ(picture.m_pixels[y * 3 + x], 10 * p + 3 * y + x)
+                    << "picture " << p << " x " << x << " y " << y;
     }
     ASSERT_EQ(strip->m_entries.size(), 2u);
     EXPECT_STREQ(strip->m_entries[0].m_name, "Swing");
@@ -298,8 +299,8 @@ TEST(SoundsLists, ReadsTheFolderAndTheClipsInOrder) {
 TEST(SoundsLists, MalformedListsAreRefused) {
     const char* cases[] = {
         "",
-        "Sound root path=x\r\na.wav\r\n",      // the key misspelt
-        "a.wav\r\nSounds root path=x\r\n",     // the key not first
+        "Sound root path=x\r\na.wav\r\n",               // the key misspelt
+        "a.wav\r\nSounds root path=x\r\n",              // the key not first
         "Sounds root path=x\r\na.wav\r\n\r\nb.wav\r\n", // a clip after the end of the list
     };
     for (const char* text : cases) {
@@ -404,6 +405,5 @@ TEST_F(TreeResources, AwayStripBannerAndSounds) {
     EXPECT_EQ(sounds.clips.front(), "xmas2.wav");
     EXPECT_EQ(sounds.clips.back(), "xmas8.wav");
 }
-
 
 } // namespace

@@ -39,7 +39,9 @@ protected:
     std::vector<std::string> Poll(ToyWatch& watch, uint64_t at) {
         std::vector<std::string> said;
         for (const ToyFileChange& change : watch.Poll(at)) {
-            const char* state = change.state == ToyFileChange::kReady ? "ready" : change.state == ToyFileChange::kBroken ? "broken" : "not-ready";
+            const char* state = change.state == ToyFileChange::kReady    ? "ready"
+                                : change.state == ToyFileChange::kBroken ? "broken"
+                                                                         : "not-ready";
             said.push_back(std::string(state) + " " + fs::path(change.path).filename().string());
         }
         return said;
@@ -57,11 +59,11 @@ TEST_F(ToyWatchTest, AChangedFileIsTakenOnceItHasSettledAndIsWhole) {
     EXPECT_EQ(watch.ToyPaths(), std::vector<std::string>{folder + "/Tree.toy"});
     EXPECT_EQ(Poll(watch, 1000), Said{}) << "what is there at the start is what the window loads";
 
-    Write("Cane.toy", "cane v1 EN");            // half written
+    Write("Cane.toy", "cane v1 EN"); // half written
     EXPECT_EQ(Poll(watch, 2000), Said{}) << "just seen: not settled";
     EXPECT_EQ(Poll(watch, 2000 + kSettleMs), Said{"not-ready Cane.toy"});
     EXPECT_EQ(Poll(watch, 2100 + kSettleMs), Said{}) << "not ready yet is said once";
-    Write("Cane.toy", "cane v1 END");           // the build finished it
+    Write("Cane.toy", "cane v1 END"); // the build finished it
     EXPECT_EQ(Poll(watch, 3000), Said{});
     EXPECT_EQ(Poll(watch, 3000 + kSettleMs), Said{"ready Cane.toy"});
     EXPECT_EQ(Poll(watch, 4000), Said{}) << "taken once";

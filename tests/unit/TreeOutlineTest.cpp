@@ -16,11 +16,13 @@ struct TellingRow {
 };
 
 // Rows whose extents the art is drawn to; the rest follow from the picture.
+// clang-format off
 constexpr TellingRow kTellingRows[] = {
     {0, 159, 159},   {1, 159, 160},   {10, 157, 162},  {100, 101, 201}, {200, 63, 256},
     {300, 30, 278},  {362, 0, 315},   {364, 0, 317},   {369, 9, 320},   {419, 86, 242},
     {420, 86, 242},  {428, 123, 195}, {460, 99, 224},  {463, 101, 108},
 };
+// clang-format on
 
 TEST(TreeOutlineTable, TellingRowsHoldTheirExtents) {
     for (const TellingRow& t : kTellingRows) {
@@ -101,7 +103,8 @@ const HitCase kHitCases[] = {
     // The largest drawing scaled in 32 bits in a 32-bit build (every side and distance at most
     // INT32_MAX / 464), and the next larger one, scaled in 64 bits: the tip, and left of it.
     {"largest drawing in 32 bits: tip", XRect{0, 0, 321 * 14413, 464 * 9971}, 159 * 14413, 0, 0, 464, true},
-    {"largest drawing in 32 bits: left of the tip", XRect{0, 0, 321 * 14413, 464 * 9971}, 159 * 14413 - 1, 0, 0, 464, false},
+    {"largest drawing in 32 bits: left of the tip", XRect{0, 0, 321 * 14413, 464 * 9971}, 159 * 14413 - 1, 0, 0, 464,
+     false},
     {"next larger drawing: tip", XRect{0, 0, 321 * 14414, 464 * 9972}, 159 * 14414, 0, 0, 464, true},
     {"next larger drawing: left of the tip", XRect{0, 0, 321 * 14414, 464 * 9972}, 159 * 14414 - 1, 0, 0, 464, false},
     {"point millions of pixels out", kNatural, 9000000, 9000000, 6, 464, false},

@@ -47,13 +47,13 @@ TEST_F(TreeSpriteTest, FreshSetUpCallsTheBaseFirstThenSetsTheAdjectivesInOrder) 
     tree->InitToyExtraCode(true, scene::PlayArea());
     // The module's first four random values are 41, 18467, 6334 and 26500.
     EXPECT_EQ(HostCallsOf(tree), (Calls{
-        "ToySprite::InitToyExtraCode",
-        "SetAdjValue(2,63)", "SetAdjValue(6,3)", "SetAdjValue(7,12)", "SetAdjValue(8,100)",
-        "SetAdjValue(9,15)",  // (41 >> 2) % 11 + 5
-        "SetAdjValue(10,31)", // (18467 >> 2) % 5 + 30
-        "SetAdjValue(28,4)",  // ((6334 >> 2) - 3) & 5
-        "SetAdjValue(26,18)", // (26500 >> 2) % 11 + 15
-    }));
+                                     "ToySprite::InitToyExtraCode", "SetAdjValue(2,63)", "SetAdjValue(6,3)",
+                                     "SetAdjValue(7,12)", "SetAdjValue(8,100)",
+                                     "SetAdjValue(9,15)",  // (41 >> 2) % 11 + 5
+                                     "SetAdjValue(10,31)", // (18467 >> 2) % 5 + 30
+                                     "SetAdjValue(28,4)",  // ((6334 >> 2) - 3) & 5
+                                     "SetAdjValue(26,18)", // (26500 >> 2) % 11 + 15
+                                 }));
     EXPECT_EQ(tree->GetAdjValue(kAdjKindCode), 63);
 }
 
@@ -78,8 +78,8 @@ TEST_F(TreeSpriteTest, SetUpRestoresRecordsAndAnchoringWhateverTheFlag) {
     struct Row {
         const char* name;
         bool fresh;
-        bool header;       // a saved header exists
-        int32_t anchored;  // its anchored field
+        bool header;      // a saved header exists
+        int32_t anchored; // its anchored field
         bool expectAnchored;
     } rows[] = {
         {"fresh, saved anchored", true, true, 1, true},
@@ -168,12 +168,12 @@ TEST_F(TreeSpriteTest, JinglePlaysOnlyWhenHandledWithRecordsAndBeforeTheBaseSoun
 TEST_F(TreeSpriteTest, JingleTakesSideThenClipFromTwoFreshValues) {
     // The module's first ten values, in pairs (side a, clip b): clip (b >> 2) % 6, right
     // side when bit 2 of a is set.
-    struct Row { int a, b; int32_t clip, pan; } rows[] = {
-        {41, 18467, 2, -90},
-        {6334, 26500, 1, 90},
-        {19169, 15724, 1, -90},
-        {11478, 29358, 1, 90},
-        {26962, 24464, 2, -90}, // bit 1 set, bit 2 clear
+    struct Row {
+        int a, b;
+        int32_t clip, pan;
+    } rows[] = {
+        {41, 18467, 2, -90},   {6334, 26500, 1, 90},   {19169, 15724, 1, -90},
+        {11478, 29358, 1, 90}, {26962, 24464, 2, -90}, // bit 1 set, bit 2 clear
     };
     Sprite_Yulewood_X1* tree = AddTree();
     AttachUnboundRecord(tree, 1);
@@ -244,8 +244,7 @@ TEST_F(TreeSpriteTest, ShelvingAFreeTreeOnlyMakesItGrabable) {
     tree->m_grabable = false;
     tree->m_physical = false;
     tree->PutStuffInShelf();
-    EXPECT_EQ(HostCallsOf(tree),
-              (Calls{"AlpoSprite::PutStuffInShelf", "SetVelocity(0,0)", "SetGrabable(1)"}));
+    EXPECT_EQ(HostCallsOf(tree), (Calls{"AlpoSprite::PutStuffInShelf", "SetVelocity(0,0)", "SetGrabable(1)"}));
     EXPECT_TRUE(tree->m_onShelf);
     EXPECT_FALSE(tree->GetPhysical());
 }
@@ -293,27 +292,36 @@ TEST_F(TreeSpriteTest, DestructorSavesDiscardsOrLeavesAloneAsTheHostStateSays) {
         Outcome outcome;
     } rows[] = {
         {"ready, the tree goes away", [](Sprite_Yulewood_X1*) {}, Outcome::kDiscarded},
-        {"ready, the scene is saved",
-         [](Sprite_Yulewood_X1*) { g_ShlGlobals->m_tearingDown = 1; }, Outcome::kSaved},
+        {"ready, the scene is saved", [](Sprite_Yulewood_X1*) { g_ShlGlobals->m_tearingDown = 1; }, Outcome::kSaved},
         {"no screen-saver state, saved",
-         [](Sprite_Yulewood_X1*) { g_ShlGlobals->m_tearingDown = 1; g_SSvGlobals = nullptr; },
+         [](Sprite_Yulewood_X1*) {
+             g_ShlGlobals->m_tearingDown = 1;
+             g_SSvGlobals = nullptr;
+         },
          Outcome::kSaved},
-        {"no screen-saver state, goes away", [](Sprite_Yulewood_X1*) { g_SSvGlobals = nullptr; },
+        {"no screen-saver state, goes away", [](Sprite_Yulewood_X1*) { g_SSvGlobals = nullptr; }, Outcome::kDiscarded},
+        {"other flag bits do not matter", [](Sprite_Yulewood_X1* t) { t->m_flags = 0xFFFFFFFFu & ~0x200u; },
          Outcome::kDiscarded},
-        {"other flag bits do not matter",
-         [](Sprite_Yulewood_X1* t) { t->m_flags = 0xFFFFFFFFu & ~0x200u; }, Outcome::kDiscarded},
         {"no shell", [](Sprite_Yulewood_X1*) { g_ShlGlobals = nullptr; }, Outcome::kUntouched},
         {"shell not ready",
-         [](Sprite_Yulewood_X1*) { g_ShlGlobals->m_ready = 0; g_ShlGlobals->m_tearingDown = 1; },
+         [](Sprite_Yulewood_X1*) {
+             g_ShlGlobals->m_ready = 0;
+             g_ShlGlobals->m_tearingDown = 1;
+         },
          Outcome::kUntouched},
-        {"ready value 0", [](Sprite_Yulewood_X1*) { g_ShlGlobals->m_readyValue = 0; },
-         Outcome::kUntouched},
+        {"ready value 0", [](Sprite_Yulewood_X1*) { g_ShlGlobals->m_readyValue = 0; }, Outcome::kUntouched},
         {"screen saver on",
-         [](Sprite_Yulewood_X1*) { g_SSvGlobals->m_screenSaverOn = 1; g_ShlGlobals->m_tearingDown = 1; },
+         [](Sprite_Yulewood_X1*) {
+             g_SSvGlobals->m_screenSaverOn = 1;
+             g_ShlGlobals->m_tearingDown = 1;
+         },
          Outcome::kUntouched},
         {"not saveable", [](Sprite_Yulewood_X1* t) { t->SetSaveable(false); }, Outcome::kUntouched},
         {"flags bit 9",
-         [](Sprite_Yulewood_X1* t) { t->m_flags = 0x200; g_ShlGlobals->m_tearingDown = 1; },
+         [](Sprite_Yulewood_X1* t) {
+             t->m_flags = 0x200;
+             g_ShlGlobals->m_tearingDown = 1;
+         },
          Outcome::kUntouched},
     };
     for (const Row& row : rows) {
@@ -341,11 +349,9 @@ TEST_F(TreeSpriteTest, DestructorSavesDiscardsOrLeavesAloneAsTheHostStateSays) {
         RestoreDefaultGlobals(); // the tree is gone; what follows is the scene's own clean-up
         switch (row.outcome) {
         case Outcome::kSaved:
-            EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"Other 1", "Yulewood 5",
-                                                              "Yulewood 5 Ornament 0",
+            EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"Other 1", "Yulewood 5", "Yulewood 5 Ornament 0",
                                                               "Yulewood 5 Ornament 1"}));
-            EXPECT_EQ(StoredBytes("Yulewood 5"),
-                      (std::vector<uint8_t>{1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0}));
+            EXPECT_EQ(StoredBytes("Yulewood 5"), (std::vector<uint8_t>{1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0}));
             EXPECT_EQ(LittleEndian32(StoredBytes("Yulewood 5 Ornament 0"), 4), 7);
             EXPECT_EQ(LittleEndian32(StoredBytes("Yulewood 5 Ornament 1"), 4), 8);
             EXPECT_FALSE(marked);

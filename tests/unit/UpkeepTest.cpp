@@ -24,17 +24,14 @@ constexpr XPoint kFarAway{-500, -500};
 class UpkeepTest : public OrnamentSceneTest {
 protected:
     // A bauble hung with its draw point at tree point `at`, after one upkeep pass.
-    OrnamentToy* HangBauble(Sprite_Yulewood_X1* tree, XPoint at)
-    {
+    OrnamentToy* HangBauble(Sprite_Yulewood_X1* tree, XPoint at) {
         OrnamentToy* bauble = MakeOrnament(kBaublePath, XPoint{0, 0});
         EXPECT_TRUE(DropOn(tree, bauble, TreePoint(tree, at.x, at.y), kFarAway));
         tree->FixRects(false);
         return bauble;
     }
 
-    static OrnamentRecord UnboundRecord(const char* path, int32_t hasVariantB, int32_t a,
-                                        int32_t b, XPoint offset)
-    {
+    static OrnamentRecord UnboundRecord(const char* path, int32_t hasVariantB, int32_t a, int32_t b, XPoint offset) {
         OrnamentRecord r;
         std::memset(&r, 0, sizeof r);
         std::strncpy(r.modulePath, path, sizeof r.modulePath - 1);
@@ -57,14 +54,12 @@ struct GateRow {
 const GateRow kGateRows[] = {
     {"shown and free (the upkeep runs)", nullptr, true},
     {"tree on the shelf", [](Sprite_Yulewood_X1* t) { t->m_onShelf = true; }, false},
-    {"tree in Limbo", [](Sprite_Yulewood_X1* t) {
-         g_Oberon.MoveAlpoToHost(t, scene::LimboArea(), -1); }, false},
+    {"tree in Limbo", [](Sprite_Yulewood_X1* t) { g_Oberon.MoveAlpoToHost(t, scene::LimboArea(), -1); }, false},
     {"nothing shown", [](Sprite_Yulewood_X1*) { scene::ShowArea(nullptr); }, false},
     {"teardown flag set", [](Sprite_Yulewood_X1*) { g_ShlGlobals->m_tearingDown = 1; }, false},
 };
 
-TEST_F(UpkeepTest, ShelfHiddenAreaOrTeardownStopTheUpkeep)
-{
+TEST_F(UpkeepTest, ShelfHiddenAreaOrTeardownStopTheUpkeep) {
     for (const GateRow& row : kGateRows) {
         SCOPED_TRACE(row.name);
         Sprite_Yulewood_X1* tree = PlaceTree();
@@ -74,8 +69,7 @@ TEST_F(UpkeepTest, ShelfHiddenAreaOrTeardownStopTheUpkeep)
         bauble->SetDrawPoint(XPoint{place.x + 3, place.y});
         bauble->m_posDirty = 0;
         const int sprites = scene::SpriteCount();
-        if (row.arrange)
-            row.arrange(tree);
+        if (row.arrange) row.arrange(tree);
 
         tree->FixRects(false);
 
@@ -94,7 +88,7 @@ TEST_F(UpkeepTest, ShelfHiddenAreaOrTeardownStopTheUpkeep)
 // while the tree stands still. Off the branches it falls off from 25 pixels on.
 struct DragRow {
     const char* name;
-    XPoint by;       // displacement from its place
+    XPoint by; // displacement from its place
     bool treeMoved;
     bool released;
 };
@@ -109,8 +103,7 @@ const DragRow kDragRows[] = {
     {"200 down with the tree moving", {0, 200}, true, false},
 };
 
-TEST_F(UpkeepTest, ADraggedOrnamentIsPutBackOrFallsOff)
-{
+TEST_F(UpkeepTest, ADraggedOrnamentIsPutBackOrFallsOff) {
     for (const DragRow& row : kDragRows) {
         SCOPED_TRACE(row.name);
         Sprite_Yulewood_X1* tree = PlaceTree();
@@ -139,8 +132,7 @@ TEST_F(UpkeepTest, ADraggedOrnamentIsPutBackOrFallsOff)
     }
 }
 
-TEST_F(UpkeepTest, AHeldOrnamentIsLeftAlone)
-{
+TEST_F(UpkeepTest, AHeldOrnamentIsLeftAlone) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     OrnamentToy* bauble = HangBauble(tree, XPoint{36, 300});
     bauble->m_grabbedBy = scene::UserHandSprite();
@@ -162,7 +154,7 @@ TEST_F(UpkeepTest, AHeldOrnamentIsLeftAlone)
 // (the ornament not physical) takes it away from this tree.
 struct ElsewhereRow {
     const char* name;
-    int partner;         // 0: a second tree, 1: a plain toy of kind 63, 2: a plain toy of kind 62
+    int partner; // 0: a second tree, 1: a plain toy of kind 63, 2: a plain toy of kind 62
     bool ornamentPhysical;
     bool forgotten;
 };
@@ -174,8 +166,7 @@ const ElsewhereRow kElsewhereRows[] = {
     {"fixed to a toy of another kind", 2, false, false},
 };
 
-TEST_F(UpkeepTest, AnOrnamentHungOnAnotherTreeIsForgotten)
-{
+TEST_F(UpkeepTest, AnOrnamentHungOnAnotherTreeIsForgotten) {
     for (const ElsewhereRow& row : kElsewhereRows) {
         SCOPED_TRACE(row.name);
         Sprite_Yulewood_X1* tree = PlaceTree();
@@ -204,8 +195,7 @@ TEST_F(UpkeepTest, AnOrnamentHungOnAnotherTreeIsForgotten)
     }
 }
 
-TEST_F(UpkeepTest, AnOrnamentFixedToAnotherKindIsPulledBack)
-{
+TEST_F(UpkeepTest, AnOrnamentFixedToAnotherKindIsPulledBack) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     auto* toy = new PlainToy(30, 30);
     toy->SetAdjValue(kAdjKindCode, kKindStar);
@@ -223,8 +213,7 @@ TEST_F(UpkeepTest, AnOrnamentFixedToAnotherKindIsPulledBack)
     EXPECT_EQ(bauble->m_zFixMode, kZFixInFront);
 }
 
-TEST_F(UpkeepTest, AnOrnamentMadePhysicalGetsTheHungSettingsBack)
-{
+TEST_F(UpkeepTest, AnOrnamentMadePhysicalGetsTheHungSettingsBack) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     OrnamentToy* bauble = HangBauble(tree, XPoint{150, 200});
     bauble->SetPhysical(true);
@@ -242,16 +231,14 @@ TEST_F(UpkeepTest, AnOrnamentMadePhysicalGetsTheHungSettingsBack)
     EXPECT_EQ(bauble->GetAdjValue(static_cast<EAdj>(28)), 0);
 }
 
-TEST_F(UpkeepTest, TheSwingStartsOncePerHanging)
-{
+TEST_F(UpkeepTest, TheSwingStartsOncePerHanging) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     OrnamentToy* bauble = MakeOrnament(kBaublePath, XPoint{0, 0});
     ASSERT_TRUE(DropOn(tree, bauble, TreePoint(tree, 150, 200), kFarAway));
     EXPECT_EQ(bauble->m_hangingStarted, 0);
     EXPECT_TRUE(PushedGroups(bauble->m_filmstrip).empty());
 
-    for (int pass = 0; pass < 3; ++pass)
-        tree->FixRects(false);
+    for (int pass = 0; pass < 3; ++pass) tree->FixRects(false);
     EXPECT_EQ(bauble->m_hangingStarted, 1);
     EXPECT_EQ(PushedGroups(bauble->m_filmstrip), std::vector<std::string>{"HangingA"});
     EXPECT_EQ(bauble->m_zFixSprite, tree);
@@ -266,8 +253,7 @@ TEST_F(UpkeepTest, TheSwingStartsOncePerHanging)
     ASSERT_FALSE(DropOn(tree, bauble, TreePoint(tree, -100, 300), kFarAway));
     ASSERT_TRUE(DropOn(tree, bauble, TreePoint(tree, 150, 200), kFarAway));
     tree->FixRects(false);
-    EXPECT_EQ(PushedGroups(bauble->m_filmstrip),
-              (std::vector<std::string>{"HangingA", "HangingA"}));
+    EXPECT_EQ(PushedGroups(bauble->m_filmstrip), (std::vector<std::string>{"HangingA", "HangingA"}));
 }
 
 // "HungA" follows only a move of the tree that nobody holds, once the current group is done.
@@ -287,8 +273,7 @@ const RestRow kRestRows[] = {
     {"not moved", false, false, 2, false},
 };
 
-TEST_F(UpkeepTest, TheRestGroupFollowsAMoveOfTheTree)
-{
+TEST_F(UpkeepTest, TheRestGroupFollowsAMoveOfTheTree) {
     for (const RestRow& row : kRestRows) {
         SCOPED_TRACE(row.name);
         Sprite_Yulewood_X1* tree = PlaceTree();
@@ -302,13 +287,11 @@ TEST_F(UpkeepTest, TheRestGroupFollowsAMoveOfTheTree)
             strip->m_curPlay = &strip->m_play;
         }
         tree->SetMoved(row.treeMoved);
-        if (row.treeHeld)
-            tree->m_grabbedBy = scene::UserHandSprite();
+        if (row.treeHeld) tree->m_grabbedBy = scene::UserHandSprite();
 
         tree->FixRects(false);
 
-        EXPECT_EQ(PushedGroups(strip),
-                  row.pushed ? std::vector<std::string>{"HungA"} : std::vector<std::string>{});
+        EXPECT_EQ(PushedGroups(strip), row.pushed ? std::vector<std::string>{"HungA"} : std::vector<std::string>{});
         tree->m_grabbedBy = nullptr;
         ResetScene();
     }
@@ -329,14 +312,12 @@ const RespawnRow kRespawnRows[] = {
     {"star with negative variants", kStarPath, 1, -7, -1},
 };
 
-TEST_F(UpkeepTest, UnboundRecordsAreMadeAgainFromTheirModules)
-{
+TEST_F(UpkeepTest, UnboundRecordsAreMadeAgainFromTheirModules) {
     for (const RespawnRow& row : kRespawnRows) {
         SCOPED_TRACE(row.name);
         Sprite_Yulewood_X1* tree = PlaceTree();
         const XPoint offset{-120, -250};
-        tree->m_ornaments.push_back(
-            UnboundRecord(row.path, row.hasVariantB, row.variantA, row.variantB, offset));
+        tree->m_ornaments.push_back(UnboundRecord(row.path, row.hasVariantB, row.variantA, row.variantB, offset));
         const uint32_t randBefore = tree->m_randState;
         const int sprites = scene::SpriteCount();
 
@@ -392,8 +373,7 @@ const FarOffsetRow kFarOffsetRows[] = {
     {"one beyond it", {200 - kFar - 1, 116 + kFar + 1}, {kFar, -kFar}},
 };
 
-TEST_F(UpkeepTest, OffsetsNearTheLimitsGiveAPlaceWithinRange)
-{
+TEST_F(UpkeepTest, OffsetsNearTheLimitsGiveAPlaceWithinRange) {
     for (const FarOffsetRow& row : kFarOffsetRows) {
         for (const bool restored : {true, false}) {
             SCOPED_TRACE(std::string(row.name) + (restored ? ", restored" : ", hung"));
@@ -425,8 +405,7 @@ TEST_F(UpkeepTest, OffsetsNearTheLimitsGiveAPlaceWithinRange)
     }
 }
 
-TEST_F(UpkeepTest, TheCoinOfARecreatedStarComesOutBothWays)
-{
+TEST_F(UpkeepTest, TheCoinOfARecreatedStarComesOutBothWays) {
     bool seen[2] = {false, false};
     for (int attempt = 0; attempt < 20; ++attempt) {
         Sprite_Yulewood_X1* tree = PlaceTree();
@@ -443,16 +422,13 @@ TEST_F(UpkeepTest, TheCoinOfARecreatedStarComesOutBothWays)
     EXPECT_TRUE(seen[1]);
 }
 
-TEST_F(UpkeepTest, AMissingModuleIsTriedOncePerTreeLife)
-{
+TEST_F(UpkeepTest, AMissingModuleIsTriedOncePerTreeLife) {
     RegisterFakeModule("Upkeep/Missing.toy", FakeObject::kNothing);
     Sprite_Yulewood_X1* tree = PlaceTree();
-    tree->m_ornaments.push_back(
-        UnboundRecord("Upkeep/Missing.toy", 0, 1, 0, XPoint{-150, -200}));
+    tree->m_ornaments.push_back(UnboundRecord("Upkeep/Missing.toy", 0, 1, 0, XPoint{-150, -200}));
     tree->m_ornaments.push_back(UnboundRecord("Nowhere/None.toy", 0, 1, 0, XPoint{-150, -300}));
 
-    for (int pass = 0; pass < 4; ++pass)
-        tree->FixRects(false);
+    for (int pass = 0; pass < 4; ++pass) tree->FixRects(false);
 
     EXPECT_EQ(FakeModuleSpriteCalls("Upkeep/Missing.toy"), 1);
     ASSERT_EQ(tree->m_ornaments.size(), 2u);
@@ -478,8 +454,7 @@ const NotAnOrnamentRow kNotAnOrnamentRows[] = {
     {"an ornament toy of kind 62", FakeObject::kOrnamentKind62, true},
 };
 
-TEST_F(UpkeepTest, ARecreatedObjectThatIsNoOrnamentIsDeletedAndItsRecordKept)
-{
+TEST_F(UpkeepTest, ARecreatedObjectThatIsNoOrnamentIsDeletedAndItsRecordKept) {
     int row = 0;
     for (const NotAnOrnamentRow& r : kNotAnOrnamentRows) {
         SCOPED_TRACE(r.name);
@@ -499,16 +474,14 @@ TEST_F(UpkeepTest, ARecreatedObjectThatIsNoOrnamentIsDeletedAndItsRecordKept)
         EXPECT_EQ(record.sprite != nullptr, r.used);
         EXPECT_EQ(record.respawnFailed, r.used ? 0 : 1);
         EXPECT_EQ(scene::SpriteCount(), sprites + (r.used ? 1 : 0));
-        EXPECT_EQ(FakeDownloadsDestroyed() - downloadsDestroyed,
-                  r.what == FakeObject::kDownloadOnly ? 1 : 0);
+        EXPECT_EQ(FakeDownloadsDestroyed() - downloadsDestroyed, r.what == FakeObject::kDownloadOnly ? 1 : 0);
         tree->FixRects(false);
         EXPECT_EQ(FakeModuleSpriteCalls(path), 1);
 
         // Closing the scene saves the record as it was restored.
         scene::Close();
         std::vector<uint8_t> saved;
-        ASSERT_TRUE(ReadDataFileEntry(
-            g_DataFile, "Yulewood " + std::to_string(treeId) + " Ornament 0", saved));
+        ASSERT_TRUE(ReadDataFileEntry(g_DataFile, "Yulewood " + std::to_string(treeId) + " Ornament 0", saved));
         ASSERT_EQ(saved.size(), 288u);
         EXPECT_STREQ(reinterpret_cast<const char*>(saved.data() + 24), path.c_str());
         int32_t variantA = 0;

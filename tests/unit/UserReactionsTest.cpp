@@ -24,22 +24,19 @@ constexpr XPoint kFarAway{-500, -500};
 class UserReactionsTest : public OrnamentSceneTest {
 protected:
     // One RunClicks pass with the cursor at tree point `at` and the button as given.
-    static void Pass(Sprite_Yulewood_X1* tree, XPoint at, bool button)
-    {
+    static void Pass(Sprite_Yulewood_X1* tree, XPoint at, bool button) {
         g_ShlGlobals->m_cursorPos = TreePoint(tree, at.x, at.y);
         g_ShlGlobals->m_clickFlag = button ? 1 : 0;
         tree->RunClicks();
     }
 
     // A click: one pass with the button down, then one with it up.
-    static void Click(Sprite_Yulewood_X1* tree, XPoint at)
-    {
+    static void Click(Sprite_Yulewood_X1* tree, XPoint at) {
         Pass(tree, at, true);
         Pass(tree, at, false);
     }
 
-    OrnamentToy* HangBauble(Sprite_Yulewood_X1* tree, XPoint at)
-    {
+    OrnamentToy* HangBauble(Sprite_Yulewood_X1* tree, XPoint at) {
         OrnamentToy* bauble = MakeOrnament(kBaublePath, XPoint{0, 0});
         EXPECT_TRUE(DropOn(tree, bauble, TreePoint(tree, at.x, at.y), kFarAway));
         tree->FixRects(false);
@@ -48,11 +45,9 @@ protected:
 };
 
 // The smallest left end of rows row - 2 .. row + 2: the cursor's margin reaches 2 beyond it.
-int LeftmostNear(int row)
-{
+int LeftmostNear(int row) {
     int left = g_TreeOutline[row].left;
-    for (int r = row - 2; r <= row + 2; ++r)
-        left = std::min<int>(left, g_TreeOutline[r].left);
+    for (int r = row - 2; r <= row + 2; ++r) left = std::min<int>(left, g_TreeOutline[r].left);
     return left;
 }
 
@@ -75,13 +70,11 @@ const GrabRow kGrabRows[] = {
     {"on the branches of an anchored tree", {160, 200}, true, false},
 };
 
-TEST_F(UserReactionsTest, APressPicksTheTreeUpOnlyOverItsOutline)
-{
+TEST_F(UserReactionsTest, APressPicksTheTreeUpOnlyOverItsOutline) {
     for (const GrabRow& row : kGrabRows) {
         SCOPED_TRACE(row.name);
         Sprite_Yulewood_X1* tree = PlaceTree();
-        if (row.anchored)
-            tree->SetAnchored(true);
+        if (row.anchored) tree->SetAnchored(true);
         const XPoint at{row.at.x < 0 ? LeftmostNear(row.at.y) + row.at.x : row.at.x, row.at.y};
         scene::MoveCursor(TreePoint(tree, at.x, at.y));
         scene::Press();
@@ -101,8 +94,7 @@ TEST_F(UserReactionsTest, APressPicksTheTreeUpOnlyOverItsOutline)
     }
 }
 
-TEST_F(UserReactionsTest, AnAnchoredTreeIsGrabbableOnlyWhereItIsNotShown)
-{
+TEST_F(UserReactionsTest, AnAnchoredTreeIsGrabbableOnlyWhereItIsNotShown) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     tree->SetAnchored(true);
     for (int pass = 0; pass < 3; ++pass) {
@@ -116,8 +108,7 @@ TEST_F(UserReactionsTest, AnAnchoredTreeIsGrabbableOnlyWhereItIsNotShown)
     EXPECT_TRUE(tree->m_anchored);
 }
 
-TEST_F(UserReactionsTest, SetAnchoredFixesOrFreesTheTree)
-{
+TEST_F(UserReactionsTest, SetAnchoredFixesOrFreesTheTree) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     tree->SetVelocity(3.0, -2.0);
     tree->SetAnchored(true);
@@ -138,17 +129,14 @@ TEST_F(UserReactionsTest, SetAnchoredFixesOrFreesTheTree)
     EXPECT_EQ(vx, 1.0); // freeing keeps the velocity
 }
 
-TEST_F(UserReactionsTest, OnlyTheRisingEdgeOfTheClickToggles)
-{
+TEST_F(UserReactionsTest, OnlyTheRisingEdgeOfTheClickToggles) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     const XPoint branches{160, 200};
-    for (int pass = 0; pass < 5; ++pass)
-        Pass(tree, branches, true);
+    for (int pass = 0; pass < 5; ++pass) Pass(tree, branches, true);
     EXPECT_TRUE(tree->m_anchored);
     Pass(tree, branches, false);
     EXPECT_TRUE(tree->m_anchored);
-    for (int pass = 0; pass < 4; ++pass)
-        Pass(tree, branches, true);
+    for (int pass = 0; pass < 4; ++pass) Pass(tree, branches, true);
     EXPECT_FALSE(tree->m_anchored);
     EXPECT_TRUE(tree->GetPhysical());
     EXPECT_TRUE(tree->GetGrabable());
@@ -165,28 +153,32 @@ struct NoToggleRow {
 const NoToggleRow kNoToggleRows[] = {
     {"free tree, nothing else (toggles)", nullptr, {160, 200}, true},
     {"the tree itself is the user-stop sprite (toggles)",
-     [](Sprite_Yulewood_X1* t, AlpoSprite*) { AlpoSprite::SetUserStop(t); }, {160, 200}, true},
+     [](Sprite_Yulewood_X1* t, AlpoSprite*) { AlpoSprite::SetUserStop(t); },
+     {160, 200},
+     true},
     {"the tree is held",
      [](Sprite_Yulewood_X1* t, AlpoSprite*) { t->m_grabbedBy = scene::UserHandSprite(); },
-     {160, 200}, false},
-    {"the user holds another sprite",
-     [](Sprite_Yulewood_X1*, AlpoSprite* o) { SetUserGrab(o); }, {160, 200}, false},
+     {160, 200},
+     false},
+    {"the user holds another sprite", [](Sprite_Yulewood_X1*, AlpoSprite* o) { SetUserGrab(o); }, {160, 200}, false},
     {"another sprite is the user-stop sprite",
-     [](Sprite_Yulewood_X1*, AlpoSprite* o) { AlpoSprite::SetUserStop(o); }, {160, 200}, false},
+     [](Sprite_Yulewood_X1*, AlpoSprite* o) { AlpoSprite::SetUserStop(o); },
+     {160, 200},
+     false},
     {"the cursor is off the outline", nullptr, {20, 5}, false},
-    {"the tree is not shown", [](Sprite_Yulewood_X1* t, AlpoSprite*) {
-         g_Oberon.MoveAlpoToHost(t, scene::LimboArea(), -1); }, {160, 200}, false},
+    {"the tree is not shown",
+     [](Sprite_Yulewood_X1* t, AlpoSprite*) { g_Oberon.MoveAlpoToHost(t, scene::LimboArea(), -1); },
+     {160, 200},
+     false},
 };
 
-TEST_F(UserReactionsTest, TheClickTogglesOnlyWhenNothingElseIsGoingOn)
-{
+TEST_F(UserReactionsTest, TheClickTogglesOnlyWhenNothingElseIsGoingOn) {
     for (const NoToggleRow& row : kNoToggleRows) {
         SCOPED_TRACE(row.name);
         Sprite_Yulewood_X1* tree = PlaceTree();
         auto* other = new PlainToy(10, 10);
         ASSERT_TRUE(scene::Add(other, scene::PlayArea(), XPoint{0, 0}));
-        if (row.arrange)
-            row.arrange(tree, other);
+        if (row.arrange) row.arrange(tree, other);
 
         Pass(tree, row.cursor, true);
 
@@ -213,8 +205,7 @@ const UndoRow kUndoRows[] = {
     {"1500 ms across the wrap of the counter", 0xFFFFFE00u, 1500, false},
 };
 
-TEST_F(UserReactionsTest, AnchoringSoonAfterAGrabUndoesTheGrab)
-{
+TEST_F(UserReactionsTest, AnchoringSoonAfterAGrabUndoesTheGrab) {
     for (const UndoRow& row : kUndoRows) {
         SCOPED_TRACE(row.name);
         Sprite_Yulewood_X1* tree = PlaceTree();
@@ -265,8 +256,7 @@ const NoGrabRow kNoGrabRows[] = {
     {"grabbed once, anchored a whole wrap of the counter later", true, 9000, 1500 - 1},
 };
 
-TEST_F(UserReactionsTest, AnchoringWithNoRecentGrabLeavesTheTreeWhereItIs)
-{
+TEST_F(UserReactionsTest, AnchoringWithNoRecentGrabLeavesTheTreeWhereItIs) {
     for (const NoGrabRow& row : kNoGrabRows) {
         SCOPED_TRACE(row.name);
         SetTickClock(0);
@@ -294,8 +284,7 @@ TEST_F(UserReactionsTest, AnchoringWithNoRecentGrabLeavesTheTreeWhereItIs)
     }
 }
 
-TEST_F(UserReactionsTest, AnAnchoredTreeUnderTheCursorStopsTheHand)
-{
+TEST_F(UserReactionsTest, AnAnchoredTreeUnderTheCursorStopsTheHand) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     auto* other = new PlainToy(10, 10);
     ASSERT_TRUE(scene::Add(other, scene::PlayArea(), XPoint{0, 0}));
@@ -317,8 +306,7 @@ TEST_F(UserReactionsTest, AnAnchoredTreeUnderTheCursorStopsTheHand)
     EXPECT_EQ(AlpoSprite::GetUserStop(), other) << "another sprite stops the hand already";
 }
 
-TEST_F(UserReactionsTest, OrnamentsFollowTheTreeToLimboAndBack)
-{
+TEST_F(UserReactionsTest, OrnamentsFollowTheTreeToLimboAndBack) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     OrnamentToy* first = HangBauble(tree, XPoint{150, 200});
     OrnamentToy* held = HangBauble(tree, XPoint{150, 300});
@@ -355,27 +343,22 @@ TEST_F(UserReactionsTest, OrnamentsFollowTheTreeToLimboAndBack)
 // The tree's chance generator as the stand-in defines it, to foresee its draws.
 struct ChanceReplica {
     uint32_t state;
-    bool Next(int percent)
-    {
+    bool Next(int percent) {
         state = state * 214013u + 2531011u;
         return static_cast<int>((state >> 16) & 0x7FFF) % 100 < percent;
     }
 };
 
-std::vector<std::string> ExpectedShake(ChanceReplica& chances, bool hasRestGroup)
-{
+std::vector<std::string> ExpectedShake(ChanceReplica& chances, bool hasRestGroup) {
     std::vector<std::string> groups;
     for (int percent : {75, 60, 50})
-        if (chances.Next(percent))
-            groups.push_back("HangingA");
-    if (hasRestGroup)
-        groups.push_back("HungA");
+        if (chances.Next(percent)) groups.push_back("HangingA");
+    if (hasRestGroup) groups.push_back("HungA");
     groups.push_back("HangingA");
     return groups;
 }
 
-TEST_F(UserReactionsTest, DroppingTheTreeShakesItsFreeOrnaments)
-{
+TEST_F(UserReactionsTest, DroppingTheTreeShakesItsFreeOrnaments) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     OrnamentToy* bauble = HangBauble(tree, XPoint{150, 200});
     OrnamentToy* bare = HangBauble(tree, XPoint{100, 300});
@@ -387,10 +370,8 @@ TEST_F(UserReactionsTest, DroppingTheTreeShakesItsFreeOrnaments)
     star->m_filmstrip->m_entries.erase(star->m_filmstrip->m_entries.begin());
     ASSERT_LT(star->m_filmstrip->GetCommentIndex("HungA"), 0);
     held->m_grabbedBy = scene::UserHandSprite();
-    for (OrnamentToy* o : {bauble, star, held})
-        o->m_filmstrip->m_pushLog.clear();
-    const int resetsBefore[] = {bauble->m_filmstrip->m_resetCount,
-                                star->m_filmstrip->m_resetCount,
+    for (OrnamentToy* o : {bauble, star, held}) o->m_filmstrip->m_pushLog.clear();
+    const int resetsBefore[] = {bauble->m_filmstrip->m_resetCount, star->m_filmstrip->m_resetCount,
                                 held->m_filmstrip->m_resetCount};
     ChanceReplica chances{tree->m_randState};
     const std::vector<std::string> forBauble = ExpectedShake(chances, true);
@@ -414,8 +395,7 @@ TEST_F(UserReactionsTest, DroppingTheTreeShakesItsFreeOrnaments)
     held->m_grabbedBy = nullptr;
 }
 
-TEST_F(UserReactionsTest, EveryShakeQueuesTwoToFiveGroups)
-{
+TEST_F(UserReactionsTest, EveryShakeQueuesTwoToFiveGroups) {
     Sprite_Yulewood_X1* tree = PlaceTree();
     OrnamentToy* bauble = HangBauble(tree, XPoint{150, 200});
     int seen[6] = {};
@@ -429,8 +409,7 @@ TEST_F(UserReactionsTest, EveryShakeQueuesTwoToFiveGroups)
         EXPECT_EQ(groups.back(), "HangingA");
         ++seen[groups.size()];
     }
-    for (size_t count = 2; count <= 5; ++count)
-        EXPECT_GT(seen[count], 0) << count << " groups never came up";
+    for (size_t count = 2; count <= 5; ++count) EXPECT_GT(seen[count], 0) << count << " groups never came up";
 }
 
 } // namespace

@@ -32,7 +32,10 @@ const WavCase kWavCases[] = {
     {"data chunk past the end", [](Bytes& b) { SetU32(b, 40, 9); },
      "byte 40: expected chunk \"data\" within the file (8 bytes left), found 9 bytes"},
     {"no data chunk", [](Bytes& b) { b[36] = 'x'; }, "expected a data chunk, found none"},
-    {"a chunk header cut", [](Bytes& b) { b.insert(b.end(), {'L', 'I', 'S', 'T'}); },
+    {"a chunk header cut",
+     [](Bytes& b) {
+         b.insert(b.end(), {'L', 'I', 'S', 'T'});
+     },
      "byte 52: expected a chunk header of 8 bytes, found 4 bytes left"},
     {"odd data length", [](Bytes& b) { SetU32(b, 40, 7); },
      "byte 40: expected a data length that is a whole number of 2-byte frames, found 7"},

@@ -17,9 +17,19 @@ void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 // Expected header bytes, field by field.
 class Bytes {
 public:
-    Bytes& Tag(const char* s) { b.insert(b.end(), s, s + 4); return *this; }
-    Bytes& U16(uint16_t v) { b.push_back(v & 0xFF); b.push_back(v >> 8); return *this; }
-    Bytes& U32(uint32_t v) { U16(v & 0xFFFF); return U16(v >> 16); }
+    Bytes& Tag(const char* s) {
+        b.insert(b.end(), s, s + 4);
+        return *this;
+    }
+    Bytes& U16(uint16_t v) {
+        b.push_back(v & 0xFF);
+        b.push_back(v >> 8);
+        return *this;
+    }
+    Bytes& U32(uint32_t v) {
+        U16(v & 0xFFFF);
+        return U16(v >> 16);
+    }
     std::vector<uint8_t> b;
 };
 
@@ -28,9 +38,23 @@ TEST(WavFile, PcmHeaderIs44BytesAsLaidOut) {
     clip.samples = {1, -2, 32767};
     const std::vector<uint8_t> file = wav::WritePcm(clip);
     const std::vector<uint8_t> expect = Bytes()
-        .Tag("RIFF").U32(36 + 6).Tag("WAVE")
-        .Tag("fmt ").U32(16).U16(1).U16(1).U32(22050).U32(44100).U16(2).U16(16)
-        .Tag("data").U32(6).U16(1).U16(0xFFFE).U16(0x7FFF).b;
+                                            .Tag("RIFF")
+                                            .U32(36 + 6)
+                                            .Tag("WAVE")
+                                            .Tag("fmt ")
+                                            .U32(16)
+                                            .U16(1)
+                                            .U16(1)
+                                            .U32(22050)
+                                            .U32(44100)
+                                            .U16(2)
+                                            .U16(16)
+                                            .Tag("data")
+                                            .U32(6)
+                                            .U16(1)
+                                            .U16(0xFFFE)
+                                            .U16(0x7FFF)
+                                            .b;
     EXPECT_EQ(file, expect);
     EXPECT_EQ(wav::ReadPcm(file, "clip").samples, clip.samples);
 }
@@ -40,10 +64,25 @@ TEST(WavFile, ImaHeaderIs60BytesAsLaidOut) {
     for (size_t block = 0; block < data.size(); block += 512) data[block + 2] = data[block + 3] = 0; // step index 0
     const std::vector<uint8_t> file = wav::WriteIma(22050, 67168, data);
     const std::vector<uint8_t> expect = Bytes()
-        .Tag("RIFF").U32(33880 - 8).Tag("WAVE")
-        .Tag("fmt ").U32(20).U16(17).U16(1).U32(22050).U32(11100).U16(512).U16(4).U16(2).U16(1017)
-        .Tag("fact").U32(4).U32(67168)
-        .Tag("data").U32(33820).b;
+                                            .Tag("RIFF")
+                                            .U32(33880 - 8)
+                                            .Tag("WAVE")
+                                            .Tag("fmt ")
+                                            .U32(20)
+                                            .U16(17)
+                                            .U16(1)
+                                            .U32(22050)
+                                            .U32(11100)
+                                            .U16(512)
+                                            .U16(4)
+                                            .U16(2)
+                                            .U16(1017)
+                                            .Tag("fact")
+                                            .U32(4)
+                                            .U32(67168)
+                                            .Tag("data")
+                                            .U32(33820)
+                                            .b;
     ASSERT_EQ(file.size(), 33880u);
     EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 60), expect);
     const wav::ImaClip back = wav::ReadIma(file, "clip");

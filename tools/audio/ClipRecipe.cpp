@@ -14,7 +14,7 @@ namespace {
 struct VoiceSyntax {
     const char* word;
     VoiceKind kind;
-    const char* keys;  // required keys, space separated
+    const char* keys; // required keys, space separated
 };
 
 const VoiceSyntax kVoiceSyntax[] = {
@@ -73,11 +73,10 @@ Voice ParseVoice(const VoiceSyntax& syntax, std::istringstream& words, const Lin
     if (v.at < 0) fail("at=0 or later", std::to_string(v.at));
     if (v.level <= 0) fail("a level above 0", std::to_string(v.level));
     if (syntax.kind == VoiceKind::Sleigh) {
-        if (v.length <= 0 || v.rate <= 0) fail("length and rate above 0", "length=" + std::to_string(v.length) +
-                                                                       " rate=" + std::to_string(v.rate));
+        if (v.length <= 0 || v.rate <= 0)
+            fail("length and rate above 0", "length=" + std::to_string(v.length) + " rate=" + std::to_string(v.rate));
     } else {
-        if (v.pitch < 20 || v.pitch > kSampleRate / 4.0)
-            fail("a pitch from 20 to 5512 Hz", std::to_string(v.pitch));
+        if (v.pitch < 20 || v.pitch > kSampleRate / 4.0) fail("a pitch from 20 to 5512 Hz", std::to_string(v.pitch));
         if (v.decay <= 0) fail("a decay above 0", std::to_string(v.decay));
         if (v.hold < 0) fail("a hold of 0 or more", std::to_string(v.hold));
     }
@@ -124,8 +123,7 @@ Recipe ParseRecipe(const std::string& text, const std::string& name) {
             const VoiceSyntax* syntax = nullptr;
             for (const VoiceSyntax& s : kVoiceSyntax)
                 if (word == s.word) syntax = &s;
-            if (!syntax)
-                fail("encoding, samples, peak, seed, bell, chime, note or sleigh", "\"" + word + "\"");
+            if (!syntax) fail("encoding, samples, peak, seed, bell, chime, note or sleigh", "\"" + word + "\"");
             Voice v = ParseVoice(*syntax, words, fail);
             v.line = number;
             recipe.voices.push_back(v);

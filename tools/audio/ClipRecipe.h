@@ -26,14 +26,14 @@ enum class VoiceKind { Bell, Chime, Note, Sleigh };
 
 struct Voice {
     VoiceKind kind = VoiceKind::Bell;
-    double at = 0;       // onset, seconds
-    double pitch = 0;    // fundamental, Hz (bell, chime, note)
+    double at = 0;    // onset, seconds
+    double pitch = 0; // fundamental, Hz (bell, chime, note)
     double level = 1;
-    double decay = 0.5;  // seconds for the sound to fall by 1/e (bell, chime, note)
-    double hold = 0;     // seconds a note sounds before it decays (note)
-    double length = 0;   // seconds of shaking (sleigh)
-    double rate = 0;     // shakes per second (sleigh)
-    int line = 0;        // where it stands in the recipe, for messages
+    double decay = 0.5; // seconds for the sound to fall by 1/e (bell, chime, note)
+    double hold = 0;    // seconds a note sounds before it decays (note)
+    double length = 0;  // seconds of shaking (sleigh)
+    double rate = 0;    // shakes per second (sleigh)
+    int line = 0;       // where it stands in the recipe, for messages
 };
 
 struct Recipe {

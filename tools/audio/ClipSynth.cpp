@@ -10,7 +10,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kAttackSeconds = 0.002;
 constexpr double kTailFadeSeconds = 0.060;
-constexpr double kSilentBelow = 1e-4;  // an exponential this far down is no longer rendered
+constexpr double kSilentBelow = 1e-4; // an exponential this far down is no longer rendered
 
 // One sinusoid of a voice: frequency ratio to the voice's pitch, relative amplitude, and how
 // much faster than the voice's decay it dies away.
@@ -28,7 +28,10 @@ const Partial kBellPartials[] = {
 
 // A free bar or tube: the modes of a free-free beam.
 const Partial kChimePartials[] = {
-    {1.000, 1.00, 1.00}, {2.756, 0.45, 0.55}, {5.404, 0.20, 0.30}, {8.933, 0.08, 0.18},
+    {1.000, 1.00, 1.00},
+    {2.756, 0.45, 0.55},
+    {5.404, 0.20, 0.30},
+    {8.933, 0.08, 0.18},
 };
 
 // A bright harmonic note, partials falling off slightly faster than 1/k.
@@ -54,9 +57,8 @@ private:
 
 // Adds one decaying sinusoid starting at `start` seconds: a linear attack, then e^(-t/decay),
 // held at full level for `hold` seconds first.
-void AddTone(std::vector<double>& mix, double start, double frequency, double amplitude,
-             double decay, double hold) {
-    if (frequency >= kSampleRate * 0.45) return;  // would alias
+void AddTone(std::vector<double>& mix, double start, double frequency, double amplitude, double decay, double hold) {
+    if (frequency >= kSampleRate * 0.45) return; // would alias
     const size_t first = static_cast<size_t>(std::ceil(start * kSampleRate));
     const double lifetime = kAttackSeconds + hold + decay * -std::log(kSilentBelow);
     const size_t last = std::min(mix.size(), static_cast<size_t>((start + lifetime) * kSampleRate) + 1);
@@ -64,8 +66,10 @@ void AddTone(std::vector<double>& mix, double start, double frequency, double am
     for (size_t i = first; i < last; ++i) {
         const double t = i / static_cast<double>(kSampleRate) - start;
         double envelope = 1.0;
-        if (t < kAttackSeconds) envelope = t / kAttackSeconds;
-        else if (t > kAttackSeconds + hold) envelope = std::exp(-(t - kAttackSeconds - hold) / decay);
+        if (t < kAttackSeconds)
+            envelope = t / kAttackSeconds;
+        else if (t > kAttackSeconds + hold)
+            envelope = std::exp(-(t - kAttackSeconds - hold) / decay);
         mix[i] += amplitude * envelope * std::sin(w * (i - first));
     }
 }
@@ -110,8 +114,7 @@ std::vector<int16_t> Render(const Recipe& recipe) {
     }
     // Fade the tail so the clip ends in silence whatever still rings.
     const size_t fade = std::min(mix.size(), static_cast<size_t>(kTailFadeSeconds * kSampleRate));
-    for (size_t i = 0; i < fade; ++i)
-        mix[mix.size() - 1 - i] *= 0.5 - 0.5 * std::cos(kPi * i / fade);
+    for (size_t i = 0; i < fade; ++i) mix[mix.size() - 1 - i] *= 0.5 - 0.5 * std::cos(kPi * i / fade);
 
     double loudest = 0;
     for (double x : mix) loudest = std::max(loudest, std::fabs(x));

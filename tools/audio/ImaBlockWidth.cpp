@@ -30,9 +30,7 @@ bool NextRung(const EncoderOptions& options, BlockRung& rung) {
     return true;
 }
 
-bool WorthWidening(int64_t error, size_t samples) {
-    return error > static_cast<int64_t>(samples);
-}
+bool WorthWidening(int64_t error, size_t samples) { return error > static_cast<int64_t>(samples); }
 
 bool StepPaid(int64_t before, int64_t after) {
     return static_cast<double>(before - after) > kWorthwhileGain * static_cast<double>(before);

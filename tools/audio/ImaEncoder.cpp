@@ -37,7 +37,9 @@ constexpr size_t kIndexGroups = (kStepCount + kIndexesPerGroup - 1) / kIndexesPe
 class BlockSearch {
 public:
     explicit BlockSearch(const EncoderOptions& options)
-        : width_(MostBlockWidth(options)), stride_(width_ + kIndexGroups), mergeFraction_(options.mergeFraction) {
+        : width_(MostBlockWidth(options)),
+          stride_(width_ + kIndexGroups),
+          mergeFraction_(options.mergeFraction) {
         // The first layer holds every step index; a later one at most the width and one path
         // for each group of step indices.
         const size_t most = search::kSuccessors * std::max<size_t>(stride_, kStepCount);
@@ -58,7 +60,8 @@ public:
         everyIndex_ = everyIndex;
         // A narrow search uses the front of the merge table only, which stays in the nearest
         // cache; the rest keeps older generations' tags, which never look current.
-        mergeSlots_ = MergeSlots(search::kSuccessors * std::max<size_t>(full + (everyIndex ? kIndexGroups : 0), kStepCount));
+        mergeSlots_ =
+            MergeSlots(search::kSuccessors * std::max<size_t>(full + (everyIndex ? kIndexGroups : 0), kStepCount));
         hashShift_ = 32;
         while ((size_t{1} << (32 - hashShift_)) < mergeSlots_) --hashShift_;
         const int first = samples[0];
@@ -186,8 +189,7 @@ private:
         // The next bound: this layer's worst kept cost, plus twice the amount it just rose by
         // and a quarter of the layer's spread. A looser guess spends more time merging paths
         // that are dropped; a tighter one builds more layers twice.
-        slack_ = next_.size < width ? -1
-                                : 2 * std::max<int64_t>(0, worst - worstKept_) + (worst - cheapest) / 4 + 64;
+        slack_ = next_.size < width ? -1 : 2 * std::max<int64_t>(0, worst - worstKept_) + (worst - cheapest) / 4 + 64;
         worstKept_ = worst;
         cheapestKept_ = cheapest;
         const uint64_t* const paths = next_.path.data();
@@ -260,8 +262,7 @@ private:
             // Adds the path unless a path to a like state is at least as cheap.
             const uint32_t tag = generation | state;
             uint32_t slot = (state * 2654435761u) >> hashShift;
-            while (merge[slot].tag != tag && (merge[slot].tag >> kStateBits) == current)
-                slot = (slot + 1) & mask;
+            while (merge[slot].tag != tag && (merge[slot].tag >> kStateBits) == current) slot = (slot + 1) & mask;
             MergeSlot& found = merge[slot];
             const bool fresh = found.tag != tag;
             const uint32_t position = fresh ? size : found.position;
@@ -315,7 +316,8 @@ private:
             size_t extras = 0;
             for (size_t g = 0; g < kIndexGroups; ++g) {
                 if (bestCost[g] == std::numeric_limits<int64_t>::max()) continue;
-                if ((static_cast<uint64_t>(bestCost[g]) << positionBits | best[g]) > worstKept) extra[extras++] = best[g];
+                if ((static_cast<uint64_t>(bestCost[g]) << positionBits | best[g]) > worstKept)
+                    extra[extras++] = best[g];
             }
             std::sort(extra, extra + extras);
             // The extra paths lie past the kept ones, which move only forward: copy them out first.
@@ -347,9 +349,9 @@ private:
     size_t stride_; // a layer's room in the trail: the width and one path per index group
     double mergeFraction_;
     bool everyIndex_ = false;
-    size_t beamBounded_ = 0;     // the kept paths before those kept for their step index alone
+    size_t beamBounded_ = 0; // the kept paths before those kept for their step index alone
     size_t beamBoundedNext_ = 0;
-    size_t boundedReached_ = 0;  // states reached by the bounded paths' successors
+    size_t boundedReached_ = 0; // states reached by the bounded paths' successors
     Layer beam_, next_, offered_;
     std::vector<uint64_t> keys_;
     std::vector<uint32_t> trail_;
@@ -366,8 +368,7 @@ private:
 
 void CheckBlockArguments(size_t count, size_t codeSlots) {
     if (count < 1 || count > kSamplesPerBlock)
-        throw std::invalid_argument("IMA block of " + std::to_string(count) +
-                                    " samples: expected 1 to 1017");
+        throw std::invalid_argument("IMA block of " + std::to_string(count) + " samples: expected 1 to 1017");
     if (codeSlots % 2 != 0 || codeSlots + 1 < count || codeSlots > kSamplesPerBlock - 1)
         throw std::invalid_argument("IMA block of " + std::to_string(count) + " samples with " +
                                     std::to_string(codeSlots) +
@@ -399,8 +400,7 @@ void SearchBlock(BlockSearch& search, const EncoderOptions& options, const int16
 
 } // namespace
 
-void EncodeBlock(const int16_t* samples, size_t count, size_t codeSlots, const EncoderOptions& options,
-                 uint8_t* out) {
+void EncodeBlock(const int16_t* samples, size_t count, size_t codeSlots, const EncoderOptions& options, uint8_t* out) {
     CheckBlockArguments(count, codeSlots);
     BlockSearch search(options);
     std::vector<uint8_t> spare(kBlockBytes);

@@ -49,12 +49,10 @@ struct EncoderOptions {
 // Code slots past the samples aim at the last sample, so a player that plays them hears the
 // clip end where it ended, not a click. A block encodes exactly as EncodeClip encodes it
 // within its clip: nothing outside the block decides its bytes.
-void EncodeBlock(const int16_t* samples, size_t count, size_t codeSlots, const EncoderOptions& options,
-                 uint8_t* out);
+void EncodeBlock(const int16_t* samples, size_t count, size_t codeSlots, const EncoderOptions& options, uint8_t* out);
 
 // Encodes a whole clip into its data chunk: 512-byte blocks of 1017 samples and a shorter last
 // block of 4 + 4 * ceil((n - 1) / 8) bytes for the n samples left over.
-std::vector<uint8_t> EncodeClip(const std::vector<int16_t>& samples,
-                                const EncoderOptions& options = {});
+std::vector<uint8_t> EncodeClip(const std::vector<int16_t>& samples, const EncoderOptions& options = {});
 
 } // namespace ima

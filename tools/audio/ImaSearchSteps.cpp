@@ -53,7 +53,8 @@ size_t OfferPlain(const Parents& parents, int target, int64_t bound, int64_t* co
         const StepTables::Move* moves = tables.move[parentIndex];
         const int delta = target - parentPredictor;
         const unsigned sign = delta < 0 ? 8u : 0u;
-        const uint8_t* codes = tables.successors[tables.Nearest(static_cast<uint32_t>(delta < 0 ? -delta : delta), parentIndex)];
+        const uint8_t* codes =
+            tables.successors[tables.Nearest(static_cast<uint32_t>(delta < 0 ? -delta : delta), parentIndex)];
         const uint64_t parentFrom = uint64_t{static_cast<uint32_t>(p << 4)} << 32;
         for (size_t k = 0; k < kSuccessors; ++k) {
             const unsigned code = codes[k] ^ sign;
@@ -62,8 +63,9 @@ size_t OfferPlain(const Parents& parents, int target, int64_t bound, int64_t* co
             const int64_t error = target - predictor;
             const int64_t cost = parentCost + error * error;
             costs[offered] = cost;
-            paths[offered] = (parentFrom | uint64_t{code} << 32) |
-                             (static_cast<uint32_t>(predictor + 32768) << kIndexBits | static_cast<uint32_t>(move.nextIndex));
+            paths[offered] =
+                (parentFrom | uint64_t{code} << 32) |
+                (static_cast<uint32_t>(predictor + 32768) << kIndexBits | static_cast<uint32_t>(move.nextIndex));
             offered += static_cast<size_t>(cost <= bound);
         }
     }
@@ -78,8 +80,8 @@ void CostRangePlain(const int64_t* costs, size_t count, int64_t& cheapest, int64
     }
 }
 
-size_t KeysInBucketPlain(const int64_t* costs, size_t count, int64_t low, int shift, uint64_t bucket,
-                         int positionBits, uint64_t* keys) {
+size_t KeysInBucketPlain(const int64_t* costs, size_t count, int64_t low, int shift, uint64_t bucket, int positionBits,
+                         uint64_t* keys) {
     size_t found = 0;
     for (size_t j = 0; j < count; ++j) {
         keys[found] = static_cast<uint64_t>(costs[j]) << positionBits | j;
@@ -108,7 +110,8 @@ bool Vector() {
 } // namespace
 
 size_t OfferSuccessors(const Parents& parents, int target, int64_t bound, int64_t* costs, uint64_t* paths) {
-    return Vector() ? OfferVector(parents, target, bound, costs, paths) : OfferPlain(parents, target, bound, costs, paths);
+    return Vector() ? OfferVector(parents, target, bound, costs, paths)
+                    : OfferPlain(parents, target, bound, costs, paths);
 }
 
 void CostRange(const int64_t* costs, size_t count, int64_t& cheapest, int64_t& dearest) {
@@ -118,12 +121,12 @@ void CostRange(const int64_t* costs, size_t count, int64_t& cheapest, int64_t& d
 size_t KeysInBucket(const int64_t* costs, size_t count, int64_t low, int shift, uint64_t bucket, int positionBits,
                     uint64_t* keys) {
     return Vector() ? KeysInBucketVector(costs, count, low, shift, bucket, positionBits, keys)
-                   : KeysInBucketPlain(costs, count, low, shift, bucket, positionBits, keys);
+                    : KeysInBucketPlain(costs, count, low, shift, bucket, positionBits, keys);
 }
 
 size_t KeepUpTo(int64_t* costs, uint64_t* paths, size_t count, int positionBits, uint64_t lastKept) {
     return Vector() ? KeepUpToVector(costs, paths, count, positionBits, lastKept)
-                   : KeepUpToPlain(costs, paths, count, positionBits, lastKept);
+                    : KeepUpToPlain(costs, paths, count, positionBits, lastKept);
 }
 
 } // namespace search

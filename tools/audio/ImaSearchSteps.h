@@ -63,10 +63,10 @@ size_t OfferPlain(const Parents& parents, int target, int64_t bound, int64_t* co
 size_t OfferVector(const Parents& parents, int target, int64_t bound, int64_t* costs, uint64_t* paths);
 void CostRangePlain(const int64_t* costs, size_t count, int64_t& cheapest, int64_t& dearest);
 void CostRangeVector(const int64_t* costs, size_t count, int64_t& cheapest, int64_t& dearest);
-size_t KeysInBucketPlain(const int64_t* costs, size_t count, int64_t low, int shift, uint64_t bucket,
-                         int positionBits, uint64_t* keys);
-size_t KeysInBucketVector(const int64_t* costs, size_t count, int64_t low, int shift, uint64_t bucket,
-                          int positionBits, uint64_t* keys);
+size_t KeysInBucketPlain(const int64_t* costs, size_t count, int64_t low, int shift, uint64_t bucket, int positionBits,
+                         uint64_t* keys);
+size_t KeysInBucketVector(const int64_t* costs, size_t count, int64_t low, int shift, uint64_t bucket, int positionBits,
+                          uint64_t* keys);
 size_t KeepUpToPlain(int64_t* costs, uint64_t* paths, size_t count, int positionBits, uint64_t lastKept);
 size_t KeepUpToVector(int64_t* costs, uint64_t* paths, size_t count, int positionBits, uint64_t lastKept);
 bool VectorFormRuns();
@@ -77,8 +77,8 @@ bool VectorFormRuns();
 // sign of the error; 8 is the smallest step the other way).
 struct StepTables {
     struct Move {
-        int32_t delta;      // signed difference added to the predictor
-        int32_t nextIndex;  // step index after the code, clamped
+        int32_t delta;     // signed difference added to the predictor
+        int32_t nextIndex; // step index after the code, clamped
     };
     // The four successors' moves laid out for the vector form, by step index, nearest
     // magnitude and sign, and the codes themselves by nearest magnitude and sign.

@@ -71,10 +71,11 @@ size_t OfferVector(const Parents& parents, int target, int64_t bound, int64_t* c
         const __m256i cost = _mm256_add_epi64(_mm256_set1_epi64x(parents.costs[p]), _mm256_cvtepu32_epi64(squares));
         const __m128i states = _mm_or_si128(_mm_slli_epi32(_mm_add_epi32(predictors, offset), kIndexBits),
                                             _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.nextIndex)));
-        const __m128i froms = _mm_or_si128(_mm_set1_epi32(static_cast<int>(p << 4)),
-                                           _mm_load_si128(reinterpret_cast<const __m128i*>(tables.codes[nearest][sign])));
-        const __m256i path = _mm256_or_si256(_mm256_cvtepu32_epi64(states),
-                                             _mm256_slli_epi64(_mm256_cvtepu32_epi64(froms), 32));
+        const __m128i froms =
+            _mm_or_si128(_mm_set1_epi32(static_cast<int>(p << 4)),
+                         _mm_load_si128(reinterpret_cast<const __m128i*>(tables.codes[nearest][sign])));
+        const __m256i path =
+            _mm256_or_si256(_mm256_cvtepu32_epi64(states), _mm256_slli_epi64(_mm256_cvtepu32_epi64(froms), 32));
 
         const int over = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(cost, bounds)));
         const int kept = ~over & 15;
@@ -107,8 +108,8 @@ void CostRangeVector(const int64_t* costs, size_t count, int64_t& cheapest, int6
     }
 }
 
-size_t KeysInBucketVector(const int64_t* costs, size_t count, int64_t low, int shift, uint64_t bucket,
-                          int positionBits, uint64_t* keys) {
+size_t KeysInBucketVector(const int64_t* costs, size_t count, int64_t low, int shift, uint64_t bucket, int positionBits,
+                          uint64_t* keys) {
     const LeftPack& packing = Packing();
     const __m128i keyShift = _mm_cvtsi32_si128(positionBits), bucketShift = _mm_cvtsi32_si128(shift);
     const __m256i lows = _mm256_set1_epi64x(low);
@@ -179,8 +180,8 @@ void CostRangeVector(const int64_t* costs, size_t count, int64_t& cheapest, int6
     CostRangePlain(costs, count, cheapest, dearest);
 }
 
-size_t KeysInBucketVector(const int64_t* costs, size_t count, int64_t low, int shift, uint64_t bucket,
-                          int positionBits, uint64_t* keys) {
+size_t KeysInBucketVector(const int64_t* costs, size_t count, int64_t low, int shift, uint64_t bucket, int positionBits,
+                          uint64_t* keys) {
     return KeysInBucketPlain(costs, count, low, shift, bucket, positionBits, keys);
 }
 

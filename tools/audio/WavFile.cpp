@@ -74,7 +74,8 @@ ImaClip ReadIma(const std::vector<uint8_t>& file, const std::string& name) {
     FailOnFirst(name, ImaFaults(wave, file.data()));
     // Our decoder and encoder take blocks of whole 32-bit words.
     if (wave.format.blockAlign % 4 != 0)
-        Fail(name, {int64_t(at + 12), "a block alignment that is a multiple of 4", std::to_string(wave.format.blockAlign)});
+        Fail(name,
+             {int64_t(at + 12), "a block alignment that is a multiple of 4", std::to_string(wave.format.blockAlign)});
     ImaClip clip;
     clip.sampleRate = wave.format.sampleRate;
     clip.blockAlign = wave.format.blockAlign;
@@ -89,16 +90,16 @@ std::vector<uint8_t> WritePcm(const PcmClip& clip) {
     const uint32_t dataBytes = static_cast<uint32_t>(2 * clip.samples.size());
     Writer w;
     w.Tag("RIFF");
-    w.U32(36 + dataBytes);           // file size minus 8
+    w.U32(36 + dataBytes); // file size minus 8
     w.Tag("WAVE");
     w.Tag("fmt ");
-    w.U32(16);                       // format chunk length
-    w.U16(kFormatPcm);               // format tag
-    w.U16(1);                        // channels
-    w.U32(clip.sampleRate);          // samples per second
-    w.U32(2 * clip.sampleRate);      // bytes per second
-    w.U16(2);                        // block alignment
-    w.U16(16);                       // bits per sample
+    w.U32(16);                  // format chunk length
+    w.U16(kFormatPcm);          // format tag
+    w.U16(1);                   // channels
+    w.U32(clip.sampleRate);     // samples per second
+    w.U32(2 * clip.sampleRate); // bytes per second
+    w.U16(2);                   // block alignment
+    w.U16(16);                  // bits per sample
     w.Tag("data");
     w.U32(dataBytes);
     for (int16_t s : clip.samples) w.U16(static_cast<uint16_t>(s));
@@ -109,20 +110,20 @@ std::vector<uint8_t> WriteIma(uint32_t sampleRate, uint32_t sampleCount, const s
     const uint32_t dataBytes = static_cast<uint32_t>(data.size());
     Writer w;
     w.Tag("RIFF");
-    w.U32(52 + dataBytes);           // file size minus 8
+    w.U32(52 + dataBytes); // file size minus 8
     w.Tag("WAVE");
     w.Tag("fmt ");
-    w.U32(20);                       // format chunk length
-    w.U16(kFormatImaAdpcm);          // format tag
-    w.U16(1);                        // channels
-    w.U32(sampleRate);               // samples per second
+    w.U32(20);              // format chunk length
+    w.U16(kFormatImaAdpcm); // format tag
+    w.U16(1);               // channels
+    w.U32(sampleRate);      // samples per second
     w.U32(static_cast<uint32_t>(uint64_t{sampleRate} * ima::kBlockBytes / ima::kSamplesPerBlock)); // bytes per second
-    w.U16(ima::kBlockBytes);         // block alignment: bytes per block
-    w.U16(4);                        // bits per sample
-    w.U16(2);                        // length of the extra format bytes
-    w.U16(ima::kSamplesPerBlock);    // samples per block
+    w.U16(ima::kBlockBytes);      // block alignment: bytes per block
+    w.U16(4);                     // bits per sample
+    w.U16(2);                     // length of the extra format bytes
+    w.U16(ima::kSamplesPerBlock); // samples per block
     w.Tag("fact");
-    w.U32(4);                        // fact chunk length
+    w.U32(4); // fact chunk length
     w.U32(sampleCount);
     w.Tag("data");
     w.U32(dataBytes);

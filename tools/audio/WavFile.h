@@ -23,10 +23,10 @@ struct PcmClip {
 
 struct ImaClip {
     uint32_t sampleRate = 0;
-    uint32_t sampleCount = 0;       // from the "fact" chunk
+    uint32_t sampleCount = 0; // from the "fact" chunk
     uint16_t blockAlign = 0;
     uint16_t samplesPerBlock = 0;
-    std::vector<uint8_t> data;      // the data chunk: the blocks
+    std::vector<uint8_t> data; // the data chunk: the blocks
 };
 
 // A mono 16-bit PCM file. `name` prefixes error messages.

@@ -14,14 +14,13 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: imadec [--all] IN.wav OUT.wav\n"
-    "Decodes IN.wav, mono IMA ADPCM, into OUT.wav, 16-bit PCM at the same rate, with the classic\n"
-    "decoder (shift and add, as sox and libsndfile decode): the reference the encoder is judged by.\n"
-    "It writes as many samples as the file's \"fact\" chunk counts.\n"
-    "  --all   write every code slot to the end of the data instead, as players that ignore the\n"
-    "          count play it: the last block's unused slots then show as extra samples at the end.\n"
-    "Exit status: 0 written, 1 a bad or unreadable input or an unwritable output, 2 bad arguments.\n";
+const char kUsage[] = "usage: imadec [--all] IN.wav OUT.wav\n"
+                      "Decodes IN.wav, mono IMA ADPCM, into OUT.wav, 16-bit PCM at the same rate, with the classic\n"
+                      "decoder (shift and add, as sox and libsndfile decode): the reference the encoder is judged by.\n"
+                      "It writes as many samples as the file's \"fact\" chunk counts.\n"
+                      "  --all   write every code slot to the end of the data instead, as players that ignore the\n"
+                      "          count play it: the last block's unused slots then show as extra samples at the end.\n"
+                      "Exit status: 0 written, 1 a bad or unreadable input or an unwritable output, 2 bad arguments.\n";
 
 } // namespace
 
@@ -36,8 +35,10 @@ int main(int argc, char** argv) {
     if (argc - arg != 2) return BadUsage(kUsage);
     const std::string in = argv[arg], out = argv[arg + 1];
     if (wav::SameFile(in, out)) {
-        std::fprintf(stderr, "imadec: %s and %s are the same file; the output would replace the input, so give it "
-                             "another name\n", in.c_str(), out.c_str());
+        std::fprintf(stderr,
+                     "imadec: %s and %s are the same file; the output would replace the input, so give it "
+                     "another name\n",
+                     in.c_str(), out.c_str());
         return 2;
     }
     try {

@@ -34,13 +34,19 @@ std::string UsageText() {
             "Rather than choosing each 4-bit code on its own, it searches each block for the codes that\n"
             "the classic decoder turns into the samples closest to the input.\n"
             "  --beam N   how many decoder states a block's first search keeps after each sample, 1 to "
-         << kWidestBeam << "\n"
-            "             (default " << defaults.beamWidth << "), besides the cheapest state of every step index.\n"
+         << kWidestBeam
+         << "\n"
+            "             (default "
+         << defaults.beamWidth
+         << "), besides the cheapest state of every step index.\n"
             "             Each block is then searched again twice as wide, and again, while that lowers\n"
-            "             its error by more than 2%, up to --widest N (default " << defaults.widestWidth << ").\n"
+            "             its error by more than 2%, up to --widest N (default "
+         << defaults.widestWidth
+         << ").\n"
             "  --merge F  states with the same step index whose predictors differ by less than F times\n"
-            "             the error made so far count as one, 0 to " << kMostMerge << " (default "
-         << defaults.mergeFraction << "; 0 merges only\n"
+            "             the error made so far count as one, 0 to "
+         << kMostMerge << " (default " << defaults.mergeFraction
+         << "; 0 merges only\n"
             "             equal states).\n"
             "  --even-width  every block searched once, keeping its N cheapest states only; with\n"
             "             --beam 1, the plain greedy encoder.\n"
@@ -100,8 +106,10 @@ int main(int argc, char** argv) {
     if (argc - arg != 2) return Usage();
     const std::string in = argv[arg], out = argv[arg + 1];
     if (wav::SameFile(in, out)) {
-        std::fprintf(stderr, "imaenc: %s and %s are the same file; the output would replace the input, so give it "
-                             "another name\n", in.c_str(), out.c_str());
+        std::fprintf(stderr,
+                     "imaenc: %s and %s are the same file; the output would replace the input, so give it "
+                     "another name\n",
+                     in.c_str(), out.c_str());
         return 2;
     }
     try {

@@ -28,15 +28,15 @@ Bytes EncodeIndexedBmp(const IndexedPicture& picture, const Palette& palette) {
     PutU32(out, kPixelOffset);              // offset of the pixel data
     PutU32(out, kInfoHeaderBytes);          // info header size
     PutI32(out, picture.width);
-    PutI32(out, picture.height);            // positive: bottom-up
-    PutU16(out, 1);                         // planes
-    PutU16(out, 8);                         // bits per pixel
-    PutU32(out, 0);                         // compression: none
-    PutU32(out, imageBytes);                // image size
-    PutI32(out, 0);                         // horizontal resolution
-    PutI32(out, 0);                         // vertical resolution
-    PutU32(out, 256);                       // colours used
-    PutU32(out, 256);                       // important colours
+    PutI32(out, picture.height); // positive: bottom-up
+    PutU16(out, 1);              // planes
+    PutU16(out, 8);              // bits per pixel
+    PutU32(out, 0);              // compression: none
+    PutU32(out, imageBytes);     // image size
+    PutI32(out, 0);              // horizontal resolution
+    PutI32(out, 0);              // vertical resolution
+    PutU32(out, 256);            // colours used
+    PutU32(out, 256);            // important colours
     for (const Rgb& c : palette) {
         PutU8(out, c.blue);
         PutU8(out, c.green);

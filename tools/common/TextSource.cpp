@@ -47,8 +47,8 @@ bool ReadPaletteSource(const std::string& path, Palette& palette, std::string& e
     for (const SourceLine& line : lines) {
         long v[4];
         if (line.words.size() != 4) {
-            error = SourceError(path, line.number, "INDEX RED GREEN BLUE",
-                                std::to_string(line.words.size()) + " words");
+            error =
+                SourceError(path, line.number, "INDEX RED GREEN BLUE", std::to_string(line.words.size()) + " words");
             return false;
         }
         for (int i = 0; i < 4; ++i) {

@@ -7,8 +7,8 @@
 #include "IndexedBitmap.h"
 
 struct SourceLine {
-    int number;                       // 1-based line number in the file
-    std::vector<std::string> words;   // split at blanks; a '#' starts a comment
+    int number;                     // 1-based line number in the file
+    std::vector<std::string> words; // split at blanks; a '#' starts a comment
 };
 
 // The non-empty lines of `path`, comments removed.

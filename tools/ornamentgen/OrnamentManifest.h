@@ -50,15 +50,15 @@ struct VariantSpec {
 };
 
 struct OrnamentManifest {
-    std::string path;     // of the manifest, for messages
+    std::string path; // of the manifest, for messages
     std::string base;
     std::string name;
     int kind = 0;
     std::string banner;
     std::string hungPicture;
     int hungLine = 0;
-    std::vector<int> swingLeans;             // HangingA made from the hung picture
-    std::vector<std::string> swingPictures;  // or HangingA drawn
+    std::vector<int> swingLeans;            // HangingA made from the hung picture
+    std::vector<std::string> swingPictures; // or HangingA drawn
     int swingLine = 0;
     std::vector<ColourRamp> ramps;
     VariantSpec variantA;

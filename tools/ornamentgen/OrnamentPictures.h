@@ -26,9 +26,9 @@ struct OrnamentPictures {
     int width = 0;
     int height = 0;
     int framesPerLook = 0;
-    int pictureLooks = 1;   // pictures a picture variant chooses among
-    bool mirrored = false;  // every picture look also mirrored
-    int colourCount = 0;    // ramps a colour variant chooses among (0: none)
+    int pictureLooks = 1;  // pictures a picture variant chooses among
+    bool mirrored = false; // every picture look also mirrored
+    int colourCount = 0;   // ramps a colour variant chooses among (0: none)
     int shadeCount = 0;
     std::vector<IndexedPicture> pictures; // as above
     std::vector<uint8_t> rgb;             // the palette, 256 x (red, green, blue)

@@ -8,15 +8,13 @@ constexpr uint32_t kMagenta = 0xFF00FF;
 constexpr uint8_t kOpaqueAlpha = 128;
 } // namespace
 
-std::string ColourText(uint32_t colour)
-{
+std::string ColourText(uint32_t colour) {
     char text[8];
     std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(colour & 0xFFFFFF));
     return text;
 }
 
-bool PaletteMapper::AddRamps(const std::vector<std::vector<uint32_t>>& ramps, std::string& error)
-{
+bool PaletteMapper::AddRamps(const std::vector<std::vector<uint32_t>>& ramps, std::string& error) {
     for (const std::vector<uint32_t>& ramp : ramps)
         for (uint32_t shade : ramp) {
             if (m_colours.size() == kOpaqueSlots) {
@@ -28,16 +26,13 @@ bool PaletteMapper::AddRamps(const std::vector<std::vector<uint32_t>>& ramps, st
     return true;
 }
 
-int PaletteMapper::SlotOf(uint32_t colour) const
-{
+int PaletteMapper::SlotOf(uint32_t colour) const {
     for (size_t i = 0; i < m_colours.size(); ++i)
-        if (m_colours[i] == colour)
-            return static_cast<int>(i);
+        if (m_colours[i] == colour) return static_cast<int>(i);
     return -1;
 }
 
-bool PaletteMapper::Map(const RgbaPicture& picture, IndexedPicture& out, std::string& error)
-{
+bool PaletteMapper::Map(const RgbaPicture& picture, IndexedPicture& out, std::string& error) {
     IndexedPicture mapped;
     mapped.width = picture.width;
     mapped.height = picture.height;
@@ -46,8 +41,7 @@ bool PaletteMapper::Map(const RgbaPicture& picture, IndexedPicture& out, std::st
         for (int x = 0; x < picture.width; ++x) {
             const size_t at = static_cast<size_t>(y) * picture.width + x;
             const uint8_t* p = &picture.rgba[at * 4];
-            if (p[3] < kOpaqueAlpha)
-                continue;
+            if (p[3] < kOpaqueAlpha) continue;
             const uint32_t colour = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
             const std::string where = picture.path + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
             if (colour == kMagenta) {
@@ -72,8 +66,7 @@ bool PaletteMapper::Map(const RgbaPicture& picture, IndexedPicture& out, std::st
     return true;
 }
 
-std::vector<uint8_t> PaletteMapper::Rgb() const
-{
+std::vector<uint8_t> PaletteMapper::Rgb() const {
     std::vector<uint8_t> rgb(256 * 3, 0);
     for (size_t i = 0; i < m_colours.size(); ++i) {
         rgb[i * 3 + 0] = static_cast<uint8_t>(m_colours[i] >> 16);

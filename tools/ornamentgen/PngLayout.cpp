@@ -12,6 +12,7 @@ constexpr size_t kHeaderLength = 13;
 constexpr uint32_t kMaxChunkLength = 0x7FFFFFFF;
 
 // Other picture files a paint program may have written under a .png name, by their first bytes.
+// clang-format off
 const struct {
     const char* magic;
     size_t length;
@@ -28,6 +29,7 @@ const struct {
     {"8BPS", 4, 0, "a Photoshop document, not a PNG"},
     {"\0\0\0\x0CjP  ", 8, 0, "a JPEG 2000 picture, not a PNG"},
 };
+// clang-format on
 
 // The colour types of PNG: the samples a pixel has and the bit depths each allows (a bit set
 // for each: bit n for a depth of n bits).
@@ -45,11 +47,9 @@ constexpr ColourType kColourTypes[] = {
     {6, "RGBA", 4, 1u << 8 | 1u << 16},
 };
 
-const ColourType* FindColourType(uint8_t type)
-{
+const ColourType* FindColourType(uint8_t type) {
     for (const ColourType& colour : kColourTypes)
-        if (colour.type == type)
-            return &colour;
+        if (colour.type == type) return &colour;
     return nullptr;
 }
 
@@ -58,36 +58,25 @@ const struct {
     uint32_t x0, y0, dx, dy;
 } kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
 
-uint32_t GetU32Be(const uint8_t* p)
-{
-    return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
+uint32_t GetU32Be(const uint8_t* p) { return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
 
-uint32_t ChunkType(const char* name)
-{
-    return GetU32Be(reinterpret_cast<const uint8_t*>(name));
-}
+uint32_t ChunkType(const char* name) { return GetU32Be(reinterpret_cast<const uint8_t*>(name)); }
 
-std::string TypeText(uint32_t type)
-{
+std::string TypeText(uint32_t type) {
     std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        text += static_cast<char>(type >> shift);
+    for (int shift = 24; shift >= 0; shift -= 8) text += static_cast<char>(type >> shift);
     return text;
 }
 
-bool IsTypeLetters(uint32_t type)
-{
+bool IsTypeLetters(uint32_t type) {
     for (int shift = 24; shift >= 0; shift -= 8) {
         const char c = static_cast<char>(type >> shift);
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
-            return false;
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
     }
     return true;
 }
 
-std::string HexBytes(const Bytes& file, size_t count)
-{
+std::string HexBytes(const Bytes& file, size_t count) {
     std::string text;
     char byte[4];
     for (size_t i = 0; i < count && i < file.size(); ++i) {
@@ -97,17 +86,15 @@ std::string HexBytes(const Bytes& file, size_t count)
     return text;
 }
 
-std::string NotAPng(const Bytes& file)
-{
-    if (file.empty())
-        return "expected a PNG picture, found an empty file";
+std::string NotAPng(const Bytes& file) {
+    if (file.empty()) return "expected a PNG picture, found an empty file";
     if (file.size() < sizeof kSignature && std::memcmp(file.data(), kSignature, file.size()) == 0)
         return "truncated PNG: the file ends at byte " + std::to_string(file.size()) + ", inside the PNG signature";
     for (const auto& other : kOtherFormats)
         if (file.size() >= other.at + other.length && std::memcmp(&file[other.at], other.magic, other.length) == 0)
             return std::string("expected a PNG picture, found ") + other.what + ": save it as PNG in the paint program";
-    return "expected a PNG picture, found a file that does not begin as one (its first bytes are " +
-           HexBytes(file, 8) + ", a PNG's are 89 50 4E 47 0D 0A 1A 0A)";
+    return "expected a PNG picture, found a file that does not begin as one (its first bytes are " + HexBytes(file, 8) +
+           ", a PNG's are 89 50 4E 47 0D 0A 1A 0A)";
 }
 
 // One chunk of the file, its claimed length checked against the file's end.
@@ -118,8 +105,7 @@ struct Chunk {
     const uint8_t* data = nullptr;
 };
 
-std::string ReadChunk(const Bytes& file, size_t at, Chunk& chunk)
-{
+std::string ReadChunk(const Bytes& file, size_t at, Chunk& chunk) {
     const std::string where = " at byte " + std::to_string(at);
     if (file.size() - at < 8)
         return "truncated PNG: the file ends at byte " + std::to_string(file.size()) +
@@ -144,8 +130,7 @@ std::string ReadChunk(const Bytes& file, size_t at, Chunk& chunk)
 // Calls `visit` for every chunk after IHDR up to and including IEND, of a file whose chunks
 // were read.
 template <class Visit>
-void EachChunk(const Bytes& file, const PngLayout& layout, Visit visit)
-{
+void EachChunk(const Bytes& file, const PngLayout& layout, Visit visit) {
     Chunk chunk;
     for (size_t at = sizeof kSignature + kChunkOverhead + kHeaderLength; at < layout.end;
          at += kChunkOverhead + chunk.length) {
@@ -156,15 +141,13 @@ void EachChunk(const Bytes& file, const PngLayout& layout, Visit visit)
 
 } // namespace
 
-size_t PngLayout::FilteredSize() const
-{
+size_t PngLayout::FilteredSize() const {
     const ColourType* colour = FindColourType(colourType);
     const uint32_t samples = colour ? colour->samples : 0;
     const auto passBytes = [&](uint64_t w, uint64_t h) -> uint64_t {
         return w == 0 || h == 0 ? 0 : h * (1 + (w * samples * bitDepth + 7) / 8);
     };
-    if (interlace == 0)
-        return static_cast<size_t>(passBytes(width, height));
+    if (interlace == 0) return static_cast<size_t>(passBytes(width, height));
     uint64_t total = 0;
     for (const auto& pass : kAdam7) {
         const uint64_t w = width > pass.x0 ? (width - pass.x0 + pass.dx - 1) / pass.dx : 0;
@@ -174,14 +157,12 @@ size_t PngLayout::FilteredSize() const
     return static_cast<size_t>(total);
 }
 
-std::string ReadPngHeader(const Bytes& file, PngLayout& layout)
-{
+std::string ReadPngHeader(const Bytes& file, PngLayout& layout) {
     if (file.size() < sizeof kSignature || std::memcmp(file.data(), kSignature, sizeof kSignature) != 0)
         return NotAPng(file);
     Chunk header;
     const std::string problem = ReadChunk(file, sizeof kSignature, header);
-    if (!problem.empty())
-        return problem;
+    if (!problem.empty()) return problem;
     if (header.type != ChunkType("IHDR"))
         return "damaged PNG: its first chunk is " + TypeText(header.type) + ", not the header IHDR";
     if (header.length != kHeaderLength)
@@ -213,8 +194,7 @@ std::string ReadPngHeader(const Bytes& file, PngLayout& layout)
     return "";
 }
 
-std::string ReadPngChunks(const Bytes& file, PngLayout& layout)
-{
+std::string ReadPngChunks(const Bytes& file, PngLayout& layout) {
     const uint32_t kPalette = ChunkType("PLTE"), kData = ChunkType("IDAT"), kEnd = ChunkType("IEND");
     const bool palettePicture = layout.colourType == 3;
     bool palette = false;
@@ -227,15 +207,13 @@ std::string ReadPngChunks(const Bytes& file, PngLayout& layout)
             return "truncated PNG: the file ends at byte " + std::to_string(at) +
                    " without the end chunk IEND: the file was cut short; export it again";
         const std::string problem = ReadChunk(file, at, chunk);
-        if (!problem.empty())
-            return problem;
+        if (!problem.empty()) return problem;
         const std::string where = " at byte " + std::to_string(at);
         if (chunk.type == kEnd) {
             layout.end = at + kChunkOverhead + chunk.length;
             break;
         }
-        if (chunk.type == ChunkType("IHDR"))
-            return "damaged PNG: a second header IHDR" + where;
+        if (chunk.type == ChunkType("IHDR")) return "damaged PNG: a second header IHDR" + where;
         if (chunk.type == kPalette) {
             if (chunk.length == 0 || chunk.length > 256 * 3 || chunk.length % 3 != 0)
                 return "damaged PNG: its palette PLTE" + where + " holds " + std::to_string(chunk.length) +
@@ -248,8 +226,7 @@ std::string ReadPngChunks(const Bytes& file, PngLayout& layout)
                 return "damaged PNG: a palette picture whose palette (PLTE) does not come before its picture data";
             ++dataChunks;
             layout.compressedSize += chunk.length;
-            if (chunk.length == 0)
-                ++layout.emptyIdatChunks;
+            if (chunk.length == 0) ++layout.emptyIdatChunks;
         } else if ((chunk.type & 0x20000000u) == 0) {
             return "expected a plain PNG picture, found one with a " + TypeText(chunk.type) + " chunk" + where +
                    ", which a reader must understand and this one does not: export it again as a plain PNG";
@@ -261,19 +238,16 @@ std::string ReadPngChunks(const Bytes& file, PngLayout& layout)
     return "";
 }
 
-Bytes PngCompressedData(const Bytes& file, const PngLayout& layout)
-{
+Bytes PngCompressedData(const Bytes& file, const PngLayout& layout) {
     Bytes data;
     data.reserve(layout.compressedSize);
     EachChunk(file, layout, [&](const Chunk& chunk) {
-        if (chunk.type == ChunkType("IDAT"))
-            data.insert(data.end(), chunk.data, chunk.data + chunk.length);
+        if (chunk.type == ChunkType("IDAT")) data.insert(data.end(), chunk.data, chunk.data + chunk.length);
     });
     return data;
 }
 
-Bytes PngWithoutEmptyIdat(const Bytes& file, const PngLayout& layout)
-{
+Bytes PngWithoutEmptyIdat(const Bytes& file, const PngLayout& layout) {
     const size_t headerEnd = sizeof kSignature + kChunkOverhead + kHeaderLength;
     Bytes kept(file.begin(), file.begin() + headerEnd);
     kept.reserve(layout.end);

@@ -18,20 +18,17 @@
 #include "OrnamentPictures.h"
 
 namespace {
-void PrintUsage(std::FILE* out)
-{
-    std::fprintf(out,
-                 "usage: ornamentgen ornaments/NAME OUTDIR\n"
-                 "Makes the resources, resource script, .def file and design of the ornament toy NAME from\n"
-                 "its folder: ornament.txt (its manifest) and the PNG pictures it names. The build runs it\n"
-                 "for every folder of ornaments/.\n"
-                 "Exit status: 0 written, 1 the folder is not right (FILE:LINE or FILE: pixel (x, y) says\n"
-                 "why), 2 bad arguments.\n");
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out, "usage: ornamentgen ornaments/NAME OUTDIR\n"
+                      "Makes the resources, resource script, .def file and design of the ornament toy NAME from\n"
+                      "its folder: ornament.txt (its manifest) and the PNG pictures it names. The build runs it\n"
+                      "for every folder of ornaments/.\n"
+                      "Exit status: 0 written, 1 the folder is not right (FILE:LINE or FILE: pixel (x, y) says\n"
+                      "why), 2 bad arguments.\n");
 }
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         PrintUsage(stdout);
         return 0;
@@ -41,12 +38,13 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string folder = argv[1];
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     const std::string toyName = std::filesystem::path(folder).filename().string();
     if (!IsValidToyName(toyName)) {
-        std::fprintf(stderr, "%s: expected a folder named like a toy (an ASCII letter, then ASCII letters and "
-                             "digits, at most 16), found \"%s\"\n", folder.c_str(), toyName.c_str());
+        std::fprintf(stderr,
+                     "%s: expected a folder named like a toy (an ASCII letter, then ASCII letters and "
+                     "digits, at most 16), found \"%s\"\n",
+                     folder.c_str(), toyName.c_str());
         return 1;
     }
     OrnamentManifest manifest;
@@ -63,8 +61,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    for (const std::string& warning : pictures.warnings)
-        std::fprintf(stderr, "%s\n", warning.c_str());
+    for (const std::string& warning : pictures.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     std::filesystem::create_directories(argv[2], failed);
     if (!WriteOrnamentOutputs(toyName, manifest, pictures, argv[2], error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

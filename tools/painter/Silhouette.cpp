@@ -46,8 +46,7 @@ bool ReadSilhouette(const std::string& path, int width, int height, Silhouette& 
     for (const SourceLine& line : lines) {
         const std::string& head = line.words[0];
         if (head == "tiers-left" || head == "tiers-right") {
-            if (!ParseTierEnds(path, line, height, head == "tiers-left" ? out.leftTierEnds : out.rightTierEnds,
-                               error))
+            if (!ParseTierEnds(path, line, height, head == "tiers-left" ? out.leftTierEnds : out.rightTierEnds, error))
                 return false;
             continue;
         }
@@ -61,8 +60,10 @@ bool ReadSilhouette(const std::string& path, int width, int height, Silhouette& 
         for (size_t i = 1; i < line.words.size(); ++i) {
             SilhouetteSpan span;
             if (!ParseSpan(line.words[i], width, span)) {
-                error = SourceError(path, line.number, "a span M:FIRST-LAST with M one of g t r f h and 0 <= FIRST <= LAST < " +
-                                    std::to_string(width), "\"" + line.words[i] + "\"");
+                error = SourceError(path, line.number,
+                                    "a span M:FIRST-LAST with M one of g t r f h and 0 <= FIRST <= LAST < " +
+                                        std::to_string(width),
+                                    "\"" + line.words[i] + "\"");
                 return false;
             }
             if (!spans.empty() && span.first <= spans.back().last) {

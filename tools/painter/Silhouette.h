@@ -7,9 +7,9 @@
 #include <vector>
 
 struct SilhouetteSpan {
-    int first;      // first opaque x
-    int last;       // last opaque x, inclusive
-    char material;  // g boughs, t trunk, r red stand, f dark parts, h bolt holes
+    int first;     // first opaque x
+    int last;      // last opaque x, inclusive
+    char material; // g boughs, t trunk, r red stand, f dark parts, h bolt holes
 };
 
 struct Silhouette {

@@ -69,9 +69,9 @@ int ShadeBough(const Silhouette& s, const std::vector<SilhouetteSpan>& row, int 
     // Light, 0 (black) to 1024: the part just below the tier above lies in its shade, the upper
     // surface catches the light, the drooping lower part darkens towards the tips.
     int light = u < 120 ? 120 + u : 760 - (u - 120) * 420 / 904;
-    light += (out - 512) / 5;                     // the outer needles are lit, the inside deep
+    light += (out - 512) / 5; // the outer needles are lit, the inside deep
     const int streak = (y * 2 + std::abs(2 * x - kCentreTimes2) * 3 / 4) / 3 + (x * 7 + 3) % 5;
-    if (streak % 6 == 0) light -= 150;            // needle strokes running down and out
+    if (streak % 6 == 0) light -= 150; // needle strokes running down and out
     // Below the lowest tier the eye sees the boughs' undersides, in their own shade.
     const int lowest = std::max(s.leftTierEnds.empty() ? 0 : s.leftTierEnds.back(),
                                 s.rightTierEnds.empty() ? 0 : s.rightTierEnds.back());
@@ -86,7 +86,8 @@ int ShadeBough(const Silhouette& s, const std::vector<SilhouetteSpan>& row, int 
         const int r = rng.Below(100);
         return r < 62 ? 10 : r < 70 ? 13 : r < 85 ? kBaseGreens.Pick(rng) : kDeepGreens.Pick(rng);
     }
-    if (light < 760) return rng.Below(4) == 0 ? (rng.Below(2) ? 12 : 14) : rng.Below(3) ? kLitGreens.Pick(rng) : kMidRamp.Pick(rng);
+    if (light < 760)
+        return rng.Below(4) == 0 ? (rng.Below(2) ? 12 : 14) : rng.Below(3) ? kLitGreens.Pick(rng) : kMidRamp.Pick(rng);
     return rng.Below(5) == 0 ? 14 : kLightGreens.Pick(rng);
 }
 
@@ -110,7 +111,7 @@ int ShadeRed(const std::vector<SilhouetteSpan>& row, int x, int y, PaintRandom& 
     const int first = row.front().first, last = row.back().last;
     const int across = (x - first) * 1024 / std::max(1, last - first);
     int light = 700 - std::abs(across - 350) * 3 / 4 - (y - 428) * 6 + rng.Signed1024() / 5;
-    if (y >= 428 && y <= 430) light += 200;       // the rolled rim of the bowl
+    if (y >= 428 && y <= 430) light += 200; // the rolled rim of the bowl
     if (y > 446) light = 520 - (y - 446) * 12 + rng.Signed1024() / 4;
     return kReds[std::clamp(light * kRedCount / 1024, 0, kRedCount - 1)];
 }
@@ -121,8 +122,9 @@ int Shade(const Silhouette& s, const std::vector<SilhouetteSpan>& row, const Sil
     case 'g': return ShadeBough(s, row, x, y, rng);
     case 't': return ShadeTrunk(row, x, rng);
     case 'r': return ShadeRed(row, x, y, rng);
-    case 'f': return rng.Below(4) == 0 ? kDarkBrowns.Pick(rng) : rng.Below(3) ? kDarkest.Pick(rng) : kNearBlacks.Pick(rng);
-    default:  // bolt hole: black in the middle, near-black round it
+    case 'f':
+        return rng.Below(4) == 0 ? kDarkBrowns.Pick(rng) : rng.Below(3) ? kDarkest.Pick(rng) : kNearBlacks.Pick(rng);
+    default: // bolt hole: black in the middle, near-black round it
         return (x == (span.first + span.last) / 2) ? 9 : rng.Below(2) ? 9 : kDarkest.Pick(rng);
     }
 }
@@ -143,7 +145,9 @@ void PaintSprigs(const Silhouette& s, IndexedPicture& picture, const std::vector
                                     s.rightTierEnds.empty() ? 0 : s.rightTierEnds.back());
         const bool lit = u > 140 && u < 640 && y <= lowest;
         const int length = 3 + rng.Below(4);
-        const int colour = lit ? (rng.Below(6) == 0 ? kOlives.Pick(rng) : rng.Below(2) ? kLightGreens.Pick(rng) : kLitGreens.Pick(rng))
+        const int colour = lit ? (rng.Below(6) == 0 ? kOlives.Pick(rng)
+                                  : rng.Below(2)    ? kLightGreens.Pick(rng)
+                                                    : kLitGreens.Pick(rng))
                                : (rng.Below(3) == 0 ? kShadowGreens.Pick(rng) : kDeepGreens.Pick(rng));
         for (int step = 0; step < length; ++step) {
             if (x < 0 || x >= s.width || y < 0 || y >= s.height || !isBough[size_t(y) * s.width + x]) break;

@@ -37,7 +37,8 @@ bool CheckMainColours(const IndexedPicture& picture, std::string& error) {
     for (int i = 0; i < 256; ++i) {
         const bool wanted = (i >= 9 && i <= 160 && i != 44) || i == kTransparentIndex;
         if (wanted != (counts[i] > 0)) {
-            error = "main picture: index " + std::to_string(i) + (wanted ? " is never painted" : " is painted but must not be");
+            error = "main picture: index " + std::to_string(i) +
+                    (wanted ? " is never painted" : " is painted but must not be");
             return false;
         }
     }

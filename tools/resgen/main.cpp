@@ -78,12 +78,18 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     std::string error;
     bool ok;
-    if (command == "strip") ok = RunStrip(argc, argv, error);
-    else if (command == "palette" && argc == 4) ok = WritePaletteBitmap(argv[2], argv[3], error);
-    else if (command == "outline" && argc == 4) ok = WriteOutlineTable(argv[2], argv[3], error);
-    else if (command == "text" && argc == 4) ok = WriteTextResource(argv[2], argv[3], error);
-    else if (command == "loadinfo" && argc == 4) ok = WriteLoadInfo(argv[2], argv[3], error);
-    else return BadUsage(kUsage);
+    if (command == "strip")
+        ok = RunStrip(argc, argv, error);
+    else if (command == "palette" && argc == 4)
+        ok = WritePaletteBitmap(argv[2], argv[3], error);
+    else if (command == "outline" && argc == 4)
+        ok = WriteOutlineTable(argv[2], argv[3], error);
+    else if (command == "text" && argc == 4)
+        ok = WriteTextResource(argv[2], argv[3], error);
+    else if (command == "loadinfo" && argc == 4)
+        ok = WriteLoadInfo(argv[2], argv[3], error);
+    else
+        return BadUsage(kUsage);
     if (!ok) {
         std::fprintf(stderr, "yw_resgen %s: %s\n", command.c_str(), error.c_str());
         return 1;

@@ -38,12 +38,14 @@ void CheckCatalogue(const std::vector<Resource>& resources, Report& report) {
         const std::string label = r.Label();
         if (++copies[label] == 2) report.Problem(label, kNoOffset, "one copy", "more than one (several languages)");
         if (!KnownType(r.type))
-            report.Problem(label, kNoOffset, "only the resource types a toy carries (RCDATA, STRING, TXT, FLH, FLM, BMP, WAV)",
+            report.Problem(label, kNoOffset,
+                           "only the resource types a toy carries (RCDATA, STRING, TXT, FLH, FLM, BMP, WAV)",
                            TypeText(r.type));
         if (r.language != 1033) report.Problem(label, kNoOffset, "language 1033", std::to_string(r.language));
         if (r.codePage != 0) report.Problem(label, kNoOffset, "code page 0", std::to_string(r.codePage));
         if ((r.type.named && !UpperCase(r.type.name)) || (r.name.named && !UpperCase(r.name.name)))
-            report.Problem(label, kNoOffset, "an upper-case name", "\"" + TypeText(r.type) + " " + r.name.Text() + "\"");
+            report.Problem(label, kNoOffset, "an upper-case name",
+                           "\"" + TypeText(r.type) + " " + r.name.Text() + "\"");
     }
 }
 

@@ -11,8 +11,9 @@ Inspection InspectToy(const Bytes& file, const std::string& displayName) {
         return in;
     }
     in.readable = true;
-    in.report.Line(displayName + ": " + std::to_string(file.size()) + " bytes, PE32 " + (image.IsDll() ? "DLL" : "executable") +
-                   " for " + (image.machine == pe::kMachineI386 ? "i386" : "machine " + Hex(image.machine)));
+    in.report.Line(displayName + ": " + std::to_string(file.size()) + " bytes, PE32 " +
+                   (image.IsDll() ? "DLL" : "executable") + " for " +
+                   (image.machine == pe::kMachineI386 ? "i386" : "machine " + Hex(image.machine)));
     // The structure a loader relies on, in the words of the host's module check.
     for (const pe::Fault& f : image.Faults()) in.report.Problem("file", f.offset, f.text);
     CheckExports(image, in.report);

@@ -69,8 +69,10 @@ std::vector<std::string> WritePreviews(const std::vector<Strip>& strips, const P
     std::vector<std::string> written;
     auto write = [&](const std::string& file, int width, int height, const std::vector<uint8_t>& rgba) {
         const std::string path = dir + "/" + file;
-        if (WritePng(path, width, height, rgba)) written.push_back(path);
-        else report.Problem("preview " + path, kNoOffset, "a PNG file written", "the file could not be written");
+        if (WritePng(path, width, height, rgba))
+            written.push_back(path);
+        else
+            report.Problem("preview " + path, kNoOffset, "a PNG file written", "the file could not be written");
     };
     if (palette.size() != 256 * 3) return written;
     FileNames names(kPaletteFile);
@@ -78,7 +80,8 @@ std::vector<std::string> WritePreviews(const std::vector<Strip>& strips, const P
         const std::string stem = PreviewStem(strip.name);
         for (size_t p = 0; p < strip.pictures.size(); ++p) {
             const StripPicture& picture = strip.pictures[p];
-            const std::string file = names.Take(stem, (strip.pictures.size() == 1 ? "" : "-" + std::to_string(p)) + ".png");
+            const std::string file =
+                names.Take(stem, (strip.pictures.size() == 1 ? "" : "-" + std::to_string(p)) + ".png");
             write(file, picture.width, picture.height, PictureRgba(picture, palette));
         }
     }

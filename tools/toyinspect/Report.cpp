@@ -14,7 +14,8 @@ std::string Hex(uint32_t value) {
     return buffer;
 }
 
-void Report::Problem(const std::string& resource, int64_t offset, const std::string& expected, const std::string& found) {
+void Report::Problem(const std::string& resource, int64_t offset, const std::string& expected,
+                     const std::string& found) {
     Problem({Where(resource, offset), "expected " + expected + ", found " + found});
 }
 
@@ -23,8 +24,10 @@ void Report::Problem(const std::string& resource, int64_t offset, const std::str
 }
 
 void Report::Problem(Finding finding) {
-    if (m_problems.size() < kMaxListedProblems) m_problems.push_back(std::move(finding));
-    else ++m_unlisted;
+    if (m_problems.size() < kMaxListedProblems)
+        m_problems.push_back(std::move(finding));
+    else
+        ++m_unlisted;
 }
 
 void Report::Note(const std::string& resource, const std::string& message) { m_notes.push_back({resource, message}); }

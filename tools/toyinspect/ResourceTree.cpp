@@ -43,8 +43,10 @@ public:
     DirectoryProblems& operator=(const DirectoryProblems&) = delete;
 
     void Problem(const std::string& where, const std::string& expected, const std::string& found) {
-        if (m_listed++ < kMaxProblemsPerDirectory) m_report.Problem(where, kNoOffset, expected, found);
-        else ++m_unlisted;
+        if (m_listed++ < kMaxProblemsPerDirectory)
+            m_report.Problem(where, kNoOffset, expected, found);
+        else
+            ++m_unlisted;
     }
 
 private:
@@ -88,7 +90,8 @@ private:
             parent.Problem(Here(offset), "each directory once", "a directory reached twice (a loop)");
             return;
         }
-        const uint8_t* d = offset + uint64_t(kDirectoryBytes) <= m_size ? m_image.At(m_base + offset, kDirectoryBytes) : nullptr;
+        const uint8_t* d =
+            offset + uint64_t(kDirectoryBytes) <= m_size ? m_image.At(m_base + offset, kDirectoryBytes) : nullptr;
         if (!d) {
             parent.Problem(Here(offset), "a directory within the resource data", "it runs past the end");
             return;
@@ -101,8 +104,9 @@ private:
             return;
         }
         if (count > m_entriesLeft) {
-            parent.Problem(Here(offset), "at most " + std::to_string(m_size / kEntryBytes) +
-                                             " directory entries in all, as many as the resource data holds",
+            parent.Problem(Here(offset),
+                           "at most " + std::to_string(m_size / kEntryBytes) +
+                               " directory entries in all, as many as the resource data holds",
                            "more (directories that overlap)");
             m_entriesLeft = 0;
             return;
@@ -125,9 +129,12 @@ private:
                 id.id = nameField;
             }
             Resource next = path;
-            if (level == 0) next.type = id;
-            else if (level == 1) next.name = id;
-            else next.language = id.id;
+            if (level == 0)
+                next.type = id;
+            else if (level == 1)
+                next.name = id;
+            else
+                next.language = id.id;
             const bool isDirectory = (target & kHighBit) != 0;
             if (isDirectory != (level < 2)) {
                 problems.Problem(Here(entryOffset + 4),
@@ -135,13 +142,16 @@ private:
                                  isDirectory ? "a fourth level" : "data too early");
                 continue;
             }
-            if (isDirectory) Directory(target & ~kHighBit, level + 1, next, out, problems);
-            else Leaf(target, next, out, problems);
+            if (isDirectory)
+                Directory(target & ~kHighBit, level + 1, next, out, problems);
+            else
+                Leaf(target, next, out, problems);
         }
     }
 
     void Leaf(uint32_t offset, Resource item, std::vector<Resource>& out, DirectoryProblems& problems) {
-        const uint8_t* leaf = offset + uint64_t(kLeafBytes) <= m_size ? m_image.At(m_base + offset, kLeafBytes) : nullptr;
+        const uint8_t* leaf =
+            offset + uint64_t(kLeafBytes) <= m_size ? m_image.At(m_base + offset, kLeafBytes) : nullptr;
         if (!leaf) {
             problems.Problem(Here(offset), "a data entry within the resource data", "it runs past the end");
             return;
@@ -160,13 +170,16 @@ private:
             return;
         }
         if (out.size() >= kMaxResources) {
-            if (!m_tooMany) m_report.Problem("resource directory", kNoOffset, "at most " + std::to_string(kMaxResources) + " resources", "more");
+            if (!m_tooMany)
+                m_report.Problem("resource directory", kNoOffset,
+                                 "at most " + std::to_string(kMaxResources) + " resources", "more");
             m_tooMany = true;
             return;
         }
         const std::string* sharer = ClaimBytes(data - m_image.File(), size, item.Label());
         if (sharer != nullptr) {
-            problems.Problem(item.Label(), "data bytes of its own (rva " + Hex(rva) + ", " + std::to_string(size) + " bytes)",
+            problems.Problem(item.Label(),
+                             "data bytes of its own (rva " + Hex(rva) + ", " + std::to_string(size) + " bytes)",
                              "bytes of " + *sharer);
             return;
         }
@@ -198,8 +211,8 @@ private:
         int64_t end;
         std::string label;
     };
-    std::set<uint32_t> m_seen;        // directories read
-    std::set<uint32_t> m_leaves;      // leaves read
+    std::set<uint32_t> m_seen;          // directories read
+    std::set<uint32_t> m_leaves;        // leaves read
     std::map<int64_t, Claim> m_claimed; // file bytes of the resources read, by first byte
     bool m_tooMany = false;
 };

@@ -23,13 +23,15 @@ void CheckEntryName(const Resource& flh, size_t at, Report& report, std::string&
     }
     for (size_t i = 0; i < length; ++i) {
         if (n[i] < 0x20 || n[i] > 0x7E) {
-            report.Problem(flh.Label(), int64_t(at + i), "a printable character in the entry name", "byte " + std::to_string(n[i]));
+            report.Problem(flh.Label(), int64_t(at + i), "a printable character in the entry name",
+                           "byte " + std::to_string(n[i]));
             return;
         }
     }
     for (size_t i = length; i < kStripNameBytes; ++i) {
         if (n[i] != 0) {
-            report.Problem(flh.Label(), int64_t(at + i), "NUL bytes after the entry name \"" + name + "\"", "byte " + std::to_string(n[i]));
+            report.Problem(flh.Label(), int64_t(at + i), "NUL bytes after the entry name \"" + name + "\"",
+                           "byte " + std::to_string(n[i]));
             return;
         }
     }
@@ -141,7 +143,8 @@ std::vector<Strip> CheckStrips(const std::vector<Resource>& resources, const std
         if (!isHeader && !r.type.Is("FLM")) continue;
         const Resource* partner = named.Find(isHeader ? "FLM" : "FLH", r.name.Text());
         if (!partner) {
-            report.Problem(r.Label(), kNoOffset, std::string("its ") + (isHeader ? "pixels FLM " : "header FLH ") + r.name.Text(), "none");
+            report.Problem(r.Label(), kNoOffset,
+                           std::string("its ") + (isHeader ? "pixels FLM " : "header FLH ") + r.name.Text(), "none");
             continue;
         }
         if (!isHeader || !paired.insert(r.name.Text()).second) continue;
@@ -165,7 +168,8 @@ PaletteColours CheckPalette(const std::vector<Resource>& resources, bool needed,
     const std::string label = r->Label();
     const Bytes& b = r->data;
     if (b.size() != kPaletteBitmapBytes) {
-        report.Problem(label, kNoOffset, "1082 bytes (a 1 x 1 bitmap with 256 colours)", std::to_string(b.size()) + " bytes");
+        report.Problem(label, kNoOffset, "1082 bytes (a 1 x 1 bitmap with 256 colours)",
+                       std::to_string(b.size()) + " bytes");
         if (b.size() < kPalettePixelRowAt) return {};
     }
     bool usable = b[0] == 'B' && b[1] == 'M';
@@ -173,7 +177,8 @@ PaletteColours CheckPalette(const std::vector<Resource>& resources, bool needed,
     for (const PaletteBitmapField& f : kPaletteBitmapFields) {
         const uint32_t v = ReadPaletteBitmapField(b.data(), f);
         if (v != f.value) {
-            report.Problem(label, int64_t(f.offset), std::string(f.name) + " " + std::to_string(f.value), std::to_string(v));
+            report.Problem(label, int64_t(f.offset), std::string(f.name) + " " + std::to_string(f.value),
+                           std::to_string(v));
             if (f.placesTable) usable = false;
         }
     }
@@ -181,11 +186,13 @@ PaletteColours CheckPalette(const std::vector<Resource>& resources, bool needed,
     for (size_t i = 0; i < kPaletteColours; ++i) {
         const size_t reservedAt = kPaletteColourTableAt + 4 * i + 3;
         if (b[reservedAt] != 0)
-            report.Problem(label, int64_t(reservedAt), "0 as the fourth byte of colour " + std::to_string(i), std::to_string(b[reservedAt]));
+            report.Problem(label, int64_t(reservedAt), "0 as the fourth byte of colour " + std::to_string(i),
+                           std::to_string(b[reservedAt]));
     }
     const uint8_t* t = colours.data() + 3 * kTransparentIndex;
     if (t[0] != 255 || t[1] != 0 || t[2] != 255)
-        report.Problem(label, int64_t(kPaletteColourTableAt + 4 * kTransparentIndex), "colour 253, the transparent index, magenta (255, 0, 255)",
+        report.Problem(label, int64_t(kPaletteColourTableAt + 4 * kTransparentIndex),
+                       "colour 253, the transparent index, magenta (255, 0, 255)",
                        std::to_string(t[0]) + ", " + std::to_string(t[1]) + ", " + std::to_string(t[2]));
     report.Line("Palette: 256 colours" + std::string(usable ? "" : " (not usable)"));
     return usable ? colours : PaletteColours{};

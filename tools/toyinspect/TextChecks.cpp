@@ -112,13 +112,15 @@ void CheckBanner(const Resource& r, Report& report) {
             report.Problem(r.Label(), int64_t(line.offset), "16 TAB-separated fields", std::to_string(fields.size()));
             continue;
         }
-        if (fields[0].size() >= 256) report.Problem(r.Label(), int64_t(at[0]), "a text under 256 characters", std::to_string(fields[0].size()));
+        if (fields[0].size() >= 256)
+            report.Problem(r.Label(), int64_t(at[0]), "a text under 256 characters", std::to_string(fields[0].size()));
         for (size_t f = 1; f < 16; ++f) {
             if (fields[f].size() >= 16)
                 report.Problem(r.Label(), int64_t(at[f]), "field " + std::to_string(f + 1) + " under 16 characters",
                                std::to_string(fields[f].size()));
             else if (f >= 2 && !IsNumber(fields[f]))
-                report.Problem(r.Label(), int64_t(at[f]), "field " + std::to_string(f + 1) + " a number", "\"" + fields[f] + "\"");
+                report.Problem(r.Label(), int64_t(at[f]), "field " + std::to_string(f + 1) + " a number",
+                               "\"" + fields[f] + "\"");
         }
         ++banners;
         if (banners == 1) report.Line("Banner " + r.name.Text() + ": \"" + fields[0] + "\"");
@@ -146,15 +148,19 @@ void CheckSoundsList(const Resource& r, const NamedResources& named, bool carrie
         const std::string clip = UpperCased(file.substr(0, file.size() - suffix.size()));
         if (named.Find("WAV", clip)) continue;
         if (carriesClips)
-            report.Problem(r.Label(), int64_t(lines[i].offset), "a WAV resource " + clip + " for \"" + file + "\"", "none");
+            report.Problem(r.Label(), int64_t(lines[i].offset), "a WAV resource " + clip + " for \"" + file + "\"",
+                           "none");
         else
-            report.Note(r.Label(), "no WAV resource " + clip + " for \"" + file + "\" (a host that plays clips from the sound folder finds it there)");
+            report.Note(r.Label(), "no WAV resource " + clip + " for \"" + file +
+                                       "\" (a host that plays clips from the sound folder finds it there)");
     }
     for (; i < lines.size(); ++i) {
         if (!lines[i].text.empty())
-            report.Problem(r.Label(), int64_t(lines[i].offset), "only empty lines after the clip list", "\"" + lines[i].text + "\"");
+            report.Problem(r.Label(), int64_t(lines[i].offset), "only empty lines after the clip list",
+                           "\"" + lines[i].text + "\"");
     }
-    report.Line("Sounds " + r.name.Text() + ": " + std::to_string(clips) + " clips in \"" + lines[0].text.substr(key.size()) + "\"");
+    report.Line("Sounds " + r.name.Text() + ": " + std::to_string(clips) + " clips in \"" +
+                lines[0].text.substr(key.size()) + "\"");
 }
 
 } // namespace
@@ -187,10 +193,11 @@ std::vector<std::string> CheckLoadInfo(const std::vector<Resource>& resources, R
             std::string name, problem;
             size_t faultAt = 0;
             if (!ReadNameField(r->data.data() + at + field, name, problem, faultAt))
-                report.Problem(label, int64_t(at + field + faultAt),
-                               std::string(field == kLoadInfoClassNameAt ? "in the class name " : "in the display name ") +
-                                   problem,
-                               "byte " + std::to_string(r->data[at + field + faultAt]));
+                report.Problem(
+                    label, int64_t(at + field + faultAt),
+                    std::string(field == kLoadInfoClassNameAt ? "in the class name " : "in the display name ") +
+                        problem,
+                    "byte " + std::to_string(r->data[at + field + faultAt]));
         }
         if (!record.className.empty()) classes.push_back(record.className);
         report.Line("Object " + std::to_string(i) + ": class \"" + record.className + "\", shown as \"" +
@@ -209,13 +216,15 @@ void CheckStringTables(const std::vector<Resource>& resources, Report& report) {
         bool ok = true;
         for (int entry = 0; entry < 16 && ok; ++entry) {
             if (at + 2 > b.size()) {
-                report.Problem(r.Label(), int64_t(at), "the length of string " + std::to_string(entry), "the end of the block");
+                report.Problem(r.Label(), int64_t(at), "the length of string " + std::to_string(entry),
+                               "the end of the block");
                 ok = false;
                 break;
             }
             const size_t length = GetU16(b.data() + at);
             if (at + 2 + 2 * length > b.size()) {
-                report.Problem(r.Label(), int64_t(at), "a string of " + std::to_string(length) + " characters within the block",
+                report.Problem(r.Label(), int64_t(at),
+                               "a string of " + std::to_string(length) + " characters within the block",
                                "the end of the block");
                 ok = false;
                 break;
@@ -242,8 +251,10 @@ void CheckTexts(const std::vector<Resource>& resources, const std::vector<std::s
     for (const Resource& r : resources) carriesClips = carriesClips || r.type.Is("WAV");
     for (const Resource& r : resources) {
         if (!r.type.Is("TXT")) continue;
-        if (r.name.Text().compare(0, 7, "BEVENT_") == 0) CheckBanner(r, report);
-        else if (r.name.Text().compare(0, 7, "SOUNDS_") == 0) CheckSoundsList(r, named, carriesClips, report);
+        if (r.name.Text().compare(0, 7, "BEVENT_") == 0)
+            CheckBanner(r, report);
+        else if (r.name.Text().compare(0, 7, "SOUNDS_") == 0)
+            CheckSoundsList(r, named, carriesClips, report);
         else {
             std::vector<TextLine> lines;
             ReadTextLines(r, report, lines);
@@ -253,8 +264,9 @@ void CheckTexts(const std::vector<Resource>& resources, const std::vector<std::s
         const std::string base = ResourceBase(cls);
         for (const char* prefix : {"BEVENT_", "SOUNDS_"}) {
             if (!named.Find("TXT", prefix + base))
-                report.Note("TXT " + std::string(prefix) + base, "class \"" + cls + "\" has no such text; the host shows no " +
-                            (prefix[0] == 'B' ? "banner" : "sounds") + " for it");
+                report.Note("TXT " + std::string(prefix) + base,
+                            "class \"" + cls + "\" has no such text; the host shows no " +
+                                (prefix[0] == 'B' ? "banner" : "sounds") + " for it");
         }
     }
 }

@@ -27,17 +27,16 @@ namespace {
 // A toy is well under a MiB; a file far larger is not one, and is not read.
 constexpr uint64_t kMaxToyBytes = 64ull << 20;
 
-const char kUsage[] =
-    "usage: toyinspect [--previews DIR] TOY\n"
-    "Reads the toy module TOY as a host would and checks it: its exports (GetDLLVersion,\n"
-    "GetFilmstrip, GetLoadInfo, GetSprite) and every resource it carries (load-info record,\n"
-    "string tables, banner and sounds texts, strips, palette, sound clips). It lists each\n"
-    "resource and names every fault by resource, byte offset, what was expected and what was found.\n"
-    "  --previews DIR   also write previews into DIR (made if missing): each strip picture as a PNG\n"
-    "                   in the toy's palette, see-through where transparent, and the palette as a\n"
-    "                   swatch. Without it nothing is written.\n"
-    "  --no-previews    write no previews (the default; for scripts that want to say so)\n"
-    "Exit status: 0 no problem, 1 problems found, 2 the file could not be read or bad arguments.\n";
+const char kUsage[] = "usage: toyinspect [--previews DIR] TOY\n"
+                      "Reads the toy module TOY as a host would and checks it: its exports (GetDLLVersion,\n"
+                      "GetFilmstrip, GetLoadInfo, GetSprite) and every resource it carries (load-info record,\n"
+                      "string tables, banner and sounds texts, strips, palette, sound clips). It lists each\n"
+                      "resource and names every fault by resource, byte offset, what was expected and what was found.\n"
+                      "  --previews DIR   also write previews into DIR (made if missing): each strip picture as a PNG\n"
+                      "                   in the toy's palette, see-through where transparent, and the palette as a\n"
+                      "                   swatch. Without it nothing is written.\n"
+                      "  --no-previews    write no previews (the default; for scripts that want to say so)\n"
+                      "Exit status: 0 no problem, 1 problems found, 2 the file could not be read or bad arguments.\n";
 
 } // namespace
 

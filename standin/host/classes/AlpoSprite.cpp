@@ -60,9 +60,7 @@ bool AlpoSprite::percentChance(int32_t percent) {
 // `roll` is a value from 0 to 99 that the caller has drawn.
 bool AlpoSprite::percentChance(int32_t percent, int32_t roll) { return roll < percent; }
 
-void AlpoSprite::on_move_into_alpo_sprite(AlpoSprite*) {
-    LogHostCall(this, "AlpoSprite::on_move_into_alpo_sprite");
-}
+void AlpoSprite::on_move_into_alpo_sprite(AlpoSprite*) { LogHostCall(this, "AlpoSprite::on_move_into_alpo_sprite"); }
 
 // A plain sprite takes nothing dropped onto it.
 bool AlpoSprite::AcceptDroppedSprite(AlpoSprite*) {

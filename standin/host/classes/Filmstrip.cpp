@@ -15,17 +15,14 @@ Filmstrip::~Filmstrip() = default;
 int16_t Filmstrip::GetCommentIndex(const char* name) const {
     if (!name) return -1;
     for (std::size_t i = 0; i < m_entries.size() && i < 0x7FFF; ++i)
-        if (std::strncmp(m_entries[i].m_name, name, sizeof m_entries[i].m_name) == 0)
-            return static_cast<int16_t>(i);
+        if (std::strncmp(m_entries[i].m_name, name, sizeof m_entries[i].m_name) == 0) return static_cast<int16_t>(i);
     return -1;
 }
 
 void Filmstrip::PushGroup(int32_t index, bool loop) {
     if (index < 0 || static_cast<std::size_t>(index) >= m_entries.size()) return;
-    if (m_pushLog.size() == kPushLogLimit)
-        m_pushLog.erase(m_pushLog.begin(), m_pushLog.begin() + kPushLogLimit / 2);
-    if (m_pushLog.capacity() < kPushLogLimit)
-        m_pushLog.reserve(kPushLogLimit); // once: the log never needs more
+    if (m_pushLog.size() == kPushLogLimit) m_pushLog.erase(m_pushLog.begin(), m_pushLog.begin() + kPushLogLimit / 2);
+    if (m_pushLog.capacity() < kPushLogLimit) m_pushLog.reserve(kPushLogLimit); // once: the log never needs more
     m_pushLog.push_back(index);
     m_queue.push_back(QueuedGroup{index, loop});
     // Nothing plays, or what played has played out: the group starts at once.
@@ -59,8 +56,7 @@ void Filmstrip::Step() {
 
 const FilmPicture* Filmstrip::CurrentPicture() const {
     int32_t picture = -1;
-    if (m_curPlay && m_play.m_group >= 0 &&
-        static_cast<std::size_t>(m_play.m_group) < m_entries.size()) {
+    if (m_curPlay && m_play.m_group >= 0 && static_cast<std::size_t>(m_play.m_group) < m_entries.size()) {
         const FilmstripEntry& entry = m_entries[m_play.m_group];
         int32_t frame = m_play.m_frame;
         if (frame >= entry.m_pictureCount) frame = entry.m_pictureCount - 1;

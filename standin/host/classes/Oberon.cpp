@@ -19,8 +19,7 @@ const char* const kStandardAreas[] = {
 } // namespace
 
 Oberon::Oberon() : m_curHost(nullptr), m_scene(new OberonScene) {
-    for (const char* name : kStandardAreas)
-        m_scene->areas.push_back(std::make_unique<SceneAreaHost>(name));
+    for (const char* name : kStandardAreas) m_scene->areas.push_back(std::make_unique<SceneAreaHost>(name));
     m_curHost = m_scene->areas.front().get();
 }
 

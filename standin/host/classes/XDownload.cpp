@@ -23,11 +23,9 @@ void XDownload::DoInitDownload(LoadInfo& info, XLibraryList* libraries) {
 XSound::XSound() = default;
 XSound::~XSound() = default;
 
-DxSHandle XSound::PlaySoundIndex(int32_t index, bool loop, int32_t volume, int32_t pan,
-                                 int32_t delay) {
+DxSHandle XSound::PlaySoundIndex(int32_t index, bool loop, int32_t volume, int32_t pan, int32_t delay) {
     LogHostCall(this, "XSound::PlaySoundIndex");
-    SoundLog().push_back(
-        SoundRequest{SoundRequest::kClip, this, index, loop, volume, pan, delay, 0});
+    SoundLog().push_back(SoundRequest{SoundRequest::kClip, this, index, loop, volume, pan, delay, 0});
     const auto* sprite = dynamic_cast<const XSprite*>(this);
     PlayToyClip(this, sprite ? sprite->m_instanceId : 0, index, volume, pan);
     return static_cast<DxSHandle>(SoundLog().size()); // a handle nobody may rely on

@@ -92,6 +92,4 @@ void ScriptSprite::RunClicksGrabbed(const char*) {
     SetVelocity(0.0, 0.0);
 }
 
-void ScriptSprite::RunClicksDropped(const char*, const char*) {
-    LogHostCall(this, "ScriptSprite::RunClicksDropped");
-}
+void ScriptSprite::RunClicksDropped(const char*, const char*) { LogHostCall(this, "ScriptSprite::RunClicksDropped"); }

@@ -101,8 +101,10 @@ void PlayToyClip(const XSound* sprite, int instanceId, int index, int volume, in
         play.clip = name;
         ClipSamples samples;
         play.problem = DecodeClip(bytes, samples);
-        if (!play.problem.empty()) play.problem = name + ": " + play.problem;
-        else if (g_audible) play.heard = StartClipOutput(samples, volume, pan);
+        if (!play.problem.empty())
+            play.problem = name + ": " + play.problem;
+        else if (g_audible)
+            play.heard = StartClipOutput(samples, volume, pan);
     }
     ClipLog().push_back(play);
 }

@@ -17,12 +17,12 @@
 class XSound;
 
 struct ClipPlay {
-    int spriteId = 0;   // the instance id of the sprite that asked
-    int index = 0;      // the index it asked for
-    std::string clip;   // the resource name, "" when the index names no clip of the toy
+    int spriteId = 0; // the instance id of the sprite that asked
+    int index = 0;    // the index it asked for
+    std::string clip; // the resource name, "" when the index names no clip of the toy
     int volume = 0;
     int pan = 0;
-    bool heard = false; // an audio device took it
+    bool heard = false;  // an audio device took it
     std::string problem; // why it was not found or not decoded, "" when it was
 };
 

@@ -50,12 +50,12 @@ void AdvanceTickClock(uint32_t milliseconds);
 struct SoundRequest {
     enum Source { kClip, kFoley } source;
     const XSound* sprite;
-    int32_t index;     // kClip: clip index; kFoley: the EFoleySound
-    bool loop;         // kClip only
-    int32_t volume;    // kClip only
-    int32_t pan;       // kClip only
-    int32_t delay;     // kClip only
-    int32_t flavor;    // kFoley only
+    int32_t index;  // kClip: clip index; kFoley: the EFoleySound
+    bool loop;      // kClip only
+    int32_t volume; // kClip only
+    int32_t pan;    // kClip only
+    int32_t delay;  // kClip only
+    int32_t flavor; // kFoley only
 };
 std::vector<SoundRequest>& SoundLog();
 

@@ -7,8 +7,7 @@
 
 void ReportCrashesOutsideGuards(const char* program) { EndOnUnguardedFaults(program); }
 
-bool CallGuardedRaw(void (*call)(void*), void* context, std::string& crash)
-{
+bool CallGuardedRaw(void (*call)(void*), void* context, std::string& crash) {
     struct Caught {
         void (*call)(void*);
         void* context;
@@ -24,8 +23,7 @@ bool CallGuardedRaw(void (*call)(void*), void* context, std::string& crash)
             self.thrown = "a C++ exception";
         }
     };
-    if (!RunCatchingFaults(catching, &caught, crash))
-        return false;
+    if (!RunCatchingFaults(catching, &caught, crash)) return false;
     if (!caught.thrown.empty()) {
         crash = caught.thrown;
         return false;

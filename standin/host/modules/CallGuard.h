@@ -29,8 +29,7 @@ void ReportCrashesOutsideGuards(const char* program);
 bool CallGuardedRaw(void (*call)(void*), void* context, std::string& crash);
 
 template <class Call>
-bool CallGuarded(Call&& call, std::string& crash)
-{
+bool CallGuarded(Call&& call, std::string& crash) {
     using Callable = std::remove_reference_t<Call>;
     auto trampoline = [](void* context) { (*static_cast<Callable*>(context))(); };
     return CallGuardedRaw(trampoline, const_cast<void*>(static_cast<const void*>(&call)), crash);

@@ -20,8 +20,7 @@ struct Guard {
 
 Guard g_guard;
 
-void OnFault(int signal, siginfo_t* info, void*)
-{
+void OnFault(int signal, siginfo_t* info, void*) {
     g_guard.signal = signal;
     g_guard.address = info ? info->si_addr : nullptr;
     siglongjmp(g_guard.resume, 1);
@@ -34,27 +33,20 @@ void EndOnUnguardedFaults(const char*) {}
 
 namespace {
 
-std::string Describe(const Guard& guard)
-{
+std::string Describe(const Guard& guard) {
     char text[96];
     switch (guard.signal) {
     case SIGSEGV:
-    case SIGBUS:
-        std::snprintf(text, sizeof text, "an access violation at address %p", guard.address);
-        return text;
-    case SIGFPE:
-        return "a division by zero";
-    case SIGILL:
-        return "an illegal instruction";
-    default:
-        return "a processor fault";
+    case SIGBUS: std::snprintf(text, sizeof text, "an access violation at address %p", guard.address); return text;
+    case SIGFPE: return "a division by zero";
+    case SIGILL: return "an illegal instruction";
+    default: return "a processor fault";
     }
 }
 
 } // namespace
 
-bool RunCatchingFaults(void (*call)(void*), void* context, std::string& fault)
-{
+bool RunCatchingFaults(void (*call)(void*), void* context, std::string& fault) {
     if (g_guard.active) {
         call(context);
         return true;
@@ -64,8 +56,7 @@ bool RunCatchingFaults(void (*call)(void*), void* context, std::string& fault)
     mine.sa_flags = SA_SIGINFO | SA_NODEFER;
     sigemptyset(&mine.sa_mask);
     struct sigaction before[kSignalCount];
-    for (int i = 0; i < kSignalCount; ++i)
-        sigaction(kSignals[i], &mine, &before[i]);
+    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &mine, &before[i]);
     bool returned = true;
     if (sigsetjmp(g_guard.resume, 1) == 0) {
         g_guard.active = true;
@@ -75,7 +66,6 @@ bool RunCatchingFaults(void (*call)(void*), void* context, std::string& fault)
         fault = Describe(g_guard);
     }
     g_guard.active = false;
-    for (int i = 0; i < kSignalCount; ++i)
-        sigaction(kSignals[i], &before[i], nullptr);
+    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &before[i], nullptr);
     return returned;
 }

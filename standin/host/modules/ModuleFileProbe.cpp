@@ -4,8 +4,7 @@
 #include "FileRead.h"
 #include "formats/PeFormat.h"
 
-ModuleFileFacts ProbeModuleBytes(const std::vector<uint8_t>& bytes)
-{
+ModuleFileFacts ProbeModuleBytes(const std::vector<uint8_t>& bytes) {
     ModuleFileFacts facts;
     pe::Image image(bytes.data(), bytes.size());
     pe::Fault fault;
@@ -28,8 +27,7 @@ ModuleFileFacts ProbeModuleBytes(const std::vector<uint8_t>& bytes)
     return facts;
 }
 
-ModuleFileFacts ProbeModuleFile(const std::string& path)
-{
+ModuleFileFacts ProbeModuleFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     ModuleFileFacts facts;
     facts.problem = ReadRegularFile(path, kMaxModuleFileBytes, bytes);

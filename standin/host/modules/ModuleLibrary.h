@@ -43,8 +43,7 @@ struct ModuleAddressRange {
 ModuleAddressRange ModuleLibraryAddressRange(const ModuleLibrary* library);
 
 // Native build only. `exports` is copied; `resources` must outlive the registration.
-void RegisterNativeModule(const std::string& path, const ToyExportTable& exports,
-                          const ModuleResources* resources);
+void RegisterNativeModule(const std::string& path, const ToyExportTable& exports, const ModuleResources* resources);
 void UnregisterNativeModule(const std::string& path);
 // Registers the module registered under `path` again under `copy`; false when there is none.
 bool CopyNativeModuleRegistration(const std::string& path, const std::string& copy);

@@ -19,8 +19,7 @@ struct ModuleLibrary {
     NativeModule module;
 };
 
-void RegisterNativeModule(const std::string& path, const ToyExportTable& exports,
-                          const ModuleResources* resources) {
+void RegisterNativeModule(const std::string& path, const ToyExportTable& exports, const ModuleResources* resources) {
     Registry()[path] = NativeModule{exports, resources};
 }
 

@@ -13,34 +13,28 @@
 namespace {
 
 // The first DLL the module imports that cannot be found, or empty.
-std::string MissingImport(const std::vector<std::string>& imports)
-{
+std::string MissingImport(const std::vector<std::string>& imports) {
     for (const std::string& name : imports) {
-        if (GetModuleHandleA(name.c_str()) != nullptr)
-            continue;
+        if (GetModuleHandleA(name.c_str()) != nullptr) continue;
         HMODULE found = LoadLibraryExA(name.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        if (found == nullptr)
-            return name;
+        if (found == nullptr) return name;
         FreeLibrary(found);
     }
     return {};
 }
 
-std::string WindowsText(DWORD code)
-{
+std::string WindowsText(DWORD code) {
     char text[256] = {};
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                   code, 0, text, sizeof text, nullptr);
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                                   sizeof text, nullptr);
     std::string words(text, n);
-    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.'))
-        words.pop_back();
+    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.')) words.pop_back();
     return words.empty() ? "Windows refused to load it" : words;
 }
 
 // Wine answers "Not enough memory" for some files it cannot map: said so only when the
 // address space the image asks for cannot be had.
-std::string MemoryRefusal(const std::string& path)
-{
+std::string MemoryRefusal(const std::string& path) {
     const uint32_t size = ProbeModuleFile(path).imageSize;
     void* reserved = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS);
     if (reserved == nullptr)
@@ -51,12 +45,10 @@ std::string MemoryRefusal(const std::string& path)
            "-byte image fits: the file is damaged in a way this check does not know";
 }
 
-std::string WhyNotLoaded(DWORD code, const std::string& path)
-{
+std::string WhyNotLoaded(DWORD code, const std::string& path) {
     switch (code) {
     case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-        return MemoryRefusal(path);
+    case ERROR_OUTOFMEMORY: return MemoryRefusal(path);
     case ERROR_MOD_NOT_FOUND: {
         const std::string missing = MissingImport(ProbeModuleFile(path).imports);
         return missing.empty() ? "a DLL it imports cannot be found"
@@ -65,14 +57,10 @@ std::string WhyNotLoaded(DWORD code, const std::string& path)
     case ERROR_PROC_NOT_FOUND:
         return "it imports a function that the host or a DLL does not export (built against "
                "another host?)";
-    case ERROR_BAD_EXE_FORMAT:
-        return "not a 32-bit Windows DLL";
-    case ERROR_DLL_INIT_FAILED:
-        return "its DllMain refused to load (returned FALSE)";
-    case ERROR_NOACCESS:
-        return "it crashed while loading (in DllMain or a constructor)";
-    default:
-        return WindowsText(code);
+    case ERROR_BAD_EXE_FORMAT: return "not a 32-bit Windows DLL";
+    case ERROR_DLL_INIT_FAILED: return "its DllMain refused to load (returned FALSE)";
+    case ERROR_NOACCESS: return "it crashed while loading (in DllMain or a constructor)";
+    default: return WindowsText(code);
     }
 }
 

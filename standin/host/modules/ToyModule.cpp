@@ -37,8 +37,7 @@ void CopyText(char* to, std::size_t size, const char* from) {
 }
 } // namespace
 
-std::unique_ptr<ToyModule> ToyModule::Open(const std::string& path, const std::string& file,
-                                           std::string& error) {
+std::unique_ptr<ToyModule> ToyModule::Open(const std::string& path, const std::string& file, std::string& error) {
     ModuleLibrary* library = OpenModuleLibrary(file, error);
     if (!library) return nullptr;
     std::unique_ptr<ToyModule> module(new ToyModule);
@@ -51,8 +50,7 @@ std::unique_ptr<ToyModule> ToyModule::Open(const std::string& path, const std::s
                 " (a toy exports GetDLLVersion, GetFilmstrip, GetLoadInfo and GetSprite by name)";
         return nullptr;
     }
-    module->m_libraries =
-        std::make_unique<XLibraryList>(ModuleLibraryResources(library), path.c_str());
+    module->m_libraries = std::make_unique<XLibraryList>(ModuleLibraryResources(library), path.c_str());
     return module;
 }
 

@@ -18,8 +18,7 @@ class ToyModule {
 public:
     // The module known by `path`, loaded from `file` (usually the same; ModuleLoader.h).
     // Null, with `error` saying why, when the module cannot be opened or lacks an export.
-    static std::unique_ptr<ToyModule> Open(const std::string& path, const std::string& file,
-                                           std::string& error);
+    static std::unique_ptr<ToyModule> Open(const std::string& path, const std::string& file, std::string& error);
     static std::unique_ptr<ToyModule> Open(const std::string& path, std::string& error) {
         return Open(path, path, error);
     }

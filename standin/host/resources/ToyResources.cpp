@@ -14,8 +14,7 @@
 #include "formats/PaletteFormat.h"
 #include "formats/StripFormat.h"
 
-XLibraryList::XLibraryList(const ModuleResources* module, const char* modulePath)
-    : m_module(module), m_modulePath{} {
+XLibraryList::XLibraryList(const ModuleResources* module, const char* modulePath) : m_module(module), m_modulePath{} {
     if (modulePath) std::strncpy(m_modulePath, modulePath, sizeof m_modulePath - 1);
 }
 
@@ -50,8 +49,10 @@ std::vector<std::string> TextLines(const Bytes& bytes) {
 std::vector<std::string> SplitTabs(const std::string& line) {
     std::vector<std::string> fields(1);
     for (char c : line) {
-        if (c == '\t') fields.emplace_back();
-        else fields.back() += c;
+        if (c == '\t')
+            fields.emplace_back();
+        else
+            fields.back() += c;
     }
     return fields;
 }
@@ -71,13 +72,11 @@ std::string ToyResourceBaseName(const char* className) {
     return base;
 }
 
-bool XDownload::GetDefaultLoadInfoFromDLL(pfvector<LoadInfo>& list, ELoadType, const char*,
-                                          XLibraryList* libraries) {
+bool XDownload::GetDefaultLoadInfoFromDLL(pfvector<LoadInfo>& list, ELoadType, const char*, XLibraryList* libraries) {
     Bytes bytes;
     std::vector<LoadInfoRecord> records;
     FormatFault fault;
-    if (!FindToyResource(libraries, "#10", "#1003", bytes) || !DecodeLoadInfo(bytes, records, fault) ||
-        records.empty())
+    if (!FindToyResource(libraries, "#10", "#1003", bytes) || !DecodeLoadInfo(bytes, records, fault) || records.empty())
         return false;
     for (size_t i = 0; i < records.size(); ++i) {
         LoadInfo info{};
@@ -137,8 +136,7 @@ Filmstrip* GetAwayFilmstripFromDLL(const char* className, const XLibraryList* li
 }
 
 // Banner record: per non-empty line sixteen TAB-separated fields, the banner's text first.
-bool BannerAble::GetBannerDataFromFile(pfvector<Banner>& banners, const char* className,
-                                       XLibraryList* libraries) {
+bool BannerAble::GetBannerDataFromFile(pfvector<Banner>& banners, const char* className, XLibraryList* libraries) {
     Bytes bytes;
     if (!FindToyResource(libraries, "TXT", ("BEVENT_" + ToyResourceBaseName(className)).c_str(), bytes)) return false;
     constexpr size_t kFieldCount = 16;

@@ -26,5 +26,5 @@ struct ModuleResources {
 // stored as "#10", numeric names as "#N"), each FILE looked for in `fileDirs` in order. Other
 // statements (the string table, LANGUAGE, comments) are skipped. False, with `error` naming the
 // script line, when a line cannot be read or a file is missing.
-bool LoadResourceScript(const std::string& scriptPath, const std::vector<std::string>& fileDirs,
-                        ModuleResources& out, std::string& error);
+bool LoadResourceScript(const std::string& scriptPath, const std::vector<std::string>& fileDirs, ModuleResources& out,
+                        std::string& error);

@@ -25,8 +25,8 @@ bool IsNumber(const std::string& s) {
 
 } // namespace
 
-bool LoadResourceScript(const std::string& scriptPath, const std::vector<std::string>& fileDirs,
-                        ModuleResources& out, std::string& error) {
+bool LoadResourceScript(const std::string& scriptPath, const std::vector<std::string>& fileDirs, ModuleResources& out,
+                        std::string& error) {
     std::ifstream script(scriptPath);
     if (!script) {
         error = scriptPath + ": cannot open";

@@ -179,8 +179,7 @@ void StepFrames(int count) {
 void RemoveDeleted() {
     for (;;) {
         auto& live = Live();
-        auto doomed = std::find_if(live.begin(), live.end(),
-                                   [](AlpoSprite* s) { return s->GetShouldIBeDeleted(); });
+        auto doomed = std::find_if(live.begin(), live.end(), [](AlpoSprite* s) { return s->GetShouldIBeDeleted(); });
         if (doomed == live.end()) return;
         Destroy(*doomed);
     }

@@ -42,13 +42,13 @@ constexpr double kSceneGravity = 1.0;
 constexpr int kFramesPerSecond = 30;
 
 // Areas.
-Host* Area(const char* name);  // null when there is none
+Host* Area(const char* name); // null when there is none
 Host* PlayArea();
 Host* ShelfArea();
 Host* LimboArea();
-Host* AddArea(const char* name);              // the existing area when the name is taken
-std::string AreaName(const Host* area);       // "" for null or a host that is no area
-void ShowArea(Host* area);                    // null shows nothing
+Host* AddArea(const char* name);        // the existing area when the name is taken
+std::string AreaName(const Host* area); // "" for null or a host that is no area
+void ShowArea(Host* area);              // null shows nothing
 
 // Sprites. Add takes ownership; it refuses (false, the caller keeps the sprite) a sprite
 // already in the scene, and an instance id that a live sprite already has. Id 0 asks for
@@ -67,14 +67,14 @@ void RemoveDeleted(); // the frame step's removal stage on its own
 // After a frame that was abandoned midway (a crash caught in a toy's code, CallGuard.h): forgets
 // what the frame step keeps between its stages, so that the next frame starts clean.
 void AbandonFrame();
-uint32_t SceneMilliseconds();      // the clock toys read (TestHooks.h sets it)
-void AdvanceSceneClockOneFrame();  // the frame step's last stage
+uint32_t SceneMilliseconds();     // the clock toys read (TestHooks.h sets it)
+void AdvanceSceneClockOneFrame(); // the frame step's last stage
 
 // User-level actions.
-bool Drop(AlpoSprite* dropped, XPoint at);  // true when the sprite under it took it
+bool Drop(AlpoSprite* dropped, XPoint at); // true when the sprite under it took it
 void Shelve(AlpoSprite* sprite);
 void TakeOut(AlpoSprite* sprite, XPoint at);
-void Delete(AlpoSprite* sprite);            // destroys it now (teardown flag untouched)
+void Delete(AlpoSprite* sprite); // destroys it now (teardown flag untouched)
 
 // Closes the scene: every sprite is destroyed, front to back, with the shell's teardown flag
 // set (when there is a shell), and the flag is put back as it was. The areas stay, "Play" is

@@ -39,7 +39,7 @@ struct OberonScene {
     // The live sprites by instance id (as an unsigned 16-bit index), so that finding one, and
     // a free id for a new one, takes no search of the live list.
     std::vector<AlpoSprite*> byId = std::vector<AlpoSprite*>(0x10000, nullptr);
-    const AlpoSprite* leaving = nullptr; // taken off the live list already, now destroyed
+    const AlpoSprite* leaving = nullptr;  // taken off the live list already, now destroyed
     ClosingReferences* closing = nullptr; // while the scene closes
 };
 

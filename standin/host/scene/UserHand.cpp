@@ -19,4 +19,3 @@ void ForgetSpriteInUserHand(const AlpoSprite* sprite) {
     if (g_userGrab == sprite) g_userGrab = nullptr;
     if (g_userStop == sprite) g_userStop = nullptr;
 }
-
