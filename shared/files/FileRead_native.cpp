@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "FileReadSystem.h"
+#include "SystemErrorWords.h"
 
 namespace {
 
@@ -72,11 +73,7 @@ void CloseReading(ReadingFile* file) {
 }
 
 std::string DescribeReadError(int code) {
-    struct Words {
-        int code;
-        const char* text;
-    };
-    static const Words kWords[] = {
+    static const ErrorWords kWords[] = {
         {ENOENT, "it does not exist"},
         {EACCES, "no permission to read it"},
         {EPERM, "no permission to read it"},
@@ -86,9 +83,7 @@ std::string DescribeReadError(int code) {
         {EIO, "the disk reported an input/output error"},
         {EISDIR, "it is a folder"},
     };
-    for (const Words& w : kWords)
-        if (w.code == code) return w.text;
-    return std::strerror(code);
+    return DescribeErrorCode(code, kWords);
 }
 
 } // namespace file_read

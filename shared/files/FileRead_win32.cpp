@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FileReadSystem.h"
+#include "SystemErrorWords.h"
 
 namespace {
 
@@ -79,11 +80,7 @@ void CloseReading(ReadingFile* file) {
 }
 
 std::string DescribeReadError(int code) {
-    struct Words {
-        DWORD code;
-        const char* text;
-    };
-    static const Words kWords[] = {
+    static const ErrorWords kWords[] = {
         {ERROR_FILE_NOT_FOUND, "it does not exist"},
         {ERROR_PATH_NOT_FOUND, "a folder of its path does not exist"},
         {ERROR_ACCESS_DENIED, "no permission to read it"},
@@ -95,16 +92,7 @@ std::string DescribeReadError(int code) {
         {ERROR_CRC, "the disk reported a read error"},
         {ERROR_GEN_FAILURE, "the system reported a failure it did not name"},
     };
-    for (const Words& w : kWords)
-        if (w.code == static_cast<DWORD>(code)) return w.text;
-    char text[256] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                        static_cast<DWORD>(code), 0, text, sizeof text, nullptr);
-    std::string words(text, length);
-    while (!words.empty() &&
-           (words.back() == '\n' || words.back() == '\r' || words.back() == '.' || words.back() == ' '))
-        words.pop_back();
-    return words.empty() ? "Windows error " + std::to_string(code) : words;
+    return DescribeErrorCode(code, kWords);
 }
 
 } // namespace file_read

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "FileReplaceSystem.h"
+#include "SystemErrorWords.h"
 
 namespace file_replace {
 
@@ -131,11 +132,7 @@ int ErrorCodeFor(FileFault fault) {
 }
 
 std::string DescribeError(int code) {
-    struct Words {
-        int code;
-        const char* text;
-    };
-    static const Words kWords[] = {
+    static const ErrorWords kWords[] = {
         {ENOSPC, "the disk is full"},
         {EDQUOT, "the disk quota is used up"},
         {EACCES, "no permission to write there"},
@@ -146,9 +143,7 @@ std::string DescribeError(int code) {
         {EISDIR, "a folder is in the way"},
         {EIO, "the disk reported an input/output error"},
     };
-    for (const Words& w : kWords)
-        if (w.code == code) return w.text;
-    return std::strerror(code);
+    return DescribeErrorCode(code, kWords);
 }
 
 } // namespace file_replace

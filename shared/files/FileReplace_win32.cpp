@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FileReplaceSystem.h"
+#include "SystemErrorWords.h"
 
 namespace file_replace {
 
@@ -111,11 +112,7 @@ int ErrorCodeFor(FileFault fault) {
 }
 
 std::string DescribeError(int code) {
-    struct Words {
-        int code;
-        const char* text;
-    };
-    static const Words kWords[] = {
+    static const ErrorWords kWords[] = {
         {ERROR_DISK_FULL, "the disk is full"},
         {ERROR_HANDLE_DISK_FULL, "the disk is full"},
         {ERROR_ACCESS_DENIED, "no permission to write there"},
@@ -132,16 +129,7 @@ std::string DescribeError(int code) {
         // file-size limit; Windows for a failing device.
         {ERROR_GEN_FAILURE, "the system refused without naming why (a file-size limit or a failing disk)"},
     };
-    for (const Words& w : kWords)
-        if (w.code == code) return w.text;
-    char text[256] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                        static_cast<DWORD>(code), 0, text, sizeof text, nullptr);
-    std::string words(text, length);
-    while (!words.empty() &&
-           (words.back() == '\n' || words.back() == '\r' || words.back() == '.' || words.back() == ' '))
-        words.pop_back();
-    return words.empty() ? "Windows error " + std::to_string(code) : words;
+    return DescribeErrorCode(code, kWords);
 }
 
 } // namespace file_replace
