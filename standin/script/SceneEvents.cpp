@@ -23,7 +23,10 @@ const SpriteFacts* TreeOf(const SpriteFacts& sprite, const std::vector<SpriteFac
     return Find(all, sprite.zFixPartner);
 }
 
-bool Anchored(const SpriteFacts& tree) { return !tree.physical && !tree.grabable; }
+// Only anchoring makes a tree not physical, and the host never changes it; whether the tree is
+// grabbable also follows the cursor and the area shown (a tree out of sight makes itself
+// grabbable), so it says nothing of anchoring.
+bool Anchored(const SpriteFacts& tree) { return !tree.physical; }
 
 std::string Plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 

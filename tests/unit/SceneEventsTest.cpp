@@ -60,6 +60,9 @@ std::vector<EventCase> Cases() {
     SpriteFacts parked = Hung(Ornament(2));
     parked.area = "Limbo";
     SpriteFacts treeInPlay = Tree();
+    // Back from another area, the anchored tree is still grabbable until its next click pass.
+    SpriteFacts anchoredOutOfSight = anchored;
+    anchoredOutOfSight.grabable = true;
     SpriteFacts star = Ornament(2, "toys/Star.toy");
     star.kindCode = 64;
     SpriteFacts starChanged = star;
@@ -110,6 +113,12 @@ std::vector<EventCase> Cases() {
         {"anchored", {Tree()}, {anchored}, 0, {}, {"anchored Yulewood #1"}},
         {"freed", {anchored}, {Tree()}, 0, {}, {"freed Yulewood #1"}},
         {"another area shown: no anchoring news", {anchored}, {treeInPlay}, 0, {}, {"showing Limbo"}, "Limbo"},
+        {"an anchored tree grabbable again while out of sight: no anchoring news",
+         {anchoredOutOfSight},
+         {anchored},
+         0,
+         {},
+         {}},
         {"parked",
          {Tree(), Hung(Ornament(2))},
          {Tree(), parked},
