@@ -254,6 +254,12 @@ def main():
         options[rest[0]] = rest[1]
         rest = rest[2:]
     runs = load_runs(args[0])
+    with open(args[0]) as f:
+        load = json.load(f).get("context", {}).get("load_avg")
+    if load:
+        # What else the machine was doing: a figure taken under load is worth less than one taken idle.
+        print("yw_bench began at a load average of %s (1, 5, 15 min) on %d cores\n" %
+              (", ".join("%.1f" % v for v in load), os.cpu_count() or 0))
     table = Table()
     hit_test(table, runs)
     frames(table, runs)

@@ -14,8 +14,13 @@ out=build/bench
 mkdir -p "$out"
 rm -f "$out"/*.json # a step that fails this time must not report an old run
 
-echo "== yw_bench: the benchmark suites, 5 repetitions each (a few minutes; log: $out/yw_bench.log)"
-YW_BENCH_SCRATCH="$out" "$native/bench/yw_bench" --benchmark_repetitions=5 --benchmark_out="$out/yw_bench.json" \
+# The repetitions of all benchmarks interleaved in a random order, so that a minute in which the
+# machine is busy falls on a benchmark and its baseline alike; on one core (YW_BENCH_CPU, the
+# last one unless told), so that a run is not moved between cores and their caches.
+cpu=${YW_BENCH_CPU:-$(($(nproc) - 1))}
+echo "== yw_bench: the benchmark suites, 5 repetitions each, interleaved, on core $cpu (a few minutes; log: $out/yw_bench.log)"
+YW_BENCH_SCRATCH="$out" taskset -c "$cpu" "$native/bench/yw_bench" --benchmark_repetitions=5 \
+  --benchmark_enable_random_interleaving=true --benchmark_out="$out/yw_bench.json" \
   --benchmark_out_format=json >"$out/yw_bench.log" 2>&1 ||
   { tail -20 "$out/yw_bench.log" >&2; echo "yw_bench failed (log: $out/yw_bench.log)" >&2; exit 1; }
 

@@ -148,26 +148,19 @@ LiveListSearchTable LiveListSearches() {
 }
 
 namespace {
-using SearchFunction = bool (*)(PointerList, std::size_t, const AlpoSprite*);
-
-bool ChooseAndSearch(PointerList at, std::size_t count, const AlpoSprite* sprite);
-
-// The search IsInList hands every call to: until the first call, the one that chooses it. A
-// constant, so that loading the toy runs no code for it; set once, to the same value by any
-// caller.
-SearchFunction g_chosen = ChooseAndSearch;
+LiveListSearchFunction FastestUsable() {
+    const LiveListSearchTable table = LiveListSearches();
+    for (const LiveListSearch& search : table)
+        if (search.usable) return search.search;
+    return table.searches[table.count - 1].search;
+}
 
 bool ChooseAndSearch(PointerList at, std::size_t count, const AlpoSprite* sprite) {
-    const LiveListSearchTable table = LiveListSearches();
-    SearchFunction fastest = table.searches[table.count - 1].search;
-    for (const LiveListSearch& search : table)
-        if (search.usable) {
-            fastest = search.search;
-            break;
-        }
-    g_chosen = fastest;
-    return fastest(at, count, sprite);
+    g_liveListSearch = FastestUsable();
+    return g_liveListSearch(at, count, sprite);
 }
 } // namespace
 
-bool IsInList(PointerList at, std::size_t count, const AlpoSprite* sprite) { return g_chosen(at, count, sprite); }
+// A constant until the first search, so that loading the toy runs no code for it; then set
+// once, to the same value whichever caller sets it.
+LiveListSearchFunction g_liveListSearch = ChooseAndSearch;
