@@ -1,12 +1,14 @@
 """The one table of `make bench`: every speed target with what was measured against it.
 
-usage: report.py BENCH_JSON [--ima IMA_JSON] [--load LOAD_JSON] [--reload RELOAD_JSON] [--out REPORT_JSON]
+usage: report.py BENCH_JSON [--ima IMA_JSON] [--search32 SEARCH_JSON] [--load LOAD_JSON] [--reload RELOAD_JSON]
+                 [--out REPORT_JSON]
 
 BENCH_JSON is yw_bench's --benchmark_out (every repetition). For each benchmark the median over
 its repetitions is used, of CPU time (this machine's other load, and the time the virtual
 machine is not given the processor, would otherwise land in the figures); a benchmark and its
 baseline ran next to each other in the same run. IMA_JSON is compare_ima.py's output and
-LOAD_JSON load_time.py's, RELOAD_JSON reload_in_xvfb.py's (the toy maker's loop, wall-clock seconds
+SEARCH_JSON LiveListSearch.exe's (the live-list search in the 32-bit build
+under Wine, the median of interleaved repetitions by the clock), LOAD_JSON load_time.py's, RELOAD_JSON reload_in_xvfb.py's (the toy maker's loop, wall-clock seconds
 from a saved PNG to the picture on the screen, and the build step alone); any may be missing, and
 its rows then say so.
 
@@ -138,6 +140,18 @@ def live_list_search(table, runs):
                       "us")
 
 
+def live_list_search32(table, path):
+    """The same grid in the 32-bit build, as the toy ships, under Wine."""
+    search = read_json(table, "2 search 32-bit", path, "LiveListSearch.exe")
+    if search is None:
+        return
+    for shape in search.get("shapes", []):
+        plain, tree = shape["plain_ns"], shape["tree_ns"]
+        ratio = tree / plain if plain > 0 else None
+        table.add("2 search 32-bit", "N %d, M %d, tree %s (Wine)" % (shape["records"], shape["live"], shape["place"]),
+                  tree / 1e3, plain / 1e3, ratio, "<= 1.05x", None if ratio is None else ratio <= 1.05, "us")
+
+
 def allocations(table, runs):
     families = [("Frame/", "tree still, every grid shape"), ("FrameMoving/", "tree carried, strips stepping"),
                 ("FrameDropped/", "tree dropped, strips stepping"), ("SceneStep/still", "whole scene step, still"),
@@ -246,7 +260,7 @@ def main():
     args = sys.argv[1:]
     if not args or args[0].startswith("-"):
         sys.exit(__doc__)
-    options = {"--ima": None, "--load": None, "--reload": None, "--out": None}
+    options = {"--ima": None, "--search32": None, "--load": None, "--reload": None, "--out": None}
     rest = args[1:]
     while rest:
         if rest[0] not in options or len(rest) < 2:
@@ -264,6 +278,7 @@ def main():
     hit_test(table, runs)
     frames(table, runs)
     live_list_search(table, runs)
+    live_list_search32(table, options["--search32"])
     allocations(table, runs)
     store(table, runs)
     scripts(table, runs)
