@@ -149,7 +149,7 @@ def live_list_search32(table, path):
         plain, tree = shape["plain_ns"], shape["tree_ns"]
         ratio = tree / plain if plain > 0 else None
         table.add("2 search 32-bit", "N %d, M %d, tree %s (Wine)" % (shape["records"], shape["live"], shape["place"]),
-                  tree / 1e3, plain / 1e3, ratio, "<= 1.05x", None if ratio is None else ratio <= 1.05, "us")
+                  tree, plain, ratio, "<= 1.05x", None if ratio is None else ratio <= 1.05, "ns")
 
 
 def allocations(table, runs):
