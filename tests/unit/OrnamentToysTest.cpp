@@ -167,7 +167,7 @@ TEST_F(OrnamentToysTest, StripsHoldARestGroupAndAShortSwing) {
             // The hook stays put in every picture: the top row holds only the string.
             for (int x = 0; x < row.width; ++x) EXPECT_EQ(picture.m_pixels[x] != kTransparent, x == row.width / 2) << x;
             EXPECT_EQ(picture.m_pixels.back(), kTransparent);
-            distinct.insert(picture.m_pixels);
+            distinct.insert({picture.m_pixels.begin(), picture.m_pixels.end()});
         }
         // Rest, two leans each way and the straight frame that closes the swing.
         EXPECT_EQ(distinct.size(), 5u);
@@ -211,7 +211,7 @@ TEST_F(OrnamentToysTest, VariantAPicksTheColourOfBoth) {
 TEST_F(OrnamentToysTest, VariantBOfTheBaubleChangesNothingItShows) {
     OrnamentToy* bauble = MakeOrnament(kBaublePath, XPoint{0, 0});
     bauble->SetVariantA(2);
-    const std::vector<uint8_t> before = bauble->m_filmstrip->m_pictures[0].m_pixels;
+    const SharedBytes before = bauble->m_filmstrip->m_pictures[0].m_pixels; // keeps what it shows now
     bauble->SetVariantB(2);
     EXPECT_EQ(bauble->m_filmstrip->m_pictures[0].m_pixels, before);
 }
@@ -228,7 +228,8 @@ TEST_F(OrnamentToysTest, VariantBPicksTheStarsForm) {
     int opaque[kStarForms] = {};
     for (int32_t b = 0; b < kStarForms; ++b) {
         toy->SetVariantB(b);
-        forms.insert(toy->m_filmstrip->m_pictures[0].m_pixels);
+        const SharedBytes& shown = toy->m_filmstrip->m_pictures[0].m_pixels;
+        forms.insert({shown.begin(), shown.end()});
         opaque[b] = OpaqueCount(toy->m_filmstrip->m_pictures[0]);
     }
     EXPECT_EQ(forms.size(), 3u) << "three forms, three pictures";
@@ -237,7 +238,7 @@ TEST_F(OrnamentToysTest, VariantBPicksTheStarsForm) {
     EXPECT_LT(opaque[1], opaque[2]);
     // Any value names a form: 4 is the same form as 1.
     toy->SetVariantB(kStarForms + 1);
-    const std::vector<uint8_t> four = toy->m_filmstrip->m_pictures[0].m_pixels;
+    const SharedBytes four = toy->m_filmstrip->m_pictures[0].m_pixels;
     toy->SetVariantB(1);
     EXPECT_EQ(four, toy->m_filmstrip->m_pictures[0].m_pixels);
 }
