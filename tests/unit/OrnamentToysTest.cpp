@@ -269,3 +269,67 @@ TEST_F(OrnamentToysTest, TheCoinFlipMirrorsTheStar) {
 }
 
 } // namespace
+
+namespace {
+
+// How many of the shown pictures (the first nine) of `a` and `b` are the very same bytes.
+int SharedShown(const OrnamentToy* a, const OrnamentToy* b) {
+    int shared = 0;
+    for (size_t i = 0; i < 9; ++i)
+        shared += a->m_filmstrip->m_pictures[i].m_pixels.SharesWith(b->m_filmstrip->m_pictures[i].m_pixels);
+    return shared;
+}
+
+TEST_F(OrnamentToysTest, OrnamentsOfOneToyShareItsPicturesUntilOneShowsAnotherLook) {
+    for (const ModuleRow& row : kModules) {
+        SCOPED_TRACE(row.name);
+        OrnamentToy* one = MakeOrnament(row.path, XPoint{0, 0});
+        OrnamentToy* other = MakeOrnament(row.path, XPoint{100, 0});
+        ASSERT_TRUE(one && other && one->m_filmstrip && other->m_filmstrip);
+        ASSERT_NE(one->m_filmstrip, other->m_filmstrip) << "each plays a strip of its own";
+        EXPECT_EQ(SharedShown(one, other), 9);
+        const std::vector<FilmPicture> shownBefore(other->m_filmstrip->m_pictures.begin(),
+                                                   other->m_filmstrip->m_pictures.begin() + 9);
+        // Another colour: the one ornament shows its own pictures, the other what it showed.
+        one->SetVariantA(2);
+        EXPECT_EQ(SharedShown(one, other), 0);
+        for (size_t i = 0; i < 9; ++i) {
+            EXPECT_NE(one->m_filmstrip->m_pictures[i].m_pixels, shownBefore[i].m_pixels) << i;
+            EXPECT_EQ(other->m_filmstrip->m_pictures[i].m_pixels, shownBefore[i].m_pixels) << i;
+        }
+        // The looks themselves stay shared, and an ornament made now shows the toy's own colours.
+        const size_t pictures = one->m_filmstrip->m_pictures.size();
+        for (size_t i = 9; i < pictures; ++i)
+            EXPECT_TRUE(one->m_filmstrip->m_pictures[i].m_pixels.SharesWith(other->m_filmstrip->m_pictures[i].m_pixels))
+                << i;
+        OrnamentToy* later = MakeOrnament(row.path, XPoint{200, 0});
+        EXPECT_EQ(SharedShown(later, other), 9);
+        // Back in its own colours it shares again: nothing of its own is left.
+        one->SetVariantA(0);
+        EXPECT_EQ(SharedShown(one, other), 9);
+        // A mirrored star shows the mirrored look, and only while it is mirrored.
+        if (row.looks > 1) {
+            other->m_coinFlip = -1;
+            other->FixRects(false);
+            EXPECT_EQ(SharedShown(one, other), 0);
+            EXPECT_EQ(SharedShown(one, later), 9);
+            other->m_coinFlip = 0;
+            other->FixRects(false);
+            EXPECT_EQ(SharedShown(one, other), 9);
+        }
+        ResetScene();
+    }
+}
+
+TEST_F(OrnamentToysTest, AHundredOrnamentsInTheToysColoursHoldOneSetOfPictures) {
+    std::vector<OrnamentToy*> made;
+    for (int i = 0; i < 100; ++i) made.push_back(MakeOrnament(kBaublePath, XPoint{i, 0}));
+    for (const OrnamentToy* toy : made) ASSERT_TRUE(toy && toy->m_filmstrip);
+    // The rest picture in the toy's colours is one block, held by the strip the host loaded
+    // (as its first look) and by every ornament twice: as its look and as what it shows.
+    const SharedBytes& rest = made[0]->m_filmstrip->m_pictures[0].m_pixels;
+    for (const OrnamentToy* toy : made) EXPECT_TRUE(toy->m_filmstrip->m_pictures[0].m_pixels.SharesWith(rest));
+    EXPECT_EQ(rest.Holders(), 1u + 2u * made.size());
+}
+
+} // namespace

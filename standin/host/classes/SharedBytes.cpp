@@ -48,10 +48,13 @@ SharedBytes::SharedBytes(const SharedBytes& other) : m_bytes(other.m_bytes), m_s
 }
 
 SharedBytes& SharedBytes::operator=(const SharedBytes& other) {
-    if (other.m_bytes) ++HeadOf(other.m_bytes)->holders; // first, so that a = a keeps the bytes
+    // Held once more before this one lets go, so that a = a keeps the bytes.
+    uint8_t* const bytes = other.m_bytes;
+    const std::size_t size = other.m_size;
+    if (bytes) ++HeadOf(bytes)->holders;
     Release();
-    m_bytes = other.m_bytes;
-    m_size = other.m_size;
+    m_bytes = bytes;
+    m_size = size;
     return *this;
 }
 
