@@ -35,13 +35,14 @@ uint8_t* NewBlock(const uint8_t* from, std::size_t count) {
 SharedBytes::SharedBytes(std::size_t count) : m_bytes(NewBlock(nullptr, count)), m_size(count) {}
 
 SharedBytes::SharedBytes(std::initializer_list<uint8_t> bytes)
-    : m_bytes(NewBlock(bytes.begin(), bytes.size())), m_size(bytes.size()) {}
+    : m_bytes(NewBlock(bytes.begin(), bytes.size())),
+      m_size(bytes.size()) {}
 
 SharedBytes::SharedBytes(const std::vector<uint8_t>& bytes)
-    : m_bytes(NewBlock(bytes.data(), bytes.size())), m_size(bytes.size()) {}
+    : m_bytes(NewBlock(bytes.data(), bytes.size())),
+      m_size(bytes.size()) {}
 
-SharedBytes::SharedBytes(const uint8_t* bytes, std::size_t count)
-    : m_bytes(NewBlock(bytes, count)), m_size(count) {}
+SharedBytes::SharedBytes(const uint8_t* bytes, std::size_t count) : m_bytes(NewBlock(bytes, count)), m_size(count) {}
 
 SharedBytes::SharedBytes(const SharedBytes& other) : m_bytes(other.m_bytes), m_size(other.m_size) {
     if (m_bytes) ++HeadOf(m_bytes)->holders;

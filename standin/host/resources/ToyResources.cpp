@@ -120,7 +120,8 @@ bool ReadStrip(const std::string& stripName, const XLibraryList* libraries, Load
         if (!e.FitsPictures(pictureCount)) return false;
     }
     for (size_t p = 0; p < pictureCount; ++p) {
-        FilmPicture picture{header.width, header.height, SharedBytes(static_cast<size_t>(header.width) * header.height)};
+        FilmPicture picture{header.width, header.height,
+                            SharedBytes(static_cast<size_t>(header.width) * header.height)};
         ReadStripPicture(flm, p, header.width, header.height, picture.m_pixels.WritableData());
         out.pictures.push_back(std::move(picture));
     }
