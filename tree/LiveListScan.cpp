@@ -9,8 +9,8 @@
 // at the list's end (it may overlap pointers compared already, which changes no answer). Only
 // a list shorter than one vector is searched pointer by pointer.
 //
-// So a sprite near the front costs one block, about as much as std::find's first compares, and
-// every block after that a few cycles against std::find's one compare per pointer. (The search
+// So a sprite near the front costs one block, less than std::find's first compares, and every
+// block after that a few cycles against std::find's one compare per pointer. (The search
 // this replaces compared blocks of 64 low halves and narrowed a hit block lane by lane through
 // memory; with a scalar lead of 256 pointers in front of it, a sprite in the middle of a list of
 // 1000 cost 1.28 times std::find.)
@@ -79,6 +79,25 @@ struct Avx2 {
     __attribute__((target("avx2"))) static bool Any(Vector matches) { return !_mm256_testz_si256(matches, matches); }
 };
 
+// 128-bit vectors within the AVX2 search, where SSE4.1's 64-bit compare is there too.
+struct Avx128 {
+    using Vector = __m128i;
+    static constexpr std::size_t kPointers = 16 / sizeof(AlpoSprite*);
+
+    __attribute__((target("avx2"))) static Vector Repeat(const AlpoSprite* sprite) {
+        const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(sprite);
+        if constexpr (kWidePointers) return _mm_set1_epi64x(static_cast<long long>(value));
+        else return _mm_set1_epi32(static_cast<int>(value));
+    }
+    __attribute__((target("avx2"))) static Vector Matches(PointerList at, Vector wanted) {
+        const Vector loaded = _mm_loadu_si128(reinterpret_cast<const Vector*>(at));
+        if constexpr (kWidePointers) return _mm_cmpeq_epi64(loaded, wanted);
+        else return _mm_cmpeq_epi32(loaded, wanted);
+    }
+    __attribute__((target("avx2"))) static Vector Either(Vector a, Vector b) { return _mm_or_si128(a, b); }
+    __attribute__((target("avx2"))) static bool Any(Vector matches) { return !_mm_testz_si128(matches, matches); }
+};
+
 // Inlined into each target's own function below, so that it is compiled for that target. The
 // compiler notes that a 256-bit vector passed to or from a function not built for AVX would
 // be passed another way; no such call is left once this is inlined.
@@ -107,24 +126,25 @@ __attribute__((target("sse2"), aligned(64))) bool ScanSse2(PointerList at, std::
     return ScanVectors<Sse2>(at, count, sprite);
 }
 
-// The first block in 128-bit vectors: a sprite among the first entries is then found without
-// touching a 256-bit register, which costs a call about 1.4 ns more (at N 10 among M 100 to
-// 10000, at the front, the search took 1.13 to 1.19 times std::find in the 32-bit build with
-// 256-bit vectors throughout, 0.78 to 0.80 times with 128-bit ones; further on, the 256-bit
-// blocks are twice as fast).
+// The first 16 pointers in 128-bit vectors: a sprite among the first entries is then found
+// without touching a 256-bit register, which costs a call about 1.4 ns more. With the ornaments
+// of a tree at the front of the list (N 10 among M 100 to 10000), the search took 1.13 to 1.19
+// times std::find in the 32-bit build with 256-bit vectors throughout, 0.85 to 0.96 times with
+// this lead (natively 0.80 to 0.82 times); further on, 256-bit blocks are twice as fast as
+// 128-bit ones.
 __attribute__((target("avx2"), aligned(64))) bool ScanAvx2(PointerList at, std::size_t count, const AlpoSprite* sprite) {
-    constexpr std::size_t kLead = 4 * Sse2::kPointers;
-    // Laid out so that a hit in the first block runs straight through, with no jump taken.
+    constexpr std::size_t kLead = 16;
+    // Laid out so that a hit in the lead runs straight through, with no jump taken.
     if (__builtin_expect(count > kLead, 1)) {
-        const Sse2::Vector wanted = Sse2::Repeat(sprite);
-        const Sse2::Vector front =
-            Sse2::Either(Sse2::Matches(at, wanted), Sse2::Matches(at + Sse2::kPointers, wanted));
-        const Sse2::Vector back = Sse2::Either(Sse2::Matches(at + 2 * Sse2::kPointers, wanted),
-                                               Sse2::Matches(at + 3 * Sse2::kPointers, wanted));
-        if (__builtin_expect(Sse2::Any(Sse2::Either(front, back)), 1)) return true;
+        const Avx128::Vector wanted = Avx128::Repeat(sprite);
+        Avx128::Vector matches = Avx128::Matches(at, wanted);
+#pragma GCC unroll 8
+        for (std::size_t i = 1; i < kLead / Avx128::kPointers; ++i)
+            matches = Avx128::Either(matches, Avx128::Matches(at + i * Avx128::kPointers, wanted));
+        if (__builtin_expect(Avx128::Any(matches), 1)) return true;
         return ScanVectors<Avx2>(at + kLead, count - kLead, sprite);
     }
-    return ScanVectors<Sse2>(at, count, sprite);
+    return ScanVectors<Avx128>(at, count, sprite);
 }
 
 struct VectorUnits {
