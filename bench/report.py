@@ -1,14 +1,15 @@
 """The one table of `make bench`: every speed target with what was measured against it.
 
-usage: report.py BENCH_JSON [--ima IMA_JSON] [--search32 SEARCH_JSON] [--load LOAD_JSON] [--reload RELOAD_JSON]
-                 [--out REPORT_JSON]
+usage: report.py BENCH_JSON [--ima IMA_JSON] [--search32 SEARCH_JSON] [--scale32 SCALE_JSON] [--load LOAD_JSON]
+                 [--reload RELOAD_JSON] [--out REPORT_JSON]
 
 BENCH_JSON is yw_bench's --benchmark_out (every repetition). For each benchmark the median over
 its repetitions is used, of CPU time (this machine's other load, and the time the virtual
 machine is not given the processor, would otherwise land in the figures); a benchmark and its
 baseline ran next to each other in the same run. IMA_JSON is compare_ima.py's output and
 SEARCH_JSON LiveListSearch.exe's (the live-list search in the 32-bit build
-under Wine, the median of interleaved repetitions by the clock), LOAD_JSON load_time.py's, RELOAD_JSON reload_in_xvfb.py's (the toy maker's loop, wall-clock seconds
+under Wine, the median of interleaved repetitions by the clock), SCALE_JSON OutlineScale.exe's (the hit
+test's scaling in the 32-bit build, in 32 bits and in 64, the same way), LOAD_JSON load_time.py's, RELOAD_JSON reload_in_xvfb.py's (the toy maker's loop, wall-clock seconds
 from a saved PNG to the picture on the screen, and the build step alone); any may be missing, and
 its rows then say so.
 
@@ -101,6 +102,17 @@ def hit_test(table, runs):
             ratio = test / bare if test and bare else None
             table.add("1 hit test", "margin %s, rows %s, %s" % (margin, rows, drawing), test, bare, ratio,
                       "<= 1.25x", None if ratio is None else ratio <= 1.25, "ns")
+
+
+def hit_test_scaling32(table, path):
+    """What dividing in 32 bits buys the 32-bit build: the scaling against the same in 64 bits."""
+    scale = read_json(table, "1 hit test 32-bit", path, "OutlineScale.exe")
+    if scale is None:
+        return
+    for drawing in scale.get("drawings", []):
+        in32, in64 = drawing["in32_ns"], drawing["in64_ns"]
+        table.add("1 hit test 32-bit", "scaling in 32 bits against in 64, %s (Wine)" % drawing["drawing"], in32, in64,
+                  in32 / in64 if in64 > 0 else None, "", None, "ns")
 
 
 def frames(table, runs):
@@ -272,7 +284,7 @@ def main():
     args = sys.argv[1:]
     if not args or args[0].startswith("-"):
         sys.exit(__doc__)
-    options = {"--ima": None, "--search32": None, "--load": None, "--reload": None, "--out": None}
+    options = {"--ima": None, "--search32": None, "--scale32": None, "--load": None, "--reload": None, "--out": None}
     rest = args[1:]
     while rest:
         if rest[0] not in options or len(rest) < 2:
@@ -288,6 +300,7 @@ def main():
               (", ".join("%.1f" % v for v in load), os.cpu_count() or 0))
     table = Table()
     hit_test(table, runs)
+    hit_test_scaling32(table, options["--scale32"])
     frames(table, runs)
     live_list_search(table, runs)
     live_list_search32(table, options["--search32"])
