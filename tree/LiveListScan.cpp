@@ -41,8 +41,21 @@ bool ScanPlain(PointerList at, std::size_t count, const AlpoSprite* sprite) {
 #ifdef YW_VECTOR_SCAN
 constexpr bool kWidePointers = sizeof(AlpoSprite*) == 8;
 
-// One 128-bit vector of pointers: all-ones lanes where a pointer equals the sprite. SSE2 has
-// no 64-bit compare: a 64-bit pointer matches where both its 32-bit halves do.
+// Each unit answers whether `vectors` vectors of pointers from `at` hold the sprite, built for
+// its own target. Only pointers and counts pass in and out, so that the search around it, built
+// for none, passes no vector to or from a function of another target; once all is inlined into
+// the target's search, the sprite is broadcast once, before its loops.
+#define YW_SCAN_UNIT_ANY(kTarget)                                                                                      \
+    __attribute__((target(kTarget))) static bool Any(PointerList at, std::size_t vectors, const AlpoSprite* sprite) { \
+        const Vector wanted = Repeat(sprite);                                                                         \
+        Vector matches = Matches(at, wanted);                                                                         \
+        _Pragma("GCC unroll 8") for (std::size_t i = 1; i < vectors; ++i) matches =                                  \
+            Either(matches, Matches(at + i * kPointers, wanted));                                                     \
+        return Test(matches);                                                                                         \
+    }
+
+// 128-bit vectors: all-ones lanes where a pointer equals the sprite. SSE2 has no 64-bit
+// compare: a 64-bit pointer matches where both its 32-bit halves do.
 struct Sse2 {
     using Vector = __m128i;
     static constexpr std::size_t kPointers = 16 / sizeof(AlpoSprite*);
@@ -58,7 +71,8 @@ struct Sse2 {
         else return halves;
     }
     __attribute__((target("sse2"))) static Vector Either(Vector a, Vector b) { return _mm_or_si128(a, b); }
-    __attribute__((target("sse2"))) static bool Any(Vector matches) { return _mm_movemask_epi8(matches) != 0; }
+    __attribute__((target("sse2"))) static bool Test(Vector matches) { return _mm_movemask_epi8(matches) != 0; }
+    YW_SCAN_UNIT_ANY("sse2")
 };
 
 struct Avx2 {
@@ -76,7 +90,8 @@ struct Avx2 {
         else return _mm256_cmpeq_epi32(loaded, wanted);
     }
     __attribute__((target("avx2"))) static Vector Either(Vector a, Vector b) { return _mm256_or_si256(a, b); }
-    __attribute__((target("avx2"))) static bool Any(Vector matches) { return !_mm256_testz_si256(matches, matches); }
+    __attribute__((target("avx2"))) static bool Test(Vector matches) { return !_mm256_testz_si256(matches, matches); }
+    YW_SCAN_UNIT_ANY("avx2")
 };
 
 // 128-bit vectors within the AVX2 search, where SSE4.1's 64-bit compare is there too.
@@ -95,31 +110,24 @@ struct Avx128 {
         else return _mm_cmpeq_epi32(loaded, wanted);
     }
     __attribute__((target("avx2"))) static Vector Either(Vector a, Vector b) { return _mm_or_si128(a, b); }
-    __attribute__((target("avx2"))) static bool Any(Vector matches) { return !_mm_testz_si128(matches, matches); }
+    __attribute__((target("avx2"))) static bool Test(Vector matches) { return !_mm_testz_si128(matches, matches); }
+    YW_SCAN_UNIT_ANY("avx2")
 };
+#undef YW_SCAN_UNIT_ANY
 
-// Inlined into each target's own function below, so that it is compiled for that target. The
-// compiler notes that a 256-bit vector passed to or from a function not built for AVX would
-// be passed another way; no such call is left once this is inlined.
-#pragma GCC diagnostic ignored "-Wpsabi"
+// Inlined into each target's own search below, and compiled for that target there.
 template <class Unit>
 inline __attribute__((always_inline)) bool ScanVectors(PointerList at, std::size_t count, const AlpoSprite* sprite) {
     constexpr std::size_t kVector = Unit::kPointers;
     constexpr std::size_t kBlock = 4 * kVector;
     if (count < kVector) return ScanPlain(at, count, sprite);
-    const typename Unit::Vector wanted = Unit::Repeat(sprite);
     const PointerList end = at + count;
-    for (; static_cast<std::size_t>(end - at) >= kBlock; at += kBlock) {
-        const typename Unit::Vector front =
-            Unit::Either(Unit::Matches(at, wanted), Unit::Matches(at + kVector, wanted));
-        const typename Unit::Vector back =
-            Unit::Either(Unit::Matches(at + 2 * kVector, wanted), Unit::Matches(at + 3 * kVector, wanted));
-        if (Unit::Any(Unit::Either(front, back))) return true;
-    }
+    for (; static_cast<std::size_t>(end - at) >= kBlock; at += kBlock)
+        if (Unit::Any(at, 4, sprite)) return true;
     if (at == end) return false;
     for (; static_cast<std::size_t>(end - at) > kVector; at += kVector)
-        if (Unit::Any(Unit::Matches(at, wanted))) return true;
-    return Unit::Any(Unit::Matches(end - kVector, wanted));
+        if (Unit::Any(at, 1, sprite)) return true;
+    return Unit::Any(end - kVector, 1, sprite);
 }
 
 __attribute__((target("sse2"), aligned(64))) bool ScanSse2(PointerList at, std::size_t count, const AlpoSprite* sprite) {
@@ -136,12 +144,7 @@ __attribute__((target("avx2"), aligned(64))) bool ScanAvx2(PointerList at, std::
     constexpr std::size_t kLead = 16;
     // Laid out so that a hit in the lead runs straight through, with no jump taken.
     if (__builtin_expect(count > kLead, 1)) {
-        const Avx128::Vector wanted = Avx128::Repeat(sprite);
-        Avx128::Vector matches = Avx128::Matches(at, wanted);
-#pragma GCC unroll 8
-        for (std::size_t i = 1; i < kLead / Avx128::kPointers; ++i)
-            matches = Avx128::Either(matches, Avx128::Matches(at + i * Avx128::kPointers, wanted));
-        if (__builtin_expect(Avx128::Any(matches), 1)) return true;
+        if (__builtin_expect(Avx128::Any(at, kLead / Avx128::kPointers, sprite), 1)) return true;
         return ScanVectors<Avx2>(at + kLead, count - kLead, sprite);
     }
     return ScanVectors<Avx128>(at, count, sprite);
