@@ -129,12 +129,16 @@ TEST(ImaEncoder, PathsForEveryStepSizeMeetAnOnset) {
         const char* name;
         double quietDb; // the level before the onset
     };
-    // (After digital silence no path can climb: a code that moves a held value is never
-    // offered, so there the paths for every index have decayed to the smallest steps.)
-    const Case cases[] = {{"a faint hiss at -70 dBFS before it", -70}, {"a hiss at -60 dBFS", -60}};
+    // Digital silence is the hardest of them: there every path's nearest code shrinks the
+    // step, so unless a code that climbs is offered all the paths decay to the smallest steps
+    // long before the onset (before that was mended: 33.0 dB here, 38.7 at even width 256).
+    const Case cases[] = {{"digital silence before it", -HUGE_VAL},
+                          {"a faint hiss at -70 dBFS before it", -70},
+                          {"a hiss at -60 dBFS", -60}};
     const size_t n = 3 * ima::kSamplesPerBlock;
     for (const Case& c : cases) {
-        std::vector<int16_t> samples = audiotest::Noise(c.quietDb, n);
+        std::vector<int16_t> samples =
+            std::isinf(c.quietDb) ? std::vector<int16_t>(n, 0) : audiotest::Noise(c.quietDb, n);
         const std::vector<int16_t> tone = audiotest::Sine(300, -3, n);
         for (size_t i = 0; i < n; ++i) {
             const size_t k = i % ima::kSamplesPerBlock;

@@ -220,23 +220,39 @@ private:
                 std::numeric_limits<int64_t>::max(), offered_.cost.data() + offered, offered_.path.data() + offered);
             const uint64_t shift = uint64_t{static_cast<uint32_t>(first << 4)} << 32;
             // Each offers two of its four successors: the cheapest, which follows the signal,
-            // and the last, which climbs to the next larger step sizes fastest (or where the
-            // nearest magnitude is 0, steps the other way). All four cost twice the time for
-            // no gain that the corpus shows.
+            // and one that climbs to larger step sizes, the last (the two-above magnitude).
+            // Where the nearest magnitude is 0 or 1, none of the four climbs (every one of
+            // them shrinks the step), so there it is the smallest code that does (magnitude
+            // 4, toward the sample): without it no path leaves the smallest steps during
+            // digital silence, and an onset after it is met at step index 0. All four cost
+            // twice the time for no gain that the corpus shows.
+            const search::StepTables& tables = search::Tables();
             size_t kept = offered;
             for (size_t j = offered; j + search::kSuccessors <= offered + more; j += search::kSuccessors) {
                 size_t cheapest = j;
                 for (size_t k = 1; k < search::kSuccessors; ++k)
                     if (offered_.cost[j + k] < offered_.cost[cheapest]) cheapest = j + k;
                 const size_t last = j + search::kSuccessors - 1;
-                const int64_t lastCost = offered_.cost[last];
-                const uint64_t lastPath = offered_.path[last] + shift;
+                int64_t climbCost = offered_.cost[last];
+                uint64_t climbPath = offered_.path[last];
+                if (((FromOf(climbPath) & 7u) < 4u)) {
+                    const size_t parent = first + (j - offered) / search::kSuccessors;
+                    const uint32_t state = static_cast<uint32_t>(beam_.path[parent]);
+                    const int predictor = search::PredictorOf(state);
+                    const unsigned code = 4u | (target < predictor ? 8u : 0u);
+                    const search::StepTables::Move move = tables.move[state & kIndexMask][code];
+                    const int reached = ClampSample(predictor + move.delta);
+                    const int64_t error = target - reached;
+                    climbCost = beam_.cost[parent] + error * error;
+                    climbPath = PackPath(reached, move.nextIndex,
+                                         static_cast<uint32_t>((parent - first) << 4) | code);
+                }
                 offered_.cost[kept] = offered_.cost[cheapest];
                 offered_.path[kept] = offered_.path[cheapest] + shift;
                 ++kept;
-                if (cheapest != last) {
-                    offered_.cost[kept] = lastCost;
-                    offered_.path[kept] = lastPath;
+                if (cheapest != last || climbPath != offered_.path[last]) {
+                    offered_.cost[kept] = climbCost;
+                    offered_.path[kept] = climbPath + shift;
                     ++kept;
                 }
             }
