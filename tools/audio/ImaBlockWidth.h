@@ -38,10 +38,11 @@ struct BlockRung {
     bool everyIndex = false;
 };
 
-// The first search of every block: the beam width, alone.
+// The first search of every block: the beam width, its cheapest paths alone.
 BlockRung FirstRung(const EncoderOptions& options);
 
-// The search after `rung`, or false when there is none (evenWidth, or the widest reached).
+// The search after `rung`, or false when there is none (evenWidth, or the widest reached):
+// after the first, the same width with the paths for every step index; then twice as wide.
 bool NextRung(const EncoderOptions& options, BlockRung& rung);
 
 // A step up the ladder pays when it lowers the block's error by more than this share of it.
@@ -49,8 +50,12 @@ bool NextRung(const EncoderOptions& options, BlockRung& rung);
 // gained 0.007 dB on the one still behind for a quarter more time on the slowest.
 constexpr double kWorthwhileGain = 0.02;
 
-// Whether a block whose best search so far leaves `error` over `samples` samples is worth a
-// wider search at all: not when the error is at most one squared unit a sample.
+// A block that the first, plain search codes to within this many units of the 16-bit samples
+// (rms) is written as that search left it.
+constexpr int64_t kSettledRms = 16;
+
+// Whether a block whose first search leaves `error` over `samples` samples is worth the
+// searches that follow: not when the error is at most kSettledRms squared a sample.
 bool WorthWidening(int64_t error, size_t samples);
 
 // Whether the step from a search that left `before` to one that left `after` paid, so that the
