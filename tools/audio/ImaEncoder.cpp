@@ -27,8 +27,8 @@ using search::PackPath;
 constexpr int kMaxMergeShift = 14;
 
 // A search that keeps the cheapest path of each step index keeps paths ready for every step
-// size the signal may turn to. (Groups of four indices, 23 paths, were measured too: they lose
-// the onsets after near-silence that the whole set keeps.)
+// size the signal may turn to. (Groups of two and of four indices were measured too: with
+// them a camera shutter's recording fell 0.3 and 0.55 dB behind ffmpeg's trellis.)
 constexpr size_t kIndexesPerGroup = 1;
 constexpr size_t kIndexGroups = (kStepCount + kIndexesPerGroup - 1) / kIndexesPerGroup;
 
