@@ -2,6 +2,7 @@
 // makes a bauble from its linked module), then the scene closed: what a long generated script
 // costs. The time per line must not grow with N: a search of the whole scene for each sprite
 // made (a free id, a sprite's name) or for each one that goes would make it grow in proportion.
+// A script of 20000 lines, the whole run, is to take well under a second.
 //
 //   ScriptCreates/lines:N   the whole run; items per second are lines per second
 #include <benchmark/benchmark.h>
@@ -50,8 +51,10 @@ BENCHMARK(BM_ScriptCreates)
     ->Name("ScriptCreates")
     ->ArgName("lines")
     ->Arg(1000)
+    ->Arg(2000)
     ->Arg(4000)
     ->Arg(16000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -173,6 +173,10 @@ def scripts(table, runs):
     table.add("7 script", "a create line, in 16000 lines against in 1000", None if per_long is None else per_long / 1e3,
               None if per_short is None else per_short / 1e3, ratio, "<= 1.5x", None if ratio is None else ratio <= 1.5,
               "us")
+    # A long script as a whole, by the clock: read, checked, run and its scene closed.
+    t = median_ns(runs, "ScriptCreates/lines:20000", "real_ns")
+    table.add("7 script", "a script of 20000 create lines, the whole run (clock time)",
+              None if t is None else round(t / 1e6, 1), None, None, "<= 500 ms", None if t is None else t <= 500e6, "ms")
 
 
 def read_json(table, target, path, producer):

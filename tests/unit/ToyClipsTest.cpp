@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "formats/ImaDecoder.h"
+#include "StandinSceneDriver.h"
+#include "TestHooks.h"
 #include "ToyClips.h"
+#include "XDownload.h"
 #include "WavFile.h"
 
 namespace {
@@ -75,6 +78,50 @@ TEST(ToyClips, RefusesWhatItCannotPlay) {
         EXPECT_EQ(DecodeClip(c.bytes, clip), c.problem) << c.name;
         EXPECT_EQ(clip.sampleRate, 1u) << c.name << ": the output is left as it was";
     }
+}
+
+} // namespace
+
+namespace {
+
+// A host that plays for hours keeps the latest requests and counts them all: the scene
+// runner's "expect sound" and what a line says it played read the count and the latest.
+TEST(ToyClips, TheLogsKeepTheLatestRequestsAndTheCountOfAll) {
+    XSound sprite; // of no module: every clip request is logged as not found
+    StandinSceneDriver driver;
+    const std::size_t before = driver.ClipCount();
+    const int requests = static_cast<int>(kSoundLogLimit + kClipLogLimit + 7);
+    for (int i = 0; i < requests; ++i) sprite.PlaySoundIndex(i, false, 100, i % 200, 0);
+    EXPECT_LE(SoundLog().size(), kSoundLogLimit);
+    EXPECT_GE(SoundLog().size(), kSoundLogLimit / 2);
+    ASSERT_FALSE(SoundLog().empty());
+    EXPECT_EQ(SoundLog().back().index, requests - 1);
+    for (std::size_t i = 1; i < SoundLog().size(); ++i)
+        ASSERT_EQ(SoundLog()[i].index, SoundLog()[i - 1].index + 1) << "the log keeps a run of the latest, in order";
+    EXPECT_LE(ClipLog().size(), kClipLogLimit);
+    EXPECT_EQ(ClipLog().back().index, requests - 1);
+    const std::size_t count = driver.ClipCount();
+    EXPECT_EQ(count, before + requests);
+    const struct {
+        const char* name;
+        std::size_t first;
+        std::size_t clips; // how many come back; the last is always the latest
+    } rows[] = {
+        {"#0: the last three", count - 3, 3},
+        {"#1: the last one", count - 1, 1},
+        {"#2: none since", count, 0},
+        {"#3: from the start: what is kept", 0, ClipLog().size()},
+    };
+    for (const auto& row : rows) {
+        const std::vector<ClipFact> clips = driver.ClipsPlayedFrom(row.first);
+        ASSERT_EQ(clips.size(), row.clips) << row.name;
+        if (!clips.empty()) {
+            EXPECT_EQ(clips.back().pan, (requests - 1) % 200) << row.name;
+        }
+        for (std::size_t i = 1; i < clips.size(); ++i)
+            ASSERT_EQ(clips[i].pan, (clips[i - 1].pan + 1) % 200) << row.name << " at " << i;
+    }
+    SoundLog().clear(); // it names the sprite, which goes now
 }
 
 } // namespace

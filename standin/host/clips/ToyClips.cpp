@@ -44,12 +44,26 @@ std::string FindClip(const XSound* sprite, int index, std::string& name, std::ve
     return "";
 }
 
-} // namespace
-
-std::vector<ClipPlay>& ClipLog() {
+std::vector<ClipPlay>& TheClipLog() {
     static std::vector<ClipPlay> log;
     return log;
 }
+
+std::size_t g_clipsAskedFor = 0;
+
+void LogClip(ClipPlay play) {
+    std::vector<ClipPlay>& log = TheClipLog();
+    if (log.size() >= kClipLogLimit)
+        log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(log.size() - kClipLogLimit / 2));
+    log.push_back(std::move(play));
+    ++g_clipsAskedFor;
+}
+
+} // namespace
+
+const std::vector<ClipPlay>& ClipLog() { return TheClipLog(); }
+
+std::size_t ClipsAskedFor() { return g_clipsAskedFor; }
 
 void SetClipsAudible(bool audible) { g_audible = audible; }
 
@@ -106,5 +120,5 @@ void PlayToyClip(const XSound* sprite, int instanceId, int index, int volume, in
         else if (g_audible)
             play.heard = StartClipOutput(samples, volume, pan);
     }
-    ClipLog().push_back(play);
+    LogClip(std::move(play));
 }
