@@ -157,6 +157,31 @@ TEST(ImaEncoder, PathsForEveryStepSizeMeetAnOnset) {
     }
 }
 
+// A chord driven 12 dB past full scale: flat tops at the rails, then steep falls. At a rail a
+// code that overshoots costs nothing (the decoder saturates), so the paths kept for their step
+// index climb there for free and meet the fall with the step it needs; a search that keeps
+// only its cheapest paths (or those kept up to the steps of the flat top) meets it with small
+// steps. Before paths could climb at the rails: 19.6 dB at 16 paths, 24.5 at even width 256.
+TEST(ImaEncoder, PathsClimbAtTheRailsToMeetTheFall) {
+    const size_t n = 3 * ima::kSamplesPerBlock;
+    const double kPi = 3.14159265358979323846;
+    std::vector<int16_t> samples(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / 22050;
+        const double v = 4.0 * (0.5 * std::sin(2 * kPi * 196 * t) + 0.3 * std::sin(2 * kPi * 294 * t) +
+                                0.2 * std::sin(2 * kPi * 523 * t));
+        samples[i] = static_cast<int16_t>(std::lround(std::clamp(v * 32768, -32768.0, 32767.0)));
+    }
+    ima::EncoderOptions narrow;
+    narrow.widestWidth = narrow.beamWidth;
+    ima::EncoderOptions wideEven;
+    wideEven.beamWidth = 256;
+    wideEven.evenWidth = true;
+    const double kept = SnrDb(samples, Decode(ima::EncodeClip(samples, narrow)));
+    const double even = SnrDb(samples, Decode(ima::EncodeClip(samples, wideEven)));
+    EXPECT_GT(kept, even + 6.0) << kept << " dB against " << even << " dB";
+}
+
 TEST(ImaEncoder, UnusedSlotsOfTheLastBlockHoldTheLastSample) {
     // Clips ending loud and away from 0, each leaving 7 code slots unused: 9 codes in 16 slots.
     struct Ending {
