@@ -28,7 +28,7 @@ constexpr int kMaxMergeShift = 14;
 
 // A search that keeps the cheapest path of each step index keeps paths ready for every step
 // size the signal may turn to. (Groups of two and of four indices were measured too: with
-// them a camera shutter's recording fell 0.3 and 0.55 dB behind ffmpeg's trellis.)
+// them a camera shutter's recording fell 0.29 and 0.55 dB behind ffmpeg's trellis.)
 constexpr size_t kIndexesPerGroup = 1;
 constexpr size_t kIndexGroups = (kStepCount + kIndexesPerGroup - 1) / kIndexesPerGroup;
 
@@ -79,7 +79,7 @@ public:
         beamBounded_ = kStepCount;
         slack_ = -1;
         cheapestKept_ = 0;
-        worstKept_ = 0;
+        worstKept_ = 0; // the first bound reads it: nothing of the block coded before may count
         for (int i = 0; i < kStepCount; ++i) beam_.Push(0, PackPath(first, i, 0));
         trail_.resize(codeSlots * stride_);
         if (everyIndex) IndexCeilings(samples, count, codeSlots);
@@ -263,7 +263,7 @@ private:
                 const size_t last = j + search::kSuccessors - 1;
                 int64_t climbCost = offered_.cost[last];
                 uint64_t climbPath = offered_.path[last];
-                if (((FromOf(climbPath) & 7u) < 4u)) {
+                if ((FromOf(climbPath) & 7u) < 4u) {
                     const size_t parent = first + (j - offered) / search::kSuccessors;
                     const uint32_t state = static_cast<uint32_t>(beam_.path[parent]);
                     const int predictor = search::PredictorOf(state);
@@ -272,8 +272,7 @@ private:
                     const int reached = ClampSample(predictor + move.delta);
                     const int64_t error = target - reached;
                     climbCost = beam_.cost[parent] + error * error;
-                    climbPath = PackPath(reached, move.nextIndex,
-                                         static_cast<uint32_t>((parent - first) << 4) | code);
+                    climbPath = PackPath(reached, move.nextIndex, static_cast<uint32_t>((parent - first) << 4) | code);
                 }
                 offered_.cost[kept] = offered_.cost[cheapest];
                 offered_.path[kept] = offered_.path[cheapest] + shift;
@@ -367,7 +366,8 @@ private:
             uint32_t extra[kIndexGroups];
             size_t extras = 0;
             const uint64_t positionMask = (uint64_t{1} << positionBits) - 1;
-            const uint32_t lastGroup = std::min<uint32_t>(highGroup, static_cast<uint32_t>(ceiling_ / kIndexesPerGroup));
+            const uint32_t lastGroup =
+                std::min<uint32_t>(highGroup, static_cast<uint32_t>(ceiling_ / kIndexesPerGroup));
             for (uint32_t g = lowGroup; g <= lastGroup; ++g) {
                 if (bestKey[g] != kNoKey && bestKey[g] > worstKept)
                     extra[extras++] = static_cast<uint32_t>(bestKey[g] & positionMask);
@@ -413,7 +413,8 @@ private:
     size_t ceiling_ = 0; // the highest step index kept for itself after this sample
     std::vector<uint8_t> ceilings_;
     std::vector<int> jumps_;
-    uint64_t bestKey_[kIndexGroups]; // per group of step indices: the key of its cheapest path, or kNoKey
+    // Per group of step indices, the key of its cheapest path in the layer being kept, or kNoKey.
+    uint64_t bestKey_[kIndexGroups];
     size_t beamBounded_ = 0; // the kept paths before those kept for their step index alone
     size_t beamBoundedNext_ = 0;
     size_t boundedReached_ = 0; // states reached by the bounded paths' successors
