@@ -103,8 +103,9 @@ std::vector<double> BlockErrors(const std::vector<int16_t>& samples, const ima::
     return errors;
 }
 
-// The ladder writes the best of its searches: no block is coded worse than by its first search
-// alone (widest = beam), and the fixtures a narrow search leaves room in get better.
+// The ladder writes the best of its searches: no block is coded worse than by its searches at
+// the beam width alone (widest = beam), and the fixtures a narrow search leaves room in get
+// better.
 TEST(ImaEncoder, ClimbingNeverCodesABlockWorse) {
     ima::EncoderOptions firstOnly;
     firstOnly.widestWidth = firstOnly.beamWidth;
