@@ -3,13 +3,21 @@
 // refused with where and what.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "formats/ImaDecoder.h"
+#include "ModuleLibrary.h"
+#include "ModuleLoader.h"
+#include "SampleOrnaments.h"
 #include "StandinSceneDriver.h"
 #include "TestHooks.h"
 #include "ToyClips.h"
+#include "ToyModule.h"
+#include "ToyResources.h"
+#include "ToyResourcesNative.h"
 #include "XDownload.h"
 #include "WavFile.h"
 
@@ -122,6 +130,57 @@ TEST(ToyClips, TheLogsKeepTheLatestRequestsAndTheCountOfAll) {
             ASSERT_EQ(clips[i].pan, (clips[i - 1].pan + 1) % 200) << row.name << " at " << i;
     }
     SoundLog().clear(); // it names the sprite, which goes now
+}
+
+} // namespace
+
+namespace {
+
+// A silent host finds the clip a toy asks for and logs it without reading it; an audible one
+// decodes it, and a clip that does not decode is said. The tree's resources, its first clip
+// damaged, under a module path of this test's own.
+TEST(ToyClips, OnlyAnAudibleHostDecodesTheClip) {
+    std::string error;
+    ToyModule* tree = LoadedToyModule("toys/Yulewood.toy", error);
+    ASSERT_NE(tree, nullptr) << error;
+    ModuleResources damaged = *tree->Libraries()->m_module;
+    SoundsList list;
+    ASSERT_TRUE(GetSoundsListFromDLL("Sprite_Yulewood_X1", tree->Libraries(), list));
+    ASSERT_FALSE(list.clips.empty());
+    std::string first = list.clips[0].substr(0, list.clips[0].rfind('.')); // "xmas2.wav" -> "XMAS2"
+    for (char& c : first) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    bool cut = false;
+    for (ModuleResources::Entry& entry : damaged.entries)
+        if (entry.type == "WAV" && entry.name == first) {
+            entry.bytes.resize(20); // the RIFF header and no more
+            cut = true;
+        }
+    ASSERT_TRUE(cut) << "no WAV resource " << first;
+    const char kPath[] = "toys/DamagedJingle.toy";
+    RegisterNativeModule(kPath, kBaubleExports, &damaged); // its GetLoadInfo reads the tree's record
+    XSound sprite;
+    std::strcpy(sprite.m_modulePath, kPath);
+    const struct {
+        const char* name;
+        bool audible;
+        bool saysProblem;
+    } rows[] = {
+        {"#0: silent: found, not read", false, false},
+        {"#1: audible: read, and the damage said", true, true},
+    };
+    for (const auto& row : rows) {
+        SetClipsAudible(row.audible);
+        sprite.PlaySoundIndex(0, false, 100, 0, 0);
+        SetClipsAudible(false);
+        ASSERT_FALSE(ClipLog().empty());
+        const ClipPlay& play = ClipLog().back();
+        EXPECT_EQ(play.clip, first) << row.name;
+        EXPECT_EQ(play.problem.rfind(first + ": ", 0) == 0, row.saysProblem) << row.name << ": " << play.problem;
+        EXPECT_FALSE(play.heard) << row.name;
+    }
+    SoundLog().clear();
+    CloseToyModule(kPath);
+    UnregisterNativeModule(kPath);
 }
 
 } // namespace

@@ -111,13 +111,15 @@ void PlayToyClip(const XSound* sprite, int instanceId, int index, int volume, in
     std::vector<uint8_t> bytes;
     std::string name;
     play.problem = FindClip(sprite, index, name, bytes);
-    if (play.problem.empty()) {
-        play.clip = name;
+    if (play.problem.empty()) play.clip = name;
+    // Decoded only to be heard: a silent host that decoded every clip (a script handling a
+    // decorated tree thousands of times) spent nearly all its time on clips nobody hears.
+    if (play.problem.empty() && g_audible) {
         ClipSamples samples;
         play.problem = DecodeClip(bytes, samples);
         if (!play.problem.empty())
             play.problem = name + ": " + play.problem;
-        else if (g_audible)
+        else
             play.heard = StartClipOutput(samples, volume, pan);
     }
     LogClip(std::move(play));

@@ -5,9 +5,9 @@
 // ("xmas3.wav") and finds the module's "WAV" resource named after it without its extension,
 // upper-cased ("XMAS3"). Every request is added to ClipLog(), found or not, so that scripts and
 // the window can say what was played: the log keeps the latest kClipLogLimit requests (when it
-// is full the older half goes) and ClipsAskedFor() counts them all. The clip is heard only
-// while clips are audible (the window turns them on; scene scripts stay silent) and an audio
-// device takes it.
+// is full the older half goes) and ClipsAskedFor() counts them all. The clip is decoded and
+// heard only while clips are audible (the window turns them on; scene scripts stay silent),
+// and heard when an audio device takes it.
 //
 // Pan and volume as toys give them: volume 0..100, pan -100 (left) .. 100 (right).
 #pragma once
@@ -26,7 +26,7 @@ struct ClipPlay {
     int volume = 0;
     int pan = 0;
     bool heard = false;  // an audio device took it
-    std::string problem; // why it was not found or not decoded, "" when it was
+    std::string problem; // why it was not found, or not decoded to be heard; "" when neither
 };
 
 constexpr std::size_t kClipLogLimit = 1024;
