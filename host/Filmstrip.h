@@ -90,7 +90,7 @@ public:
     FilmPlayState m_play;
     std::vector<FilmstripEntry> m_entries;
     std::vector<FilmPicture> m_pictures;
-    std::vector<uint8_t> m_palette; // 256 x (red, green, blue)
+    SharedBytes m_palette; // 256 x (red, green, blue), shared as the pictures are
     GroupQueue m_queue;
     bool m_looping; // the group playing now was queued to loop
     // The latest groups pushed, oldest first, for tests to read: at most kPushLogLimit. When it

@@ -321,14 +321,17 @@ TEST_F(OrnamentToysTest, OrnamentsOfOneToyShareItsPicturesUntilOneShowsAnotherLo
     }
 }
 
-TEST_F(OrnamentToysTest, AHundredOrnamentsInTheToysColoursHoldOneSetOfPictures) {
+TEST_F(OrnamentToysTest, AHundredOrnamentsInTheToysColoursHoldOneSetOfPicturesAndOnePalette) {
     std::vector<OrnamentToy*> made;
     for (int i = 0; i < 100; ++i) made.push_back(MakeOrnament(kBaublePath, XPoint{i, 0}));
     for (const OrnamentToy* toy : made) ASSERT_TRUE(toy && toy->m_filmstrip);
     // The rest picture in the toy's colours is one block, held by the strip the host loaded
     // (as its first look) and by every ornament twice: as its look and as what it shows.
     const SharedBytes& rest = made[0]->m_filmstrip->m_pictures[0].m_pixels;
-    for (const OrnamentToy* toy : made) EXPECT_TRUE(toy->m_filmstrip->m_pictures[0].m_pixels.SharesWith(rest));
+    for (const OrnamentToy* toy : made) {
+        EXPECT_TRUE(toy->m_filmstrip->m_pictures[0].m_pixels.SharesWith(rest));
+        EXPECT_TRUE(toy->m_filmstrip->m_palette.SharesWith(made[0]->m_filmstrip->m_palette));
+    }
     EXPECT_EQ(rest.Holders(), 1u + 2u * made.size());
 }
 

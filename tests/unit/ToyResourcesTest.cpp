@@ -261,11 +261,14 @@ TEST(Filmstrips, TheStripsOfOneListShareItsPicturesUntilOneWrites) {
     Fixture f;
     f.resources.Add("FLH", "TOY", StripHeaderBytes(3, 2, {{"Swing", 6, 0, 2}, {"Rest", 7, 2, 0}}));
     f.resources.Add("FLM", "TOY", StripPixels(3));
+    f.resources.Add("BMP", "PALETTE", PaletteBitmap());
     std::unique_ptr<Filmstrip> a(XDownload::GetFilmstripFromDLL("Sprite_Toy", &f.libraries));
     std::unique_ptr<Filmstrip> b(XDownload::GetFilmstripFromDLL("Sprite_Toy", &f.libraries));
     ASSERT_TRUE(a && b);
     ASSERT_NE(a.get(), b.get());
     for (size_t p = 0; p < 3; ++p) EXPECT_TRUE(a->m_pictures[p].m_pixels.SharesWith(b->m_pictures[p].m_pixels)) << p;
+    EXPECT_EQ(a->m_palette.size(), 768u);
+    EXPECT_TRUE(a->m_palette.SharesWith(b->m_palette));
     // Each plays on its own.
     a->PushGroup(0, false);
     EXPECT_NE(a->m_curPlay, nullptr);

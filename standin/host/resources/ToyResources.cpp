@@ -102,7 +102,7 @@ struct LoadedStrip {
     bool read;
     std::vector<FilmPicture> pictures;
     std::vector<FilmstripEntry> entries;
-    std::vector<uint8_t> palette;
+    SharedBytes palette;
 };
 
 bool ReadStrip(const std::string& stripName, const XLibraryList* libraries, LoadedStrip& out) {
@@ -134,7 +134,8 @@ bool ReadStrip(const std::string& stripName, const XLibraryList* libraries, Load
         entry.m_pictureCount = static_cast<int32_t>(e.ShownPictures());
         out.entries.push_back(entry);
     }
-    if (!ReadPalette(libraries, out.palette)) out.palette.clear();
+    std::vector<uint8_t> palette;
+    if (ReadPalette(libraries, palette)) out.palette = SharedBytes(palette);
     return true;
 }
 
