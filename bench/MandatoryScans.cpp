@@ -3,13 +3,14 @@
 //
 // The floor is the plain form an engineer would write, std::find inline in the loop over the
 // records, with its loop placed where it runs fastest. Where the loop lands decides its speed:
-// the same std::find measured 0.66 to 1.4 times itself as its four compares fell inside one
-// 64-byte line or across two, inlined or in a function of its own, in one build or the next
-// (in one build the floor's loop began 40 bytes into an aligned function and crossed into the
-// next line). The compiler's own loop alignment does not place it: it takes the loop's top for
-// a jump target. Measured against this form in the same runs: std::find in an aligned function
-// of its own 1.0 to 1.5 times, a plain indexed loop 1.5 to 2 times, std::any_of 0.94 to 1.4 times
-// and eight compares joined into one branch 1.06 to 1.46 times (N 10 to 1000, M 100 to 10000).
+// in one build the same std::find ran 0.66 to 1.03 times as long inlined (its four compares
+// inside one 64-byte line) as in an aligned function of its own (whose loop began 40 bytes in
+// and crossed into the next line); in an earlier build the inlined one straddled a line and took
+// 1.1 to 2.3 times. The compiler's own loop alignment does not place it: it takes the loop's top
+// for a jump target. Measured against this form in one run (N 10 to 1000, M 100 to 10000):
+// std::find in an aligned function of its own 0.90 to 1.36 times, the same inline std::find
+// where the compiler put it 0.87 to 1.05 times, a plain indexed loop 1.19 to 1.90 times,
+// std::any_of 0.91 to 1.30 times, eight compares joined into one branch 1.15 to 1.49 times.
 #include "MandatoryScans.h"
 
 #include <algorithm>
