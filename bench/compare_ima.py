@@ -17,8 +17,10 @@ libsndfile decode) and prints each encoder's SNR per signal, then for ours its m
 ffmpeg -trellis 12, its time against it and its distance to the widest search, with the worst
 of each and the signal it is on. Each encoder process runs pinned
 to one core, so its time is the CPU time (user + system) of that process on one core, start-up
-included; ours runs one worker when pinned. Several signals are encoded at once on different
-cores to keep the run short; that does not change anyone's CPU time much.
+included; ours runs one worker when pinned. Ours and ffmpeg -trellis 12 are timed REPEATS times
+(3) and their median taken, since their ratio is the one with a target. Several signals are
+encoded at once on different cores to keep the run short; that does not change anyone's CPU
+time much.
 
 JSON_OUT, when given, receives the same figures as the table.
 """
@@ -52,6 +54,7 @@ ENCODERS = [
     ("sox", lambda tools, i, o: ["sox", "-D", i, "-e", "ima-adpcm", o]),
 ]
 TIME_TARGET = 0.25  # ours at most a quarter of the reference's one-core time, on every signal
+REPEATS = 3  # timed runs of ours and the reference, of which the median counts
 
 
 def run_on_core(args, core):
@@ -69,7 +72,8 @@ def measure(tools, folder, signal, encoder, command, core):
     """Encodes one signal with one encoder: (signal energy, error energy, CPU seconds)."""
     src = os.path.join(folder, signal + ".wav")
     stem = os.path.join(folder, "out", "%s-%s" % (signal, encoder.replace(" ", "_")))
-    seconds = run_on_core(command(tools, src, stem + ".wav"), core)
+    runs = REPEATS if encoder in (OURS, REFERENCE) else 1
+    seconds = statistics.median(run_on_core(command(tools, src, stem + ".wav"), core) for _ in range(runs))
     subprocess.run([os.path.join(tools, "imadec"), "--all", stem + ".wav", stem + ".pcm.wav"], check=True)
     ref, got = ima_corpus.read_pcm(src), ima_corpus.read_pcm(stem + ".pcm.wav")
     if len(got) < len(ref):

@@ -173,6 +173,18 @@ def scripts(table, runs):
     table.add("7 script", "a create line, in 16000 lines against in 1000", None if per_long is None else per_long / 1e3,
               None if per_short is None else per_short / 1e3, ratio, "<= 1.5x", None if ratio is None else ratio <= 1.5,
               "us")
+    # A handling of a decorated tree (a clip played), in a script of 4000 against one of 500.
+    short, long = median_ns(runs, "ScriptHandlings/handlings:500"), median_ns(runs, "ScriptHandlings/handlings:4000")
+    per_short = short / 500 if short else None
+    per_long = long / 4000 if long else None
+    ratio = per_long / per_short if per_long and per_short else None
+    table.add("7 script", "a handling of the tree, in 4000 against in 500", None if per_long is None else per_long / 1e3,
+              None if per_short is None else per_short / 1e3, ratio, "<= 1.5x", None if ratio is None else ratio <= 1.5,
+              "us")
+    # A long script as a whole, by the clock: read, checked, run and its scene closed.
+    t = median_ns(runs, "ScriptCreates/lines:20000", "real_ns")
+    table.add("7 script", "a script of 20000 create lines, the whole run (clock time)",
+              None if t is None else round(t / 1e6, 1), None, None, "<= 500 ms", None if t is None else t <= 500e6, "ms")
 
 
 def read_json(table, target, path, producer):

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "HostTypes.h"
+#include "SharedBytes.h"
 
-// One picture: palette indices, top-down rows of m_width bytes (no row padding).
+// One picture: palette indices, top-down rows of m_width bytes (no row padding). The strips
+// the host makes of one loaded strip share their pixels until a sprite writes its own.
 struct FilmPicture {
     int32_t m_width;
     int32_t m_height;
-    std::vector<uint8_t> m_pixels;
+    SharedBytes m_pixels;
 };
 
 // One named group of a strip: a run of pictures played one per frame.
@@ -88,7 +90,7 @@ public:
     FilmPlayState m_play;
     std::vector<FilmstripEntry> m_entries;
     std::vector<FilmPicture> m_pictures;
-    std::vector<uint8_t> m_palette; // 256 x (red, green, blue)
+    SharedBytes m_palette; // 256 x (red, green, blue), shared as the pictures are
     GroupQueue m_queue;
     bool m_looping; // the group playing now was queued to loop
     // The latest groups pushed, oldest first, for tests to read: at most kPushLogLimit. When it

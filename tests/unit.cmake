@@ -5,6 +5,7 @@
 # One file a line, so that adding a test is one line.
 set(unit_sources
   unit/AllocatorTest.cpp
+  unit/CallGuardTest.cpp
   unit/ClipSynthTest.cpp
   unit/DataFileTest.cpp
   unit/DataOrnamentTest.cpp

@@ -2,7 +2,6 @@
 #include "DataOrnament.h"
 
 #include <cstddef>
-#include <cstring>
 
 #include "Filmstrip.h"
 #include "OrnamentVariantStore.h"
@@ -73,8 +72,9 @@ void DataOrnament::ShowLook() {
     const size_t first = frames * (1 + static_cast<size_t>(LookIndex()));
     std::vector<FilmPicture>& pictures = m_filmstrip->m_pictures;
     if (pictures.size() < first + frames) return; // a strip that is not the design's: leave it as the host made it
-    // Every picture of the design's strip has one size, so a look is copied over the shown
-    // pictures in place: the toy allocates nothing in the host's strip.
+    // Every picture of the design's strip has one size. A look in its own colours is shown by
+    // sharing the look's pixels; one in other colours is written over the shown picture's
+    // pixels, which the host makes the sprite's own at the first write.
     for (size_t i = 0; i < frames; ++i)
         if (pictures[first + i].m_pixels.size() != pictures[i].m_pixels.size()) return; // not the design's strip either
     const int32_t shades = m_design.shadeCount;
@@ -84,9 +84,13 @@ void DataOrnament::ShowLook() {
         FilmPicture& shown = pictures[i];
         shown.m_width = look.m_width;
         shown.m_height = look.m_height;
-        if (!look.m_pixels.empty()) std::memcpy(shown.m_pixels.data(), look.m_pixels.data(), look.m_pixels.size());
-        if (shift == 0) continue;
-        for (uint8_t& index : shown.m_pixels)
-            if (index < shades) index = static_cast<uint8_t>(index + shift);
+        if (shift == 0 || look.m_pixels.empty()) {
+            shown.m_pixels = look.m_pixels;
+            continue;
+        }
+        uint8_t* pixels = shown.m_pixels.WritableData();
+        const uint8_t* from = look.m_pixels.data();
+        for (size_t at = 0; at < look.m_pixels.size(); ++at)
+            pixels[at] = from[at] < shades ? static_cast<uint8_t>(from[at] + shift) : from[at];
     }
 }

@@ -40,7 +40,7 @@ PlaySession::PlaySession(SceneDriver& driver, std::vector<ToyBoxEntry> toyBox, s
       m_context{driver, {}, {0, 0}, log},
       m_toyBox(std::move(toyBox)),
       m_log(log) {
-    m_context.clipsChecked = m_driver.ClipsPlayed().size();
+    m_context.clipsChecked = m_driver.ClipCount();
     LayOutToyBox(m_toyBox, scene::kSceneHeight, kShelfBandHeight, scene::kSceneWidth);
 }
 

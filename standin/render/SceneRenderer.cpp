@@ -36,8 +36,8 @@ uint32_t Canvas::At(int x, int y) const {
 }
 
 // Draws into the rows top <= y < bottom only.
-bool DrawPictureInRows(Canvas& canvas, const FilmPicture& picture, const std::vector<uint8_t>& palette, XPoint at,
-                       int top, int bottom) {
+bool DrawPictureInRows(Canvas& canvas, const FilmPicture& picture, const SharedBytes& palette, XPoint at, int top,
+                       int bottom) {
     if (palette.size() < 256 * 3) return false;
     const std::size_t rows = picture.m_width > 0 ? picture.m_pixels.size() / picture.m_width : 0;
     const int height = std::min<int>(picture.m_height, static_cast<int>(rows));
@@ -58,7 +58,7 @@ bool DrawPictureInRows(Canvas& canvas, const FilmPicture& picture, const std::ve
     return true;
 }
 
-bool DrawPicture(Canvas& canvas, const FilmPicture& picture, const std::vector<uint8_t>& palette, XPoint at) {
+bool DrawPicture(Canvas& canvas, const FilmPicture& picture, const SharedBytes& palette, XPoint at) {
     return DrawPictureInRows(canvas, picture, palette, at, 0, canvas.height);
 }
 
@@ -115,7 +115,7 @@ Canvas RenderScene(const std::vector<RenderSprite>& frontToBack, const RenderLay
         bool drawn = false;
         const bool hasAway = s.awayPicture && s.awayPalette;
         const FilmPicture* shelfPicture = hasAway ? s.awayPicture : s.picture;
-        const std::vector<uint8_t>* shelfPalette = hasAway ? s.awayPalette : s.palette;
+        const SharedBytes* shelfPalette = hasAway ? s.awayPalette : s.palette;
         if (s.shelved && shelfPicture && shelfPalette) {
             drawn = DrawPictureInRows(canvas, *shelfPicture, *shelfPalette, next, layout.areaHeight, canvas.height);
             if (drawn) {

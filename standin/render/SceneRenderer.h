@@ -30,12 +30,12 @@ struct RenderSprite {
     int id = 0;
     XPoint at{0, 0};
     const FilmPicture* picture = nullptr;
-    const std::vector<uint8_t>* palette = nullptr; // 256 x (red, green, blue)
-    int zFixPartner = -1;                          // id of the sprite it is z-fixed to, -1 when none
+    const SharedBytes* palette = nullptr; // 256 x (red, green, blue)
+    int zFixPartner = -1;                 // id of the sprite it is z-fixed to, -1 when none
     int zFixMode = -1;
     bool shelved = false;
     const FilmPicture* awayPicture = nullptr;
-    const std::vector<uint8_t>* awayPalette = nullptr;
+    const SharedBytes* awayPalette = nullptr;
 };
 
 struct RenderLayout {
@@ -62,7 +62,7 @@ struct RenderCount {
 
 // Draws `picture` with its top-left corner at `at`, clipped to the canvas. False (and nothing
 // drawn) when the palette has fewer than 256 entries.
-bool DrawPicture(Canvas& canvas, const FilmPicture& picture, const std::vector<uint8_t>& palette, XPoint at);
+bool DrawPicture(Canvas& canvas, const FilmPicture& picture, const SharedBytes& palette, XPoint at);
 
 // The order to draw `frontToBack` in, back first, as indices into it.
 std::vector<std::size_t> DrawOrder(const std::vector<RenderSprite>& frontToBack);

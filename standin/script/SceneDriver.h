@@ -84,8 +84,11 @@ public:
     virtual std::vector<SpriteFacts> LiveSprites() = 0;
     // The name of the area shown now, "" when none is.
     virtual std::string ShownArea() = 0;
-    // Every clip toys asked for since the program started, oldest first.
-    virtual std::vector<ClipFact> ClipsPlayed() = 0;
+    // How many clips toys asked for since the program started.
+    virtual std::size_t ClipCount() = 0;
+    // The clips asked for from the `first`-th on (0 is the first of all) to the latest, oldest
+    // first; a host may have forgotten all but the latest few hundred of them, never the last.
+    virtual std::vector<ClipFact> ClipsPlayedFrom(std::size_t first) = 0;
     // The record count in the saved header of tree `treeId`; -1 when there is none.
     virtual int StoredRecordCount(int treeId) = 0;
     // Frames run since the driver was made, for telling when something happened; a driver

@@ -43,10 +43,16 @@ struct ScriptContext {
 
 using ScriptHandler = void (*)(ScriptContext& context, const ScriptLine& line);
 
+// Whether the runner says what a line changed in the scene: it looks at the scene before and
+// after the line for that, which costs a look at every sprite. A line that changes nothing a
+// person sees, or whose handler says itself what it made, is quiet and costs nothing more.
+enum class LineWords { kChanges, kQuiet };
+
 struct ScriptCommand {
     const char* name;      // one word, or "expect" and a fact
     const char* arguments; // placeholders and fixed words, blank separated
     ScriptHandler handler;
+    LineWords words;
     const char* help;
 };
 

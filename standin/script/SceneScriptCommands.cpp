@@ -288,9 +288,14 @@ std::string ClipText(const ClipFact& clip) {
 // CLIP is the last clip played, or one played since the last "expect sound"; "none": no clip
 // was played since then. Either way the check starts the next span.
 void ExpectSound(ScriptContext& context, const ScriptLine& line) {
-    const std::vector<ClipFact> clips = context.driver.ClipsPlayed();
-    const std::size_t since = std::min(context.clipsChecked, clips.size());
-    context.clipsChecked = clips.size();
+    const std::size_t count = context.driver.ClipCount();
+    const std::size_t checked = std::min(context.clipsChecked, count);
+    context.clipsChecked = count;
+    // From the clip before the span on: the last one played when none was since.
+    const std::vector<ClipFact> clips =
+        count > 0 ? context.driver.ClipsPlayedFrom(checked > 0 ? checked - 1 : 0) : std::vector<ClipFact>{};
+    const std::size_t firstHeld = count - std::min(count, clips.size());
+    const std::size_t since = std::max(checked, firstHeld) - firstHeld;
     const std::string& wanted = line.Text(0);
     std::string recent;
     for (std::size_t i = since; i < clips.size(); ++i) recent += (recent.empty() ? "" : ", ") + ClipText(clips[i]);
@@ -317,43 +322,46 @@ void ExpectSprites(ScriptContext& context, const ScriptLine& line) {
 } // namespace
 
 const ScriptCommand kScriptCommands[] = {
-    {"load", "PATH", Load, "loads the toy module at PATH"},
-    {"create", "NAME PATH INDEX at X Y", Create,
+    {"load", "PATH", Load, LineWords::kQuiet, "loads the toy module at PATH"},
+    {"create", "NAME PATH INDEX at X Y", Create, LineWords::kQuiet,
      "makes object INDEX of the module at PATH at (X, Y) in the shown area, named NAME"},
-    {"cursor", "X Y", Cursor, "moves the cursor to (X, Y)"},
-    {"press", "", Press, "presses the button where the cursor is (one frame)"},
-    {"release", "", Release,
+    {"cursor", "X Y", Cursor, LineWords::kQuiet, "moves the cursor to (X, Y)"},
+    {"press", "", Press, LineWords::kChanges, "presses the button where the cursor is (one frame)"},
+    {"release", "", Release, LineWords::kChanges,
      "lets go of the button, dropping what is held; without a drag since the press, a click (one frame)"},
-    {"click", "", Click, "press and release where the cursor is: the host's click (two frames)"},
-    {"drag", "X Y FRAMES", Drag, "moves the cursor to (X, Y) in FRAMES even steps"},
-    {"wait", "FRAMES", Wait, "runs FRAMES frames"},
-    {"shelf", "NAME", Shelf, "puts NAME away on the shelf"},
-    {"takeout", "NAME at X Y", TakeOut, "takes NAME off the shelf to (X, Y) in the shown area"},
-    {"show", "AREA", Show, "shows the area named AREA"},
-    {"variant", "NAME A B", Variant, "shows variants A and B on the ornament NAME (B: kind 64 only)"},
-    {"delete", "NAME", Delete, "throws NAME away (a tree takes its ornaments with it)"},
-    {"save", "FILE", Save, "saves the scene and its instance data to FILE and closes it"},
-    {"close", "", Close, "closes the scene without saving it"},
-    {"open", "FILE", Open, "replaces the scene by the one saved in FILE"},
-    {"render", "FILE", Render, "draws the shown area and the shelf to the PNG picture FILE"},
-    {"note", "TEXT...", Note, "prints TEXT"},
-    {"recording complete", "N", RecordingMark, "ends a recording; N counts the lines before this one"},
-    {"recording", "", RecordingMark,
+    {"click", "", Click, LineWords::kChanges, "press and release where the cursor is: the host's click (two frames)"},
+    {"drag", "X Y FRAMES", Drag, LineWords::kChanges, "moves the cursor to (X, Y) in FRAMES even steps"},
+    {"wait", "FRAMES", Wait, LineWords::kChanges, "runs FRAMES frames"},
+    {"shelf", "NAME", Shelf, LineWords::kChanges, "puts NAME away on the shelf"},
+    {"takeout", "NAME at X Y", TakeOut, LineWords::kChanges, "takes NAME off the shelf to (X, Y) in the shown area"},
+    {"show", "AREA", Show, LineWords::kChanges, "shows the area named AREA"},
+    {"variant", "NAME A B", Variant, LineWords::kChanges,
+     "shows variants A and B on the ornament NAME (B: kind 64 only)"},
+    {"delete", "NAME", Delete, LineWords::kChanges, "throws NAME away (a tree takes its ornaments with it)"},
+    {"save", "FILE", Save, LineWords::kChanges, "saves the scene and its instance data to FILE and closes it"},
+    {"close", "", Close, LineWords::kChanges, "closes the scene without saving it"},
+    {"open", "FILE", Open, LineWords::kChanges, "replaces the scene by the one saved in FILE"},
+    {"render", "FILE", Render, LineWords::kQuiet, "draws the shown area and the shelf to the PNG picture FILE"},
+    {"note", "TEXT...", Note, LineWords::kQuiet, "prints TEXT"},
+    {"recording complete", "N", RecordingMark, LineWords::kQuiet,
+     "ends a recording; N counts the lines before this one"},
+    {"recording", "", RecordingMark, LineWords::kQuiet,
      "begins a recording: it must hold \"recording complete N\" (the window writes both)"},
-    {"expect hung", "NAME N", ExpectHung, "N live ornaments hang on the tree NAME"},
-    {"expect stored", "NAME N", ExpectStored, "the saved header of the tree NAME counts N records"},
-    {"expect place", "NAME X Y", ExpectPlace, "the draw point of NAME is (X, Y)"},
-    {"expect toy", "NAME PATH INDEX", ExpectToy, "NAME was made from object INDEX of the module at PATH"},
-    {"expect ornament", "NAME at X Y looks A B", ExpectOrnamentAt,
+    {"expect hung", "NAME N", ExpectHung, LineWords::kQuiet, "N live ornaments hang on the tree NAME"},
+    {"expect stored", "NAME N", ExpectStored, LineWords::kQuiet, "the saved header of the tree NAME counts N records"},
+    {"expect place", "NAME X Y", ExpectPlace, LineWords::kQuiet, "the draw point of NAME is (X, Y)"},
+    {"expect toy", "NAME PATH INDEX", ExpectToy, LineWords::kQuiet,
+     "NAME was made from object INDEX of the module at PATH"},
+    {"expect ornament", "NAME at X Y looks A B", ExpectOrnamentAt, LineWords::kQuiet,
      "an ornament with variants A and B hangs on the tree NAME at (X, Y)"},
-    {"expect hanging", "NAME on TREE", ExpectHanging, "NAME hangs on the tree TREE"},
-    {"expect free", "NAME", ExpectFree, "NAME hangs on nothing and is physical"},
-    {"expect anchored", "NAME yes|no", ExpectAnchored,
+    {"expect hanging", "NAME on TREE", ExpectHanging, LineWords::kQuiet, "NAME hangs on the tree TREE"},
+    {"expect free", "NAME", ExpectFree, LineWords::kQuiet, "NAME hangs on nothing and is physical"},
+    {"expect anchored", "NAME yes|no", ExpectAnchored, LineWords::kQuiet,
      "the tree NAME, shown, is anchored (neither physical nor grabbable), or not"},
-    {"expect held", "NAME yes|no", ExpectHeld, "the user holds NAME, or not"},
-    {"expect area", "NAME AREA", ExpectArea, "NAME is in the area named AREA"},
-    {"expect sprites", "N", ExpectSprites, "the scene holds N live sprites"},
-    {"expect sound", "CLIP", ExpectSound,
+    {"expect held", "NAME yes|no", ExpectHeld, LineWords::kQuiet, "the user holds NAME, or not"},
+    {"expect area", "NAME AREA", ExpectArea, LineWords::kQuiet, "NAME is in the area named AREA"},
+    {"expect sprites", "N", ExpectSprites, LineWords::kQuiet, "the scene holds N live sprites"},
+    {"expect sound", "CLIP", ExpectSound, LineWords::kQuiet,
      "CLIP (e.g. XMAS3) is the last clip played or was played since the last check; none: no clip since"},
-    {nullptr, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, LineWords::kQuiet, nullptr},
 };

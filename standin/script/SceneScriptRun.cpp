@@ -1,23 +1,8 @@
 // Running one script line and saying what it changed; see RunScriptLine in SceneScript.h.
-#include <algorithm>
-#include <cstring>
-
 #include "SceneEvents.h"
 #include "SceneScript.h"
 
 namespace {
-
-// Lines that change nothing a person sees, and "create", whose handler says what it made:
-// no look at the scene before and after them, so that they cost nothing in a scene of many
-// sprites.
-bool Quiet(const ScriptCommand& command) {
-    static const char* const kQuiet[] = {
-        "load", "create", "cursor", "render", "note", "recording", "recording complete"};
-    if (std::strncmp(command.name, "expect ", 7) == 0) return true;
-    for (const char* name : kQuiet)
-        if (std::strcmp(command.name, name) == 0) return true;
-    return false;
-}
 
 SceneLook Look(SceneDriver& driver) { return SceneLook{driver.LiveSprites(), driver.ShownArea()}; }
 
@@ -33,17 +18,16 @@ int HeldSprite(const std::vector<SpriteFacts>& sprites) {
 void RunScriptLine(ScriptContext& context, const ScriptLine& line) {
     context.events.clear();
     context.sceneReplaced = false;
-    if (Quiet(*line.command)) {
+    if (line.command->words == LineWords::kQuiet) {
         line.command->handler(context, line);
     } else {
         SceneDriver& driver = context.driver;
         const SceneLook before = Look(driver);
-        const std::size_t clipsBefore = driver.ClipsPlayed().size();
+        const std::size_t clipsBefore = driver.ClipCount();
         const int held = HeldSprite(before.sprites);
         line.command->handler(context, line);
-        const std::vector<ClipFact> clips = driver.ClipsPlayed();
-        const std::vector<ClipFact> fresh(clips.begin() + static_cast<long>(std::min(clipsBefore, clips.size())),
-                                          clips.end());
+        const std::vector<ClipFact> fresh =
+            driver.ClipCount() > clipsBefore ? driver.ClipsPlayedFrom(clipsBefore) : std::vector<ClipFact>{};
         const SceneLook after = Look(driver);
         // A sprite held before the line and not after it was let go of by it.
         const int dropped = held && HeldSprite(after.sprites) != held ? held : 0;

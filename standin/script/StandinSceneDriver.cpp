@@ -1,4 +1,5 @@
 // Scene scripts against the stand-in scene; see StandinSceneDriver.h.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -436,9 +437,14 @@ std::vector<SpriteFacts> StandinSceneDriver::LiveSprites() {
 
 std::string StandinSceneDriver::ShownArea() { return scene::AreaName(g_Oberon.m_curHost); }
 
-std::vector<ClipFact> StandinSceneDriver::ClipsPlayed() {
+std::size_t StandinSceneDriver::ClipCount() { return ClipsAskedFor(); }
+
+std::vector<ClipFact> StandinSceneDriver::ClipsPlayedFrom(std::size_t first) {
+    const std::vector<ClipPlay>& kept = ClipLog();
+    const std::size_t firstKept = ClipsAskedFor() - kept.size();
     std::vector<ClipFact> clips;
-    for (const ClipPlay& play : ClipLog()) clips.push_back(ClipFact{play.spriteId, play.clip, play.pan});
+    for (std::size_t i = std::max(first, firstKept) - firstKept; i < kept.size(); ++i)
+        clips.push_back(ClipFact{kept[i].spriteId, kept[i].clip, kept[i].pan});
     return clips;
 }
 

@@ -43,7 +43,8 @@ public:
     void Render(const std::string& pngPath) override;
     std::vector<SpriteFacts> LiveSprites() override;
     std::string ShownArea() override;
-    std::vector<ClipFact> ClipsPlayed() override;
+    std::size_t ClipCount() override;
+    std::vector<ClipFact> ClipsPlayedFrom(std::size_t first) override;
     int StoredRecordCount(int treeId) override;
     long FramesRun() override { return m_frames; }
     // While on, every frame runs guarded (CallGuard.h): a toy that crashes in one ends the frame

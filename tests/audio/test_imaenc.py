@@ -43,6 +43,21 @@ def fixture(count=2600):
     return out
 
 
+def bursts(seed=27, blocks=8):
+    """Noise bursts dying away, one a block, at levels from loud to faint (xorshift noise). With
+    this seed a search that kept anything from one block into the next coded the third block
+    otherwise than alone."""
+    x = seed * 2654435761 % 2 ** 32 or 1
+    out = []
+    for i in range(blocks * 1017):
+        x ^= (x << 13) & 0xFFFFFFFF
+        x ^= x >> 17
+        x ^= (x << 5) & 0xFFFFFFFF
+        level = (0.9, 0.3, 0.05, 0.005)[(i // 1017 * 7 + seed) % 4]
+        out.append(int(round(32767 * level * math.exp(-(i % 1017) / 300.0) * (x / 2 ** 31 - 1))))
+    return out
+
+
 def snr(ref, got):
     s = sum(x * x for x in ref)
     e = sum((x - y) ** 2 for x, y in zip(ref, got))
@@ -147,6 +162,26 @@ def main():
         with open(pinned, "rb") as f:
             if f.read() != encoded:
                 failures.append("imaenc pinned to one core wrote other bytes than on all cores")
+        # Pinned, one search codes every block in turn: each block must come out as it does
+        # alone, whatever block came before it.
+        one_core = lambda: os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})  # noqa: E731
+        noisy = bursts()
+        with open(src, "wb") as f:
+            f.write(pcm_wav(noisy))
+        subprocess.run([imaenc, src, pinned], check=True, preexec_fn=one_core)
+        with open(pinned, "rb") as f:
+            whole = f.read()[60:]
+        for block in range(len(noisy) // 1017):
+            alone = os.path.join(tmp, "alone.wav")
+            with open(alone, "wb") as f:
+                f.write(pcm_wav(noisy[block * 1017:(block + 1) * 1017]))
+            subprocess.run([imaenc, alone, enc], check=True, preexec_fn=one_core)
+            with open(enc, "rb") as f:
+                if f.read()[60:] != whole[block * 512:(block + 1) * 512]:
+                    failures.append("noise bursts, block %d: coded otherwise after the blocks before it than alone" %
+                                    block)
+        with open(src, "wb") as f:
+            f.write(pcm_wav(samples))
 
         # Bad arguments: (arguments before the file names, message part); each exits with 2.
         bad_arguments = [

@@ -29,7 +29,10 @@ Filmstrip* MakeStrip() {
     return strip;
 }
 
-std::vector<uint8_t> Shown(const DataOrnament& toy, int frame) { return toy.m_filmstrip->m_pictures[frame].m_pixels; }
+std::vector<uint8_t> Shown(const DataOrnament& toy, int frame) {
+    const SharedBytes& pixels = toy.m_filmstrip->m_pictures[frame].m_pixels;
+    return {pixels.begin(), pixels.end()};
+}
 
 TEST_F(DataOrnamentTest, VariantValuesPickTheLookAndTheRamp) {
     const struct {
@@ -60,7 +63,7 @@ TEST_F(DataOrnamentTest, VariantValuesPickTheLookAndTheRamp) {
                       (std::vector<uint8_t>{uint8_t(frame + 3 * rows[i].ramp), uint8_t(10 + rows[i].look)}))
                 << "#" << i << " frame " << frame;
         // The look pictures themselves stay as the module carries them.
-        EXPECT_EQ(toy.m_filmstrip->m_pictures[2 + 2 * 3 + 1].m_pixels, (std::vector<uint8_t>{1, 13})) << "#" << i;
+        EXPECT_EQ(toy.m_filmstrip->m_pictures[2 + 2 * 3 + 1].m_pixels, (SharedBytes{1, 13})) << "#" << i;
     }
 }
 

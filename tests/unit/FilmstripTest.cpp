@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "Filmstrip.h"
@@ -167,3 +168,80 @@ TEST(FilmstripTest, TheQueueKeepsItsOrderWhileItGrowsAndDrains) {
 }
 
 } // namespace
+
+// The pixels of a picture: copies share them until one writes.
+std::vector<int> Bytes(const SharedBytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+TEST(SharedBytesTest, ACopySharesUntilEitherWritesThenEachHasItsOwn) {
+    SharedBytes original{1, 2, 3};
+    SharedBytes copy = original;
+    EXPECT_TRUE(copy.SharesWith(original));
+    EXPECT_EQ(original.Holders(), 2u);
+    copy.WritableData()[0] = 9;
+    EXPECT_EQ(Bytes(copy), (std::vector<int>{9, 2, 3}));
+    EXPECT_EQ(Bytes(original), (std::vector<int>{1, 2, 3})) << "the copy's write reached the original";
+    EXPECT_EQ(original.Holders(), 1u);
+    EXPECT_EQ(copy.Holders(), 1u);
+    // The only holder writes in place.
+    const uint8_t* before = original.data();
+    original.WritableData()[2] = 7;
+    EXPECT_EQ(original.data(), before);
+    // The original writing first: the copy keeps what it shared.
+    SharedBytes second = original;
+    original.WritableData()[1] = 8;
+    EXPECT_EQ(Bytes(second), (std::vector<int>{1, 2, 7}));
+    EXPECT_EQ(Bytes(original), (std::vector<int>{1, 8, 7}));
+}
+
+TEST(SharedBytesTest, AssignmentsAndMovesKeepTheCountOfHolders) {
+    SharedBytes a{1, 2};
+    SharedBytes b{3};
+    b = a; // b's own byte goes
+    EXPECT_TRUE(b.SharesWith(a));
+    EXPECT_EQ(a.Holders(), 2u);
+    SharedBytes& sameB = b; // a self-assignment the compiler does not see
+    b = sameB;
+    EXPECT_EQ(Bytes(b), (std::vector<int>{1, 2}));
+    EXPECT_EQ(a.Holders(), 2u);
+    SharedBytes moved = std::move(b);
+    EXPECT_TRUE(b.empty());
+    EXPECT_EQ(b.Holders(), 0u);
+    EXPECT_EQ(a.Holders(), 2u);
+    a = SharedBytes(); // the last holder but `moved`
+    EXPECT_EQ(moved.Holders(), 1u);
+    EXPECT_EQ(Bytes(moved), (std::vector<int>{1, 2}));
+    SharedBytes& sameMoved = moved;
+    moved = std::move(sameMoved);
+    EXPECT_EQ(Bytes(moved), (std::vector<int>{1, 2}));
+    {
+        std::vector<SharedBytes> many(100, moved);
+        EXPECT_EQ(moved.Holders(), 101u);
+    }
+    EXPECT_EQ(moved.Holders(), 1u);
+}
+
+TEST(SharedBytesTest, EmptyAndEqual) {
+    SharedBytes none;
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(none.data(), nullptr);
+    EXPECT_EQ(none.WritableData(), nullptr);
+    EXPECT_EQ(SharedBytes(std::size_t{0}).Holders(), 0u);
+    EXPECT_EQ(Bytes(SharedBytes(std::size_t{3})), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(Bytes(SharedBytes(std::vector<uint8_t>{4, 5})), (std::vector<int>{4, 5}));
+    const struct {
+        const char* name;
+        SharedBytes a, b;
+        bool equal;
+    } rows[] = {
+        {"#0: both empty", {}, {}, true},
+        {"#1: the same bytes, held apart", {1, 2}, {1, 2}, true},
+        {"#2: one byte differs", {1, 2}, {1, 3}, false},
+        {"#3: a prefix", {1, 2}, {1}, false},
+        {"#4: empty and not", {}, {0}, false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.a == row.b, row.equal) << row.name;
+        EXPECT_EQ(row.a != row.b, !row.equal) << row.name;
+        EXPECT_FALSE(row.a.SharesWith(row.b)) << row.name;
+    }
+}

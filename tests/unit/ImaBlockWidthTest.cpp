@@ -23,12 +23,12 @@ TEST(ImaBlockWidth, LadderFromBeamToWidest) {
         std::vector<size_t> widths;
     };
     const Case cases[] = {
-        {"the defaults", 16, 512, false, {16, 32, 64, 128, 256, 512}},
-        {"a widest width between two doublings: the last step reaches it", 16, 100, false, {16, 32, 64, 100}},
-        {"widest below the beam: the beam alone", 64, 8, false, {64}},
-        {"widest equal to the beam", 32, 32, false, {32}},
-        {"a beam of 1", 1, 4, false, {1, 2, 4}},
-        {"a beam below 1 counts as 1", 0, 2, false, {1, 2}},
+        {"the defaults", 16, 512, false, {16, 16, 32, 64, 128, 256, 512}},
+        {"a widest width between two doublings: the last step reaches it", 16, 100, false, {16, 16, 32, 64, 100}},
+        {"widest below the beam: the beam alone", 64, 8, false, {64, 64}},
+        {"widest equal to the beam", 32, 32, false, {32, 32}},
+        {"a beam of 1", 1, 4, false, {1, 1, 2, 4}},
+        {"a beam below 1 counts as 1", 0, 2, false, {1, 1, 2}},
         {"evenWidth: one search at the beam width", 16, 512, true, {16}},
         {"evenWidth, the toy's clips", 2048, 512, true, {2048}},
     };
@@ -41,8 +41,9 @@ TEST(ImaBlockWidth, LadderFromBeamToWidest) {
         ASSERT_EQ(rungs.size(), c.widths.size()) << c.name;
         for (size_t k = 0; k < rungs.size(); ++k) {
             EXPECT_EQ(rungs[k].width, c.widths[k]) << c.name << ", search " << k;
-            // Only evenWidth searches without the paths kept for their step index.
-            EXPECT_EQ(rungs[k].everyIndex, !c.even) << c.name << ", search " << k;
+            // The first search keeps its cheapest paths alone; every later one also the paths
+            // kept for their step index.
+            EXPECT_EQ(rungs[k].everyIndex, k > 0) << c.name << ", search " << k;
             EXPECT_LE(rungs[k].width, ima::MostBlockWidth(options)) << c.name << ", search " << k;
         }
     }
@@ -76,8 +77,9 @@ TEST(ImaBlockWidth, WhenABlockIsWorthWidening) {
     const Case cases[] = {
         {"exact", 0, 1017, false},
         {"one squared unit a sample", 1017, 1017, false},
-        {"just over", 1018, 1017, true},
-        {"a short last block", 10, 9, true},
+        {"16 units rms", 256 * 1017, 1017, false},
+        {"just over", 256 * 1017 + 1, 1017, true},
+        {"a short last block", 256 * 9 + 1, 9, true},
         {"loud errors", 5000000, 1017, true},
     };
     for (const Case& c : cases) EXPECT_EQ(ima::WorthWidening(c.error, c.samples), c.worth) << c.name;

@@ -103,8 +103,9 @@ std::vector<double> BlockErrors(const std::vector<int16_t>& samples, const ima::
     return errors;
 }
 
-// The ladder writes the best of its searches: no block is coded worse than by its first search
-// alone (widest = beam), and the fixtures a narrow search leaves room in get better.
+// The ladder writes the best of its searches: no block is coded worse than by its searches at
+// the beam width alone (widest = beam), and the fixtures a narrow search leaves room in get
+// better.
 TEST(ImaEncoder, ClimbingNeverCodesABlockWorse) {
     ima::EncoderOptions firstOnly;
     firstOnly.widestWidth = firstOnly.beamWidth;
@@ -129,12 +130,16 @@ TEST(ImaEncoder, PathsForEveryStepSizeMeetAnOnset) {
         const char* name;
         double quietDb; // the level before the onset
     };
-    // (After digital silence no path can climb: a code that moves a held value is never
-    // offered, so there the paths for every index have decayed to the smallest steps.)
-    const Case cases[] = {{"a faint hiss at -70 dBFS before it", -70}, {"a hiss at -60 dBFS", -60}};
+    // Digital silence is the hardest of them: there every path's nearest code shrinks the
+    // step, so unless a code that climbs is offered all the paths decay to the smallest steps
+    // long before the onset (before that was mended: 33.0 dB here, 38.7 at even width 256).
+    const Case cases[] = {{"digital silence before it", -HUGE_VAL},
+                          {"a faint hiss at -70 dBFS before it", -70},
+                          {"a hiss at -60 dBFS", -60}};
     const size_t n = 3 * ima::kSamplesPerBlock;
     for (const Case& c : cases) {
-        std::vector<int16_t> samples = audiotest::Noise(c.quietDb, n);
+        std::vector<int16_t> samples =
+            std::isinf(c.quietDb) ? std::vector<int16_t>(n, 0) : audiotest::Noise(c.quietDb, n);
         const std::vector<int16_t> tone = audiotest::Sine(300, -3, n);
         for (size_t i = 0; i < n; ++i) {
             const size_t k = i % ima::kSamplesPerBlock;
@@ -151,6 +156,31 @@ TEST(ImaEncoder, PathsForEveryStepSizeMeetAnOnset) {
         const double even = SnrDb(samples, Decode(ima::EncodeClip(samples, wideEven)));
         EXPECT_GT(kept, even + 1.0) << c.name << ": " << kept << " dB against " << even << " dB";
     }
+}
+
+// A chord driven 12 dB past full scale: flat tops at the rails, then steep falls. At a rail a
+// code that overshoots costs nothing (the decoder saturates), so the paths kept for their step
+// index climb there for free and meet the fall with the step it needs; a search that keeps
+// only its cheapest paths (or those kept up to the steps of the flat top) meets it with small
+// steps. Before paths could climb at the rails: 19.6 dB at 16 paths, 24.5 at even width 256.
+TEST(ImaEncoder, PathsClimbAtTheRailsToMeetTheFall) {
+    const size_t n = 3 * ima::kSamplesPerBlock;
+    const double kPi = 3.14159265358979323846;
+    std::vector<int16_t> samples(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / 22050;
+        const double v = 4.0 * (0.5 * std::sin(2 * kPi * 196 * t) + 0.3 * std::sin(2 * kPi * 294 * t) +
+                                0.2 * std::sin(2 * kPi * 523 * t));
+        samples[i] = static_cast<int16_t>(std::lround(std::clamp(v * 32768, -32768.0, 32767.0)));
+    }
+    ima::EncoderOptions narrow;
+    narrow.widestWidth = narrow.beamWidth;
+    ima::EncoderOptions wideEven;
+    wideEven.beamWidth = 256;
+    wideEven.evenWidth = true;
+    const double kept = SnrDb(samples, Decode(ima::EncodeClip(samples, narrow)));
+    const double even = SnrDb(samples, Decode(ima::EncodeClip(samples, wideEven)));
+    EXPECT_GT(kept, even + 6.0) << kept << " dB against " << even << " dB";
 }
 
 TEST(ImaEncoder, UnusedSlotsOfTheLastBlockHoldTheLastSample) {

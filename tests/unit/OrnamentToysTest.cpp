@@ -167,7 +167,7 @@ TEST_F(OrnamentToysTest, StripsHoldARestGroupAndAShortSwing) {
             // The hook stays put in every picture: the top row holds only the string.
             for (int x = 0; x < row.width; ++x) EXPECT_EQ(picture.m_pixels[x] != kTransparent, x == row.width / 2) << x;
             EXPECT_EQ(picture.m_pixels.back(), kTransparent);
-            distinct.insert(picture.m_pixels);
+            distinct.insert({picture.m_pixels.begin(), picture.m_pixels.end()});
         }
         // Rest, two leans each way and the straight frame that closes the swing.
         EXPECT_EQ(distinct.size(), 5u);
@@ -211,7 +211,7 @@ TEST_F(OrnamentToysTest, VariantAPicksTheColourOfBoth) {
 TEST_F(OrnamentToysTest, VariantBOfTheBaubleChangesNothingItShows) {
     OrnamentToy* bauble = MakeOrnament(kBaublePath, XPoint{0, 0});
     bauble->SetVariantA(2);
-    const std::vector<uint8_t> before = bauble->m_filmstrip->m_pictures[0].m_pixels;
+    const SharedBytes before = bauble->m_filmstrip->m_pictures[0].m_pixels; // keeps what it shows now
     bauble->SetVariantB(2);
     EXPECT_EQ(bauble->m_filmstrip->m_pictures[0].m_pixels, before);
 }
@@ -228,7 +228,8 @@ TEST_F(OrnamentToysTest, VariantBPicksTheStarsForm) {
     int opaque[kStarForms] = {};
     for (int32_t b = 0; b < kStarForms; ++b) {
         toy->SetVariantB(b);
-        forms.insert(toy->m_filmstrip->m_pictures[0].m_pixels);
+        const SharedBytes& shown = toy->m_filmstrip->m_pictures[0].m_pixels;
+        forms.insert({shown.begin(), shown.end()});
         opaque[b] = OpaqueCount(toy->m_filmstrip->m_pictures[0]);
     }
     EXPECT_EQ(forms.size(), 3u) << "three forms, three pictures";
@@ -237,7 +238,7 @@ TEST_F(OrnamentToysTest, VariantBPicksTheStarsForm) {
     EXPECT_LT(opaque[1], opaque[2]);
     // Any value names a form: 4 is the same form as 1.
     toy->SetVariantB(kStarForms + 1);
-    const std::vector<uint8_t> four = toy->m_filmstrip->m_pictures[0].m_pixels;
+    const SharedBytes four = toy->m_filmstrip->m_pictures[0].m_pixels;
     toy->SetVariantB(1);
     EXPECT_EQ(four, toy->m_filmstrip->m_pictures[0].m_pixels);
 }
@@ -265,6 +266,73 @@ TEST_F(OrnamentToysTest, TheCoinFlipMirrorsTheStar) {
         EXPECT_EQ(toy->m_filmstrip->m_pictures[0].m_pixels, upright.m_pixels);
         ResetScene();
     }
+}
+
+} // namespace
+
+namespace {
+
+// How many of the shown pictures (the first nine) of `a` and `b` are the very same bytes.
+int SharedShown(const OrnamentToy* a, const OrnamentToy* b) {
+    int shared = 0;
+    for (size_t i = 0; i < 9; ++i)
+        shared += a->m_filmstrip->m_pictures[i].m_pixels.SharesWith(b->m_filmstrip->m_pictures[i].m_pixels);
+    return shared;
+}
+
+TEST_F(OrnamentToysTest, OrnamentsOfOneToyShareItsPicturesUntilOneShowsAnotherLook) {
+    for (const ModuleRow& row : kModules) {
+        SCOPED_TRACE(row.name);
+        OrnamentToy* one = MakeOrnament(row.path, XPoint{0, 0});
+        OrnamentToy* other = MakeOrnament(row.path, XPoint{100, 0});
+        ASSERT_TRUE(one && other && one->m_filmstrip && other->m_filmstrip);
+        ASSERT_NE(one->m_filmstrip, other->m_filmstrip) << "each plays a strip of its own";
+        EXPECT_EQ(SharedShown(one, other), 9);
+        const std::vector<FilmPicture> shownBefore(other->m_filmstrip->m_pictures.begin(),
+                                                   other->m_filmstrip->m_pictures.begin() + 9);
+        // Another colour: the one ornament shows its own pictures, the other what it showed.
+        one->SetVariantA(2);
+        EXPECT_EQ(SharedShown(one, other), 0);
+        for (size_t i = 0; i < 9; ++i) {
+            EXPECT_NE(one->m_filmstrip->m_pictures[i].m_pixels, shownBefore[i].m_pixels) << i;
+            EXPECT_EQ(other->m_filmstrip->m_pictures[i].m_pixels, shownBefore[i].m_pixels) << i;
+        }
+        // The looks themselves stay shared, and an ornament made now shows the toy's own colours.
+        const size_t pictures = one->m_filmstrip->m_pictures.size();
+        for (size_t i = 9; i < pictures; ++i)
+            EXPECT_TRUE(one->m_filmstrip->m_pictures[i].m_pixels.SharesWith(other->m_filmstrip->m_pictures[i].m_pixels))
+                << i;
+        OrnamentToy* later = MakeOrnament(row.path, XPoint{200, 0});
+        EXPECT_EQ(SharedShown(later, other), 9);
+        // Back in its own colours it shares again: nothing of its own is left.
+        one->SetVariantA(0);
+        EXPECT_EQ(SharedShown(one, other), 9);
+        // A mirrored star shows the mirrored look, and only while it is mirrored.
+        if (row.looks > 1) {
+            other->m_coinFlip = -1;
+            other->FixRects(false);
+            EXPECT_EQ(SharedShown(one, other), 0);
+            EXPECT_EQ(SharedShown(one, later), 9);
+            other->m_coinFlip = 0;
+            other->FixRects(false);
+            EXPECT_EQ(SharedShown(one, other), 9);
+        }
+        ResetScene();
+    }
+}
+
+TEST_F(OrnamentToysTest, AHundredOrnamentsInTheToysColoursHoldOneSetOfPicturesAndOnePalette) {
+    std::vector<OrnamentToy*> made;
+    for (int i = 0; i < 100; ++i) made.push_back(MakeOrnament(kBaublePath, XPoint{i, 0}));
+    for (const OrnamentToy* toy : made) ASSERT_TRUE(toy && toy->m_filmstrip);
+    // The rest picture in the toy's colours is one block, held by the strip the host loaded
+    // (as its first look) and by every ornament twice: as its look and as what it shows.
+    const SharedBytes& rest = made[0]->m_filmstrip->m_pictures[0].m_pixels;
+    for (const OrnamentToy* toy : made) {
+        EXPECT_TRUE(toy->m_filmstrip->m_pictures[0].m_pixels.SharesWith(rest));
+        EXPECT_TRUE(toy->m_filmstrip->m_palette.SharesWith(made[0]->m_filmstrip->m_palette));
+    }
+    EXPECT_EQ(rest.Holders(), 1u + 2u * made.size());
 }
 
 } // namespace

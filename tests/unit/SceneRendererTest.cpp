@@ -35,7 +35,7 @@ constexpr uint32_t kBack = 0x010203;
 
 TEST(SceneRenderer, DrawsThroughThePaletteAndSkipsIndex253) {
     Canvas canvas(5, 4, kBack);
-    const std::vector<uint8_t> palette = TestPalette();
+    const SharedBytes palette = TestPalette();
     ASSERT_TRUE(DrawPicture(canvas, Odd(), palette, {1, 1}));
     struct Pixel {
         int x, y;
@@ -51,7 +51,7 @@ TEST(SceneRenderer, DrawsThroughThePaletteAndSkipsIndex253) {
 }
 
 TEST(SceneRenderer, ClipsAtEveryEdge) {
-    const std::vector<uint8_t> palette = TestPalette();
+    const SharedBytes palette = TestPalette();
     struct Row {
         const char* name;
         XPoint at;
@@ -124,7 +124,7 @@ TEST(SceneRenderer, DrawOrderPutsZFixedSpritesNextToTheirPartner) {
 }
 
 TEST(SceneRenderer, SceneDrawsAreaInOrderAndShelfBelow) {
-    const std::vector<uint8_t> palette = TestPalette();
+    const SharedBytes palette = TestPalette();
     const FilmPicture tree = Solid(6, 6, 40);
     const FilmPicture ornament = Solid(2, 2, 90);
     const FilmPicture away = Solid(3, 3, 200);
@@ -192,7 +192,7 @@ TEST(SceneRenderer, SceneDrawsAreaInOrderAndShelfBelow) {
 // The shelf, left to right: a toy's away picture, or its own picture when it has none; each
 // drawn one gets a slot that says where it is, and a toy with no picture at all gets none.
 TEST(SceneRenderer, ShelfShowsAwayOrOwnPicturesInSlots) {
-    const std::vector<uint8_t> palette = TestPalette();
+    const SharedBytes palette = TestPalette();
     const FilmPicture own = Solid(2, 3, 70);
     const FilmPicture away = Solid(4, 2, 200);
     RenderSprite withAway = Sprite(1);

@@ -67,7 +67,10 @@ public:
     }
     void DeleteSprite(int id) override { Note("delete #" + std::to_string(id)); }
     void Render(const std::string& path) override { Note("render " + path); }
-    std::vector<ClipFact> ClipsPlayed() override { return clips; }
+    std::size_t ClipCount() override { return clips.size(); }
+    std::vector<ClipFact> ClipsPlayedFrom(std::size_t first) override {
+        return {clips.begin() + static_cast<long>(std::min(first, clips.size())), clips.end()};
+    }
     std::string ShownArea() override { return "Play"; }
     std::vector<SpriteFacts> LiveSprites() override { return sprites; }
     int StoredRecordCount(int id) override {
@@ -444,13 +447,13 @@ const SoundCase kSoundCases[] = {
 class ClipFeedingDriver : public RecordingDriver {
 public:
     std::vector<std::vector<const char*>> batches;
-    // Each "expect sound" asks for the clips once: the next batch is played just before.
-    std::vector<ClipFact> ClipsPlayed() override {
+    // Each "expect sound" asks for the count once: the next batch is played just before.
+    std::size_t ClipCount() override {
         if (!batches.empty()) {
             for (const char* clip : batches.front()) clips.push_back(ClipFact{1, clip, 90});
             batches.erase(batches.begin());
         }
-        return clips;
+        return clips.size();
     }
 };
 

@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "Allocator.h"
+#include "AlpoSprite.h"
+#include "Filmstrip.h"
 #include "ModuleLibrary.h"
 #include "ModuleLoader.h"
+#include "Oberon.h"
 #include "PlaySession.h"
 #include "SampleOrnaments.h"
 #include "Scene.h"
@@ -25,6 +28,7 @@
 #include "TestOrnament.h"
 #include "ToyModule.h"
 #include "ToyReload.h"
+#include "ToyResourcesNative.h"
 #include "ToyVersions.h"
 
 namespace {
@@ -100,7 +104,9 @@ protected:
         }
     }
 
-    void RegisterCane(const ToyExportTable& exports) { RegisterNativeModule(kCane, exports, m_baubleResources); }
+    void RegisterCane(const ToyExportTable& exports, const ModuleResources* resources = nullptr) {
+        RegisterNativeModule(kCane, exports, resources ? resources : m_baubleResources);
+    }
 
     int Hung() {
         int hung = 0;
@@ -212,6 +218,52 @@ TEST_F(ToyReloadTest, ABrokenVersionRollsBackToThePreviousOneWithTheSameScene) {
     reload.Reload(kCane);
     EXPECT_EQ(reload.LastMessage().rfind("reloaded ReloadCane.toy (version 7): 3 sprites back", 0), 0u)
         << reload.LastMessage();
+}
+
+// The first pixel that is not transparent in the picture every live cane shows; -1 for none.
+std::vector<int> CanesShow() {
+    std::vector<int> shown;
+    for (AlpoSprite* sprite : g_Oberon.GetFastList()) {
+        if (std::string(sprite->m_modulePath) != kCane || !sprite->m_filmstrip) continue;
+        const FilmPicture* picture = sprite->m_filmstrip->CurrentPicture();
+        int first = -1;
+        for (std::size_t i = 0; picture && i < picture->m_pixels.size() && first < 0; ++i)
+            if (picture->m_pixels[i] != 253) first = picture->m_pixels[i];
+        shown.push_back(first);
+    }
+    return shown;
+}
+
+TEST_F(ToyReloadTest, ANewVersionsPicturesShowAtOnceThoughTheOldOnesWereShared) {
+    // The canes share the pictures the host read of version 1; version 2 has new ones.
+    ModuleResources repainted = *m_baubleResources;
+    bool found = false;
+    for (ModuleResources::Entry& entry : repainted.entries) {
+        if (entry.type != "FLM") continue;
+        found = true;
+        for (uint8_t& pixel : entry.bytes)
+            if (pixel != 253) pixel = 40;
+    }
+    ASSERT_TRUE(found) << "the bauble has no strip pixels";
+    const std::vector<int> canesBefore = CanesShow();
+    ASSERT_EQ(canesBefore.size(), 2u);
+    ASSERT_NE(canesBefore[0], 40);
+    RegisterCane(kBaubleExports, &repainted);
+    reload.Reload(kCane);
+    ASSERT_EQ(reload.LastMessage().rfind("reloaded ReloadCane.toy (version 2): 3 sprites back", 0), 0u)
+        << reload.LastMessage();
+    for (int frame = 0; frame < 40; ++frame) reload.Frame();
+    EXPECT_EQ(CanesShow(), (std::vector<int>{40, 40}));
+    EXPECT_FALSE(Picture() == before) << "the scene shows the new pictures";
+    ASSERT_TRUE(session.Run("create third toys/ReloadCane.toy 0 at 500 549")) << session.Status();
+    EXPECT_EQ(CanesShow(), (std::vector<int>{40, 40, 40}));
+    // Back to the first pictures with the next version.
+    ASSERT_TRUE(session.Run("delete third")) << session.Status();
+    RegisterCane(kBaubleExports);
+    reload.Reload(kCane);
+    for (int frame = 0; frame < 40; ++frame) reload.Frame();
+    EXPECT_EQ(CanesShow(), canesBefore);
+    EXPECT_TRUE(Picture() == before) << "the scene looks as it did before the first reload";
 }
 
 TEST_F(ToyReloadTest, AFileThatStaysBrokenIsRefusedInWordsAndNumbered) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,80 @@ TEST(Filmstrips, MissingPaletteLeavesItEmptyAndNoModuleGivesNull) {
     EXPECT_TRUE(strip->m_palette.empty());
     EXPECT_EQ(XDownload::GetFilmstripFromDLL("Sprite_Toy", nullptr), nullptr);
     EXPECT_EQ(XDownload::GetFilmstripFromDLL("XDownload", &f.libraries), nullptr);
+}
+
+// Pixel (0, 0) of every picture of `strip`.
+std::vector<int> FirstPixels(const Filmstrip& strip) {
+    std::vector<int> first;
+    for (const FilmPicture& picture : strip.m_pictures) first.push_back(picture.m_pixels[0]);
+    return first;
+}
+
+TEST(Filmstrips, TheStripsOfOneListShareItsPicturesUntilOneWrites) {
+    Fixture f;
+    f.resources.Add("FLH", "TOY", StripHeaderBytes(3, 2, {{"Swing", 6, 0, 2}, {"Rest", 7, 2, 0}}));
+    f.resources.Add("FLM", "TOY", StripPixels(3));
+    f.resources.Add("BMP", "PALETTE", PaletteBitmap());
+    std::unique_ptr<Filmstrip> a(XDownload::GetFilmstripFromDLL("Sprite_Toy", &f.libraries));
+    std::unique_ptr<Filmstrip> b(XDownload::GetFilmstripFromDLL("Sprite_Toy", &f.libraries));
+    ASSERT_TRUE(a && b);
+    ASSERT_NE(a.get(), b.get());
+    for (size_t p = 0; p < 3; ++p) EXPECT_TRUE(a->m_pictures[p].m_pixels.SharesWith(b->m_pictures[p].m_pixels)) << p;
+    EXPECT_EQ(a->m_palette.size(), 768u);
+    EXPECT_TRUE(a->m_palette.SharesWith(b->m_palette));
+    // Each plays on its own.
+    a->PushGroup(0, false);
+    EXPECT_NE(a->m_curPlay, nullptr);
+    EXPECT_EQ(b->m_curPlay, nullptr);
+    // A write is the writer's alone: the other strip, and one made later, show the module's.
+    a->m_pictures[1].m_pixels.WritableData()[0] = 99;
+    std::unique_ptr<Filmstrip> later(XDownload::GetFilmstripFromDLL("Sprite_Toy", &f.libraries));
+    EXPECT_EQ(FirstPixels(*a), (std::vector<int>{0, 99, 20}));
+    EXPECT_EQ(FirstPixels(*b), (std::vector<int>{0, 10, 20}));
+    EXPECT_EQ(FirstPixels(*later), (std::vector<int>{0, 10, 20}));
+    EXPECT_FALSE(a->m_pictures[1].m_pixels.SharesWith(b->m_pictures[1].m_pixels));
+    EXPECT_TRUE(a->m_pictures[0].m_pixels.SharesWith(b->m_pictures[0].m_pixels)) << "only what was written is copied";
+    // A strip outlives the list it was read through.
+    std::optional<XLibraryList> list;
+    list.emplace(&f.resources, "toys/Toy.toy");
+    std::unique_ptr<Filmstrip> kept(XDownload::GetFilmstripFromDLL("Sprite_Toy", &*list));
+    list.reset();
+    EXPECT_EQ(FirstPixels(*kept), (std::vector<int>{0, 10, 20}));
+}
+
+TEST(Filmstrips, AListMadeAnewReadsTheModuleAnew) {
+    // As after a toy's reload: the module's resources are not the ones read before, and the
+    // new list may well lie where the old one did.
+    ModuleResources first, second;
+    for (ModuleResources* resources : {&first, &second})
+        resources->Add("FLH", "TOY", StripHeaderBytes(3, 2, {{"Swing", 6, 0, 2}, {"Rest", 7, 2, 0}}));
+    first.Add("FLM", "TOY", StripPixels(3));
+    Bytes repainted = StripPixels(3);
+    for (uint8_t& pixel : repainted)
+        if (pixel != 253) pixel = static_cast<uint8_t>(pixel + 100);
+    second.Add("FLM", "TOY", repainted);
+    const struct {
+        const char* name;
+        ModuleResources* resources;
+        std::vector<int> first;
+    } rows[] = {
+        {"#0: the first module", &first, {0, 10, 20}},
+        {"#1: another module, a list in the same place", &second, {100, 110, 120}},
+        {"#2: the first module again", &first, {0, 10, 20}},
+    };
+    std::optional<XLibraryList> list;
+    for (const auto& row : rows) {
+        list.reset();
+        list.emplace(row.resources, "toys/Toy.toy");
+        std::unique_ptr<Filmstrip> strip(XDownload::GetFilmstripFromDLL("Sprite_Toy", &*list));
+        ASSERT_TRUE(strip) << row.name;
+        EXPECT_EQ(FirstPixels(*strip), row.first) << row.name;
+    }
+    // A list pointed at another module by hand reads that module's.
+    list->m_module = &second;
+    std::unique_ptr<Filmstrip> strip(XDownload::GetFilmstripFromDLL("Sprite_Toy", &*list));
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(FirstPixels(*strip), (std::vector<int>{100, 110, 120}));
 }
 
 const std::string kBannerLine =

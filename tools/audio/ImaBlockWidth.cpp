@@ -20,17 +20,23 @@ size_t WidestWidth(const EncoderOptions& options) {
 BlockRung FirstRung(const EncoderOptions& options) {
     BlockRung rung;
     rung.width = BeamWidth(options);
-    rung.everyIndex = !options.evenWidth;
     return rung;
 }
 
 bool NextRung(const EncoderOptions& options, BlockRung& rung) {
-    if (options.evenWidth || rung.width >= WidestWidth(options)) return false;
+    if (options.evenWidth) return false;
+    if (!rung.everyIndex) {
+        rung.everyIndex = true;
+        return true;
+    }
+    if (rung.width >= WidestWidth(options)) return false;
     rung.width = std::min(2 * rung.width, WidestWidth(options));
     return true;
 }
 
-bool WorthWidening(int64_t error, size_t samples) { return error > static_cast<int64_t>(samples); }
+bool WorthWidening(int64_t error, size_t samples) {
+    return error > kSettledRms * kSettledRms * static_cast<int64_t>(samples);
+}
 
 bool StepPaid(int64_t before, int64_t after) {
     return static_cast<double>(before - after) > kWorthwhileGain * static_cast<double>(before);

@@ -1,27 +1,34 @@
 // How widely the encoder searches each block (see ImaEncoder.h): a ladder of ever wider
 // searches, climbed while a step up still pays.
 //
-// Without evenWidth a block is searched first at the beam width, keeping besides its cheapest
-// paths the cheapest path of every step index; then again at twice the width, and so on up to
-// the widest width, and the best of the searches is written. The climb stops at the first step
-// that lowers the block's error by no more than kWorthwhileGain of it, and is not begun for a
-// block already coded to within one unit of the 16-bit samples (rms), where nothing is left to
-// buy. So a block that a narrow search codes about as well as it can costs two narrow
-// searches, and one whose error still falls by more than 2% a step (a bright tone the step size
-// cannot follow, a clipped chord) is searched as widely as the options allow. The rule reads
-// only the errors the searches reach, never the kind of signal.
+// Without evenWidth a block is searched first at the beam width keeping its cheapest paths
+// alone, the cheapest search there is. A block that search codes to within kSettledRms units
+// of the 16-bit samples (rms) is written as it left it. Any other is searched again at the
+// same width keeping also the cheapest path of every step index that the next samples can use
+// (ImaEncoder.cpp), then at twice the width, and so on up to the widest, and the best of the
+// searches is written. The climb stops at the first doubling that lowers the block's error by
+// no more than kWorthwhileGain of it. So a quiet block costs one narrow search, a block a
+// narrow search codes about as well as it can costs three, and one whose error still falls by
+// more than 2% a doubling (a bright tone the step size cannot follow, a loud noise burst) is
+// searched as widely as the options allow. The rule reads only the errors the searches reach,
+// never the kind of signal.
 //
 // What it buys, on the whole corpus (bench/ima_corpus.py and bench/ima_recordings.py: 21
-// generated signals and clip masters and 27 recordings from Debian's sound packages, none of
-// which the old rules were shaped on), against ffmpeg -trellis 12 in one make bench run: the
-// old default (beam 64 at widths by loudness, noisiness and held starts) was behind on 9
-// signals, all recordings, worst by 2.46 dB; this one is behind on one, a camera shutter, by
-// 0.02 dB, and ahead on the 46 others. The median distance to the widest search (--beam 2048
-// --merge 0.2 --even-width) went from 0.12 to 0.07 dB. The step-index paths alone make an
-// alert's onset after near-silence 31.2 dB where the old default made 27.1 and the widest
-// search without them 29.1. Its cost: 0.13 of the trellis's one-core time on the whole corpus,
-// but more than a quarter of it on 14 signals, most of them quiet recordings that the trellis
-// codes fast and 10 to 18 dB worse. Figures: make bench, build/bench/ima_compare.json.
+// generated signals and clip masters and 27 recordings from Debian's sound packages), against
+// ffmpeg -trellis 12 in make bench's comparison, one core, before and after in two runs of it
+// minutes apart: ahead on all 47 non-silent signals (before, 46; a camera shutter 0.018 dB
+// behind, now 0.002 dB ahead, the thinnest margin); 0.084 of the trellis's one-core time on the
+// whole corpus (before 0.136), and more than a quarter of it on one signal, a 0.22-second
+// alert (0.36; before, 12 signals, worst 0.58), whose one loud block still gains 6 to 13% a
+// doubling up to 128 paths, and where the trellis's time is mostly ffmpeg starting up; a
+// median distance to the widest search (--beam 2048 --merge 0.2 --even-width) of 0.062 dB
+// (before 0.071), worst 0.61 dB (before 1.54). The plain first search is what settles the
+// quiet recordings that the trellis codes fast and 10 to 18 dB worse: at 16 units a cello's
+// recording went from 0.51 to 0.16 of the trellis's time for 0.49 dB (still 10.9 dB ahead; by
+// the searches' path counts 12 units would have left it at 0.24). Most of the gain in quality
+// is the step-index paths climbing where the nearest code would shrink the step: a clipped
+// chord went from 24.1 to 39.0 dB, 13.3 dB above the widest search. Figures: make bench,
+// build/bench/ima_compare.json.
 #pragma once
 
 #include <cstddef>
@@ -38,10 +45,11 @@ struct BlockRung {
     bool everyIndex = false;
 };
 
-// The first search of every block: the beam width, alone.
+// The first search of every block: the beam width, its cheapest paths alone.
 BlockRung FirstRung(const EncoderOptions& options);
 
-// The search after `rung`, or false when there is none (evenWidth, or the widest reached).
+// The search after `rung`, or false when there is none (evenWidth, or the widest reached):
+// after the first, the same width with the paths for every step index; then twice as wide.
 bool NextRung(const EncoderOptions& options, BlockRung& rung);
 
 // A step up the ladder pays when it lowers the block's error by more than this share of it.
@@ -49,8 +57,12 @@ bool NextRung(const EncoderOptions& options, BlockRung& rung);
 // gained 0.007 dB on the one still behind for a quarter more time on the slowest.
 constexpr double kWorthwhileGain = 0.02;
 
-// Whether a block whose best search so far leaves `error` over `samples` samples is worth a
-// wider search at all: not when the error is at most one squared unit a sample.
+// A block that the first, plain search codes to within this many units of the 16-bit samples
+// (rms) is written as that search left it.
+constexpr int64_t kSettledRms = 16;
+
+// Whether a block whose first search leaves `error` over `samples` samples is worth the
+// searches that follow: not when the error is at most kSettledRms squared a sample.
 bool WorthWidening(int64_t error, size_t samples);
 
 // Whether the step from a search that left `before` to one that left `after` paid, so that the

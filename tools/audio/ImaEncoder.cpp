@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -26,8 +27,8 @@ using search::PackPath;
 constexpr int kMaxMergeShift = 14;
 
 // A search that keeps the cheapest path of each step index keeps paths ready for every step
-// size the signal may turn to. (Groups of four indices, 23 paths, were measured too: they lose
-// the onsets after near-silence that the whole set keeps.)
+// size the signal may turn to. (Groups of two and of four indices were measured too: with
+// them a camera shutter's recording fell 0.29 and 0.55 dB behind ffmpeg's trellis.)
 constexpr size_t kIndexesPerGroup = 1;
 constexpr size_t kIndexGroups = (kStepCount + kIndexesPerGroup - 1) / kIndexesPerGroup;
 
@@ -40,6 +41,7 @@ public:
         : width_(MostBlockWidth(options)),
           stride_(width_ + kIndexGroups),
           mergeFraction_(options.mergeFraction) {
+        std::fill(bestKey_, bestKey_ + kIndexGroups, kNoKey);
         // The first layer holds every step index; a later one at most the width and one path
         // for each group of step indices.
         const size_t most = search::kSuccessors * std::max<size_t>(stride_, kStepCount);
@@ -77,11 +79,14 @@ public:
         beamBounded_ = kStepCount;
         slack_ = -1;
         cheapestKept_ = 0;
+        worstKept_ = 0; // the first bound reads it: nothing of the block coded before may count
         for (int i = 0; i < kStepCount; ++i) beam_.Push(0, PackPath(first, i, 0));
         trail_.resize(codeSlots * stride_);
+        if (everyIndex) IndexCeilings(samples, count, codeSlots);
         for (size_t t = 0; t < codeSlots; ++t) {
             // Past the clip's end the codes hold its last sample.
             const int target = samples[t + 1 < count ? t + 1 : count - 1];
+            ceiling_ = everyIndex ? ceilings_[t] : 0;
             Step(target, t, full, &trail_[t * stride_]);
         }
         // The cheapest final path (the first of equals), then back along its trail to the
@@ -112,6 +117,29 @@ private:
         size_t slots = 64;
         while (slots < 4 * paths) slots *= 2;
         return slots;
+    }
+
+    // For each step t, the highest step index worth a path of its own after it: the largest
+    // whose step is at most kCeilingFactor times the largest change between neighbouring
+    // targets among the next kCeilingLookahead. A quiet stretch so keeps a few such paths, not
+    // 89, and one before an onset keeps the steps the onset needs. A target at either rail
+    // allows every step: there a code that overshoots costs nothing (the decoder saturates),
+    // so paths climb for free to meet the fall from a clipped top.
+    void IndexCeilings(const int16_t* samples, size_t count, size_t codeSlots) {
+        ceilings_.resize(codeSlots);
+        jumps_.resize(codeSlots + kCeilingLookahead);
+        const auto at = [&](size_t i) { return static_cast<int>(samples[i < count ? i : count - 1]); };
+        // jumps_[i]: the change into target i + 1, met by step i.
+        for (size_t i = 0; i < jumps_.size(); ++i) {
+            const int next = at(i + 1);
+            const bool rail = next >= 32767 || next <= -32768;
+            jumps_[i] = i >= codeSlots ? 0 : rail ? kStepTable[kMaxStepIndex] : std::abs(next - at(i));
+        }
+        for (size_t t = 0; t < codeSlots; ++t) {
+            const int jump = *std::max_element(jumps_.begin() + t, jumps_.begin() + t + kCeilingLookahead);
+            const int16_t* const above = std::upper_bound(kStepTable, kStepTable + kStepCount, kCeilingFactor * jump);
+            ceilings_[t] = static_cast<uint8_t>(std::max<ptrdiff_t>(0, above - kStepTable - 1));
+        }
     }
 
     // A block header: the first sample, the step index, a 0 byte.
@@ -220,23 +248,38 @@ private:
                 std::numeric_limits<int64_t>::max(), offered_.cost.data() + offered, offered_.path.data() + offered);
             const uint64_t shift = uint64_t{static_cast<uint32_t>(first << 4)} << 32;
             // Each offers two of its four successors: the cheapest, which follows the signal,
-            // and the last, which climbs to the next larger step sizes fastest (or where the
-            // nearest magnitude is 0, steps the other way). All four cost twice the time for
-            // no gain that the corpus shows.
+            // and one that climbs to larger step sizes, the last (the two-above magnitude).
+            // Where the nearest magnitude is 0 or 1, none of the four climbs (every one of
+            // them shrinks the step), so there it is the smallest code that does (magnitude
+            // 4, toward the sample): without it no path leaves the smallest steps during
+            // digital silence, and an onset after it is met at step index 0. All four cost
+            // twice the time for no gain that the corpus shows.
+            const search::StepTables& tables = search::Tables();
             size_t kept = offered;
             for (size_t j = offered; j + search::kSuccessors <= offered + more; j += search::kSuccessors) {
                 size_t cheapest = j;
                 for (size_t k = 1; k < search::kSuccessors; ++k)
                     if (offered_.cost[j + k] < offered_.cost[cheapest]) cheapest = j + k;
                 const size_t last = j + search::kSuccessors - 1;
-                const int64_t lastCost = offered_.cost[last];
-                const uint64_t lastPath = offered_.path[last] + shift;
+                int64_t climbCost = offered_.cost[last];
+                uint64_t climbPath = offered_.path[last];
+                if ((FromOf(climbPath) & 7u) < 4u) {
+                    const size_t parent = first + (j - offered) / search::kSuccessors;
+                    const uint32_t state = static_cast<uint32_t>(beam_.path[parent]);
+                    const int predictor = search::PredictorOf(state);
+                    const unsigned code = 4u | (target < predictor ? 8u : 0u);
+                    const search::StepTables::Move move = tables.move[state & kIndexMask][code];
+                    const int reached = ClampSample(predictor + move.delta);
+                    const int64_t error = target - reached;
+                    climbCost = beam_.cost[parent] + error * error;
+                    climbPath = PackPath(reached, move.nextIndex, static_cast<uint32_t>((parent - first) << 4) | code);
+                }
                 offered_.cost[kept] = offered_.cost[cheapest];
                 offered_.path[kept] = offered_.path[cheapest] + shift;
                 ++kept;
-                if (cheapest != last) {
-                    offered_.cost[kept] = lastCost;
-                    offered_.path[kept] = lastPath;
+                if (cheapest != last || climbPath != offered_.path[last]) {
+                    offered_.cost[kept] = climbCost;
+                    offered_.path[kept] = climbPath + shift;
                     ++kept;
                 }
             }
@@ -286,13 +329,21 @@ private:
         uint64_t* const keys = keys_.data();
         const int positionBits = positionBits_;
         // A histogram of the costs finds the bucket the worst kept path falls in; only that
-        // bucket's few paths are then ordered exactly.
+        // bucket's few paths are then ordered exactly. It spans the costs up to the dearest
+        // state the bounded paths reached where they reached `width` of them (the worst kept
+        // is no dearer), not the paths kept for their step index, which are dear by design and
+        // would crowd all the others into the first bucket; dearer costs count in the last.
         int64_t low = 0, high = 0;
         search::CostRange(costs, size, low, high);
+        if (boundedReached_ >= width && boundedReached_ < size) {
+            int64_t boundedLow = 0;
+            search::CostRange(costs, boundedReached_, boundedLow, high);
+        }
         int shift = 0;
         while (((high - low) >> shift) >= static_cast<int64_t>(kBuckets)) ++shift;
         uint32_t counts[kBuckets] = {};
-        for (size_t j = 0; j < size; ++j) ++counts[(costs[j] - low) >> shift];
+        for (size_t j = 0; j < size; ++j)
+            ++counts[std::min<int64_t>((costs[j] - low) >> shift, static_cast<int64_t>(kBuckets) - 1)];
         size_t bucket = 0, below = 0;
         while (below + counts[bucket] < width) below += counts[bucket++];
         const size_t inBucket = search::KeysInBucket(costs, size, low, shift, bucket, positionBits, keys);
@@ -300,25 +351,28 @@ private:
         std::nth_element(keys, keys + rank, keys + inBucket);
         const uint64_t worstKept = keys[rank];
         if (everyIndex_) {
-            // The cheapest path of each group of step indices (the first of equals), found
-            // before any is moved; then those of them the cost alone does not keep, in order.
-            int64_t bestCost[kIndexGroups];
-            uint32_t best[kIndexGroups];
-            std::fill(bestCost, bestCost + kIndexGroups, std::numeric_limits<int64_t>::max());
-            std::fill(best, best + kIndexGroups, 0u);
+            // The cheapest path of each group of step indices (the first of equals: the
+            // smallest key), found before any is moved; then those of them the cost alone does
+            // not keep, in order. Only the groups the layer reaches are read and reset.
+            uint64_t* const bestKey = bestKey_;
+            uint32_t lowGroup = kIndexGroups, highGroup = 0;
             for (size_t j = 0; j < size; ++j) {
                 const uint32_t group = (static_cast<uint32_t>(paths[j]) & kIndexMask) / kIndexesPerGroup;
-                const bool cheaper = costs[j] < bestCost[group];
-                bestCost[group] = cheaper ? costs[j] : bestCost[group];
-                best[group] = cheaper ? static_cast<uint32_t>(j) : best[group];
+                const uint64_t key = static_cast<uint64_t>(costs[j]) << positionBits | j;
+                bestKey[group] = std::min(bestKey[group], key);
+                lowGroup = std::min(lowGroup, group);
+                highGroup = std::max(highGroup, group);
             }
             uint32_t extra[kIndexGroups];
             size_t extras = 0;
-            for (size_t g = 0; g < kIndexGroups; ++g) {
-                if (bestCost[g] == std::numeric_limits<int64_t>::max()) continue;
-                if ((static_cast<uint64_t>(bestCost[g]) << positionBits | best[g]) > worstKept)
-                    extra[extras++] = best[g];
+            const uint64_t positionMask = (uint64_t{1} << positionBits) - 1;
+            const uint32_t lastGroup =
+                std::min<uint32_t>(highGroup, static_cast<uint32_t>(ceiling_ / kIndexesPerGroup));
+            for (uint32_t g = lowGroup; g <= lastGroup; ++g) {
+                if (bestKey[g] != kNoKey && bestKey[g] > worstKept)
+                    extra[extras++] = static_cast<uint32_t>(bestKey[g] & positionMask);
             }
+            for (uint32_t g = lowGroup; g <= highGroup; ++g) bestKey[g] = kNoKey;
             std::sort(extra, extra + extras);
             // The extra paths lie past the kept ones, which move only forward: copy them out first.
             int64_t extraCost[kIndexGroups];
@@ -344,11 +398,23 @@ private:
     }
 
     static constexpr size_t kBuckets = 64;
+    static constexpr uint64_t kNoKey = ~uint64_t{0};
+    // The paths kept for their step index go up to a step twice the largest change among the
+    // next 32 targets (IndexCeilings): paths climb 2 to 8 step indices a sample, so that is
+    // notice enough to be ready for an onset; 8 samples' notice coded the onset after digital
+    // silence of the encoder's tests 4.7 dB worse.
+    static constexpr size_t kCeilingLookahead = 32;
+    static constexpr int kCeilingFactor = 2;
 
     size_t width_;
     size_t stride_; // a layer's room in the trail: the width and one path per index group
     double mergeFraction_;
     bool everyIndex_ = false;
+    size_t ceiling_ = 0; // the highest step index kept for itself after this sample
+    std::vector<uint8_t> ceilings_;
+    std::vector<int> jumps_;
+    // Per group of step indices, the key of its cheapest path in the layer being kept, or kNoKey.
+    uint64_t bestKey_[kIndexGroups];
     size_t beamBounded_ = 0; // the kept paths before those kept for their step index alone
     size_t beamBoundedNext_ = 0;
     size_t boundedReached_ = 0; // states reached by the bounded paths' successors
@@ -386,14 +452,15 @@ void SearchBlock(BlockSearch& search, const EncoderOptions& options, const int16
     const size_t bytes = kBlockHeaderBytes + codeSlots / 2;
     BlockRung rung = FirstRung(options);
     int64_t best = search.Encode(samples, count, codeSlots, rung.width, rung.everyIndex, out);
-    int64_t last = best;
-    while (WorthWidening(best, count) && NextRung(options, rung)) {
+    if (!WorthWidening(best, count)) return;
+    int64_t last = -1; // the error of the last search that kept the paths for every step index
+    while (NextRung(options, rung)) {
         const int64_t error = search.Encode(samples, count, codeSlots, rung.width, rung.everyIndex, spare);
         if (error < best) {
             std::copy(spare, spare + bytes, out);
             best = error;
         }
-        if (!StepPaid(last, error)) break;
+        if (last >= 0 && !StepPaid(last, error)) break;
         last = error;
     }
 }

@@ -15,7 +15,7 @@
 // searches reach (ImaBlockWidth.h; see evenWidth): the time goes where it buys something.
 //
 // Blocks are independent (each starts from its header), so a clip's blocks are encoded on all
-// cores; the bytes do not depend on it. Of paths with equal error the one offered first wins,
+// cores; the bytes do not depend on it, nor on which block a search coded before. Of paths with equal error the one offered first wins,
 // and paths are offered in a fixed order (by parent, then by code), never by memory address,
 // so the same samples always give the same bytes.
 #pragma once

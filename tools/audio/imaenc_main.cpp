@@ -38,9 +38,10 @@ std::string UsageText() {
          << "\n"
             "             (default "
          << defaults.beamWidth
-         << "), besides the cheapest state of every step index.\n"
-            "             Each block is then searched again twice as wide, and again, while that lowers\n"
-            "             its error by more than 2%, up to --widest N (default "
+         << "). A block it codes to within 16 units rms is done; any other\n"
+            "             is searched again keeping also the cheapest state of every step index,\n"
+            "             then again twice as wide, and again, while that lowers its error by more\n"
+            "             than 2%, up to --widest N (default "
          << defaults.widestWidth
          << ").\n"
             "  --merge F  states with the same step index whose predictors differ by less than F times\n"

@@ -94,7 +94,7 @@ void AlpoSprite::PutStuffInShelf() {
 
 void AlpoSprite::PlayFoleySound(EFoleySound kind, EFlavor flavor) {
     LogHostCall(this, "AlpoSprite::PlayFoleySound");
-    SoundLog().push_back(SoundRequest{SoundRequest::kFoley, this, kind, false, 0, 0, 0, flavor});
+    LogSound(SoundRequest{SoundRequest::kFoley, this, kind, false, 0, 0, 0, flavor});
 }
 
 void AlpoSprite::SetZFix(AlpoSprite* partner, EZFix mode) {

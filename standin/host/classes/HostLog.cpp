@@ -1,4 +1,5 @@
 // The stand-in's logs of sounds asked for and of base implementations reached from toys.
+#include <cstddef>
 #include <utility>
 
 #include "TestHooks.h"
@@ -11,6 +12,13 @@ bool g_logHostCalls = false;
 std::vector<SoundRequest>& SoundLog() {
     static std::vector<SoundRequest> log;
     return log;
+}
+
+void LogSound(const SoundRequest& request) {
+    std::vector<SoundRequest>& log = SoundLog();
+    if (log.size() >= kSoundLogLimit)
+        log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(log.size() - kSoundLogLimit / 2));
+    log.push_back(request);
 }
 
 void HostCallLogging(bool on) { g_logHostCalls = on; }

@@ -25,8 +25,9 @@ XSound::~XSound() = default;
 
 DxSHandle XSound::PlaySoundIndex(int32_t index, bool loop, int32_t volume, int32_t pan, int32_t delay) {
     LogHostCall(this, "XSound::PlaySoundIndex");
-    SoundLog().push_back(SoundRequest{SoundRequest::kClip, this, index, loop, volume, pan, delay, 0});
+    LogSound(SoundRequest{SoundRequest::kClip, this, index, loop, volume, pan, delay, 0});
     const auto* sprite = dynamic_cast<const XSprite*>(this);
     PlayToyClip(this, sprite ? sprite->m_instanceId : 0, index, volume, pan);
-    return static_cast<DxSHandle>(SoundLog().size()); // a handle nobody may rely on
+    static uint32_t handles = 0;
+    return static_cast<DxSHandle>(++handles & 0x7FFFFFFFu); // a handle nobody may rely on
 }

@@ -44,12 +44,26 @@ std::string FindClip(const XSound* sprite, int index, std::string& name, std::ve
     return "";
 }
 
-} // namespace
-
-std::vector<ClipPlay>& ClipLog() {
+std::vector<ClipPlay>& TheClipLog() {
     static std::vector<ClipPlay> log;
     return log;
 }
+
+std::size_t g_clipsAskedFor = 0;
+
+void LogClip(ClipPlay play) {
+    std::vector<ClipPlay>& log = TheClipLog();
+    if (log.size() >= kClipLogLimit)
+        log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(log.size() - kClipLogLimit / 2));
+    log.push_back(std::move(play));
+    ++g_clipsAskedFor;
+}
+
+} // namespace
+
+const std::vector<ClipPlay>& ClipLog() { return TheClipLog(); }
+
+std::size_t ClipsAskedFor() { return g_clipsAskedFor; }
 
 void SetClipsAudible(bool audible) { g_audible = audible; }
 
@@ -97,14 +111,16 @@ void PlayToyClip(const XSound* sprite, int instanceId, int index, int volume, in
     std::vector<uint8_t> bytes;
     std::string name;
     play.problem = FindClip(sprite, index, name, bytes);
-    if (play.problem.empty()) {
-        play.clip = name;
+    if (play.problem.empty()) play.clip = name;
+    // Decoded only to be heard: a silent host that decoded every clip (a script handling a
+    // decorated tree thousands of times) spent nearly all its time on clips nobody hears.
+    if (play.problem.empty() && g_audible) {
         ClipSamples samples;
         play.problem = DecodeClip(bytes, samples);
         if (!play.problem.empty())
             play.problem = name + ": " + play.problem;
-        else if (g_audible)
+        else
             play.heard = StartClipOutput(samples, volume, pan);
     }
-    ClipLog().push_back(play);
+    LogClip(std::move(play));
 }

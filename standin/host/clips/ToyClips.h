@@ -4,12 +4,15 @@
 // sprite's class (SOUNDS_<base>, ToyResources.h), takes the list's N-th clip file name
 // ("xmas3.wav") and finds the module's "WAV" resource named after it without its extension,
 // upper-cased ("XMAS3"). Every request is added to ClipLog(), found or not, so that scripts and
-// the window can say what was played; the clip is heard only while clips are audible (the
-// window turns them on; scene scripts stay silent) and an audio device takes it.
+// the window can say what was played: the log keeps the latest kClipLogLimit requests (when it
+// is full the older half goes) and ClipsAskedFor() counts them all. The clip is decoded and
+// heard only while clips are audible (the window turns them on; scene scripts stay silent),
+// and heard when an audio device takes it.
 //
 // Pan and volume as toys give them: volume 0..100, pan -100 (left) .. 100 (right).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,10 +26,14 @@ struct ClipPlay {
     int volume = 0;
     int pan = 0;
     bool heard = false;  // an audio device took it
-    std::string problem; // why it was not found or not decoded, "" when it was
+    std::string problem; // why it was not found, or not decoded to be heard; "" when neither
 };
 
-std::vector<ClipPlay>& ClipLog();
+constexpr std::size_t kClipLogLimit = 1024;
+// The latest requests, oldest first: requests ClipsAskedFor() - ClipLog().size() on.
+const std::vector<ClipPlay>& ClipLog();
+// Every request since the program started.
+std::size_t ClipsAskedFor();
 
 // Clips are silent (logged only) until this is turned on.
 void SetClipsAudible(bool audible);

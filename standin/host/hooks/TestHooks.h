@@ -13,7 +13,9 @@
 //               points at it): SetTickClock's value (60000 at start) plus 1000 / 30 ms for every
 //               frame stepped since; AdvanceTickClock adds to it.
 //   Sounds      every XSound::PlaySoundIndex and every AlpoSprite::PlayFoleySound that reaches
-//               the host is appended to SoundLog(), in call order.
+//               the host is appended to SoundLog(), in call order: the latest kSoundLogLimit
+//               of them (when it is full the older half goes, so that a host that runs for
+//               hours keeps a bounded log).
 //   Base calls  while HostCallLogging(true) is on, the host base implementations that a toy's
 //               overrides call append {sprite, operation name} to HostCallLog(), in call order.
 //               The names are the qualified names, e.g. "ToySprite::InitToyExtraCode".
@@ -57,7 +59,10 @@ struct SoundRequest {
     int32_t delay;  // kClip only
     int32_t flavor; // kFoley only
 };
+constexpr std::size_t kSoundLogLimit = 4096;
 std::vector<SoundRequest>& SoundLog();
+// Appends to the log, making room first when it is full; used by the host's sound calls.
+void LogSound(const SoundRequest& request);
 
 // Base implementations reached from overrides.
 struct HostCall {

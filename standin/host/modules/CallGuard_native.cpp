@@ -1,5 +1,8 @@
 // Catching a fault inside a toy's call natively: SIGSEGV, SIGBUS, SIGILL and SIGFPE handlers
-// for the length of the call jump back to where it began.
+// jump back to where the call began. They are put in place at the first guarded call and stay
+// (a script makes a few calls into toys for every line, and four handlers set and put back
+// around each call were most of what a line cost); a fault outside any call puts back the
+// handling there was before and takes the fault again under it.
 #include <csetjmp>
 #include <csignal>
 #include <cstdio>
@@ -13,17 +16,40 @@ constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
 struct Guard {
     bool active = false;
+    bool installed = false;
     sigjmp_buf resume;
     int signal = 0;
     void* address = nullptr;
+    struct sigaction before[kSignalCount];
 };
 
 Guard g_guard;
 
+void PutBackTheHandlingBefore() {
+    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &g_guard.before[i], nullptr);
+    g_guard.installed = false;
+}
+
 void OnFault(int signal, siginfo_t* info, void*) {
+    if (!g_guard.active) {
+        // Not in a toy: the program's own fault, for the handling it had before. A fault
+        // happens again when the handler returns; a signal someone sent is sent again.
+        PutBackTheHandlingBefore();
+        if (!info || info->si_code <= 0) raise(signal);
+        return;
+    }
     g_guard.signal = signal;
     g_guard.address = info ? info->si_addr : nullptr;
     siglongjmp(g_guard.resume, 1);
+}
+
+void InstallHandlers() {
+    struct sigaction mine {};
+    mine.sa_sigaction = &OnFault;
+    mine.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&mine.sa_mask);
+    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &mine, &g_guard.before[i]);
+    g_guard.installed = true;
 }
 
 } // namespace
@@ -51,12 +77,7 @@ bool RunCatchingFaults(void (*call)(void*), void* context, std::string& fault) {
         call(context);
         return true;
     }
-    struct sigaction mine {};
-    mine.sa_sigaction = &OnFault;
-    mine.sa_flags = SA_SIGINFO | SA_NODEFER;
-    sigemptyset(&mine.sa_mask);
-    struct sigaction before[kSignalCount];
-    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &mine, &before[i]);
+    if (!g_guard.installed) InstallHandlers();
     bool returned = true;
     if (sigsetjmp(g_guard.resume, 1) == 0) {
         g_guard.active = true;
@@ -66,6 +87,5 @@ bool RunCatchingFaults(void (*call)(void*), void* context, std::string& fault) {
         fault = Describe(g_guard);
     }
     g_guard.active = false;
-    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &before[i], nullptr);
     return returned;
 }

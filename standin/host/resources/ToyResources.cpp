@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <unordered_map>
 
 #include "BannerAble.h"
 #include "Filmstrip.h"
@@ -17,8 +18,6 @@
 XLibraryList::XLibraryList(const ModuleResources* module, const char* modulePath) : m_module(module), m_modulePath{} {
     if (modulePath) std::strncpy(m_modulePath, modulePath, sizeof m_modulePath - 1);
 }
-
-XLibraryList::~XLibraryList() = default;
 
 namespace {
 
@@ -92,7 +91,21 @@ bool XDownload::GetDefaultLoadInfoFromDLL(pfvector<LoadInfo>& list, ELoadType, c
     return true;
 }
 
-Filmstrip* BuildFilmstripFromDLL(const std::string& stripName, const XLibraryList* libraries) {
+namespace {
+
+// A strip as read from a module's resources: what every strip made of it starts as. A strip
+// that is not there, or is malformed, is remembered too (no pictures), so that a module is
+// not searched again for it.
+struct LoadedStrip {
+    const ModuleResources* module;
+    std::string name;
+    bool read;
+    std::vector<FilmPicture> pictures;
+    std::vector<FilmstripEntry> entries;
+    SharedBytes palette;
+};
+
+bool ReadStrip(const std::string& stripName, const XLibraryList* libraries, LoadedStrip& out) {
     Bytes flh, flm;
     StripHeader header;
     std::vector<StripEntry> entries;
@@ -100,19 +113,17 @@ Filmstrip* BuildFilmstripFromDLL(const std::string& stripName, const XLibraryLis
     if (!FindToyResource(libraries, "FLH", stripName.c_str(), flh) ||
         !FindToyResource(libraries, "FLM", stripName.c_str(), flm) || !DecodeStripHeader(flh, header, fault) ||
         header.magic != kStripMagic || header.entryCount == 0 || !DecodeStripEntries(flh, header, entries, fault))
-        return nullptr;
+        return false;
     const size_t pictureCount = StripPictureCount(flm.size(), header.width, header.height);
-    if (pictureCount == 0) return nullptr;
+    if (pictureCount == 0) return false;
     for (const StripEntry& e : entries) {
-        if (!e.FitsPictures(pictureCount)) return nullptr;
+        if (!e.FitsPictures(pictureCount)) return false;
     }
-
-    Filmstrip* strip = new Filmstrip();
     for (size_t p = 0; p < pictureCount; ++p) {
         FilmPicture picture{header.width, header.height,
-                            std::vector<uint8_t>(static_cast<size_t>(header.width) * header.height)};
-        ReadStripPicture(flm, p, header.width, header.height, picture.m_pixels.data());
-        strip->m_pictures.push_back(std::move(picture));
+                            SharedBytes(static_cast<size_t>(header.width) * header.height)};
+        ReadStripPicture(flm, p, header.width, header.height, picture.m_pixels.WritableData());
+        out.pictures.push_back(std::move(picture));
     }
     for (const StripEntry& e : entries) {
         FilmstripEntry entry{};
@@ -121,9 +132,44 @@ Filmstrip* BuildFilmstripFromDLL(const std::string& stripName, const XLibraryLis
         entry.m_value = e.value;
         entry.m_firstPicture = static_cast<int32_t>(e.firstPicture);
         entry.m_pictureCount = static_cast<int32_t>(e.ShownPictures());
-        strip->m_entries.push_back(entry);
+        out.entries.push_back(entry);
     }
-    if (!ReadPalette(libraries, strip->m_palette)) strip->m_palette.clear();
+    std::vector<uint8_t> palette;
+    if (ReadPalette(libraries, palette)) out.palette = SharedBytes(palette);
+    return true;
+}
+
+// The strips read through each library list, for as long as the list lives (its destructor
+// forgets them): a module's resources do not change while a list names it, and a list made
+// later at the same address starts with none. Never destroyed, as lists may outlive statics.
+std::unordered_map<const XLibraryList*, std::vector<LoadedStrip>>& LoadedStrips() {
+    static auto* strips = new std::unordered_map<const XLibraryList*, std::vector<LoadedStrip>>();
+    return *strips;
+}
+
+const LoadedStrip& StripOf(const std::string& stripName, const XLibraryList* libraries) {
+    std::vector<LoadedStrip>& read = LoadedStrips()[libraries];
+    for (const LoadedStrip& strip : read)
+        if (strip.module == libraries->m_module && strip.name == stripName) return strip;
+    LoadedStrip strip{libraries->m_module, stripName, false, {}, {}, {}};
+    strip.read = ReadStrip(stripName, libraries, strip); // false before it keeps any picture
+    read.push_back(std::move(strip));
+    return read.back();
+}
+
+} // namespace
+
+XLibraryList::~XLibraryList() { LoadedStrips().erase(this); }
+
+Filmstrip* BuildFilmstripFromDLL(const std::string& stripName, const XLibraryList* libraries) {
+    if (!libraries) return nullptr;
+    const LoadedStrip& loaded = StripOf(stripName, libraries);
+    if (!loaded.read) return nullptr;
+    // The pictures are shared with the loaded strip until the sprite writes its own (a look).
+    Filmstrip* strip = new Filmstrip();
+    strip->m_pictures = loaded.pictures;
+    strip->m_entries = loaded.entries;
+    strip->m_palette = loaded.palette;
     return strip;
 }
 
