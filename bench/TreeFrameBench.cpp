@@ -3,11 +3,10 @@
 // the middle or at the back of the host's front-to-back list.
 //
 //   Frame/<N>/<M>/<place>          the tree standing still
-//   FrameBaseline/<N>/<M>/<place>  only the scans no frame can do without: the liveness rule
-//                                  looks each record's sprite up in the live list from the
-//                                  start, once in FixRects' refresh and once in RunClicks,
-//                                  here with std::find, the fastest plain form measured (see
-//                                  PlainFind)
+//   FrameBaseline/<N>/<M>/<place>  the floor: only the scans no frame can do without, each
+//                                  record's sprite looked up in the live list from the start,
+//                                  twice a frame, with std::find, the fastest plain form
+//                                  measured (MandatoryScans.cpp)
 //   FrameScans/<N>/<M>/<place>     the same scans with the tree's own search (IsInLiveList):
 //                                  what is left of a frame beyond them is the tree's upkeep
 //   FrameMoving/..., FrameDropped/...
@@ -28,6 +27,7 @@
 #include "DecoratedScene.h"
 #include "Filmstrip.h"
 #include "LiveListScan.h"
+#include "MandatoryScans.h"
 #include "Oberon.h"
 #include "Scene.h"
 #include "Sprite_Yulewood_X1.h"
@@ -37,32 +37,6 @@ namespace {
 [[gnu::noinline]] void TreeFrame(Sprite_Yulewood_X1* tree) {
     tree->FixRects(false);
     tree->RunClicks();
-}
-
-// The floor's one search: std::find over the list, in a function of its own that starts on a
-// 64-byte line, called once per record as the tree calls its own search. Inlined into the loop
-// over the records, as it was, the same std::find sat wherever the rest of this file put it
-// (in one build its unrolled loop straddled two 64-byte lines) and measured 1.1 to 2.3 times
-// this form in the same runs. A plain indexed loop measured 1.45 times this form, four
-// compares joined into one branch 1.2 times (N 100, M 1000, back).
-[[gnu::noinline, gnu::aligned(64)]] bool PlainFind(AlpoSprite* const* list, size_t count, const AlpoSprite* sprite) {
-    return std::find(list, list + count, sprite) != list + count;
-}
-
-enum class Search { kStdFind, kTree };
-
-// The search is a template argument, so that the timed loop carries no choice between them.
-template <Search search>
-[[gnu::noinline]] int64_t MandatoryScans(const Sprite_Yulewood_X1* tree) {
-    const pfvector<AlpoSprite*>& live = g_Oberon.GetFastList();
-    int64_t found = 0;
-    for (int pass = 0; pass < 2; ++pass)
-        for (const OrnamentRecord& record : tree->m_ornaments)
-            if constexpr (search == Search::kTree)
-                found += IsInLiveList(live, record.sprite);
-            else
-                found += PlainFind(live.data(), live.size(), record.sprite);
-    return found;
 }
 
 // What the scene's frame step does to the ornaments' strips after the sprites' upkeep.
@@ -115,13 +89,14 @@ void Frame(benchmark::State& state, SceneShape shape, Happening what) {
         state.SkipWithError("ornaments were lost during the frames");
 }
 
-template <Search search>
-void FrameBaseline(benchmark::State& state, SceneShape shape) {
+using Scans = int64_t (*)(const Sprite_Yulewood_X1* tree);
+
+void FrameBaseline(benchmark::State& state, SceneShape shape, Scans scans) {
     Sprite_Yulewood_X1* tree = SceneOrSkip(state, shape);
     if (tree == nullptr) return;
     int64_t found = 0;
     for (auto _ : state) {
-        found += MandatoryScans<search>(tree);
+        found += scans(tree);
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(found);
@@ -159,10 +134,10 @@ const bool g_registered = [] {
             for (TreePlace place : kPlaces) {
                 const SceneShape shape{ornaments, live, place};
                 benchmark::RegisterBenchmark(("Frame" + ShapeName(shape)).c_str(), Frame, shape, Happening::kStill);
-                benchmark::RegisterBenchmark(("FrameBaseline" + ShapeName(shape)).c_str(),
-                                             FrameBaseline<Search::kStdFind>, shape);
-                benchmark::RegisterBenchmark(("FrameScans" + ShapeName(shape)).c_str(), FrameBaseline<Search::kTree>,
-                                             shape);
+                benchmark::RegisterBenchmark(("FrameBaseline" + ShapeName(shape)).c_str(), FrameBaseline, shape,
+                                             PlainScans);
+                benchmark::RegisterBenchmark(("FrameScans" + ShapeName(shape)).c_str(), FrameBaseline, shape,
+                                             TreeSearchScans);
             }
         }
     }

@@ -1,12 +1,15 @@
 """The one table of `make bench`: every speed target with what was measured against it.
 
-usage: report.py BENCH_JSON [--ima IMA_JSON] [--load LOAD_JSON] [--reload RELOAD_JSON] [--out REPORT_JSON]
+usage: report.py BENCH_JSON [--ima IMA_JSON] [--search32 SEARCH_JSON] [--scale32 SCALE_JSON] [--load LOAD_JSON]
+                 [--reload RELOAD_JSON] [--out REPORT_JSON]
 
 BENCH_JSON is yw_bench's --benchmark_out (every repetition). For each benchmark the median over
 its repetitions is used, of CPU time (this machine's other load, and the time the virtual
 machine is not given the processor, would otherwise land in the figures); a benchmark and its
 baseline ran next to each other in the same run. IMA_JSON is compare_ima.py's output and
-LOAD_JSON load_time.py's, RELOAD_JSON reload_in_xvfb.py's (the toy maker's loop, wall-clock seconds
+SEARCH_JSON LiveListSearch.exe's (the live-list search in the 32-bit build
+under Wine, the median of interleaved repetitions by the clock), SCALE_JSON OutlineScale.exe's (the hit
+test's scaling in the 32-bit build, in 32 bits and in 64, the same way), LOAD_JSON load_time.py's, RELOAD_JSON reload_in_xvfb.py's (the toy maker's loop, wall-clock seconds
 from a saved PNG to the picture on the screen, and the build step alone); any may be missing, and
 its rows then say so.
 
@@ -101,6 +104,17 @@ def hit_test(table, runs):
                       "<= 1.25x", None if ratio is None else ratio <= 1.25, "ns")
 
 
+def hit_test_scaling32(table, path):
+    """What dividing in 32 bits buys the 32-bit build: the scaling against the same in 64 bits."""
+    scale = read_json(table, "1 hit test 32-bit", path, "OutlineScale.exe")
+    if scale is None:
+        return
+    for drawing in scale.get("drawings", []):
+        in32, in64 = drawing["in32_ns"], drawing["in64_ns"]
+        table.add("1 hit test 32-bit", "scaling in 32 bits against in 64, %s (Wine)" % drawing["drawing"], in32, in64,
+                  in32 / in64 if in64 > 0 else None, "", None, "ns")
+
+
 def frames(table, runs):
     for n, m in ((10, 100), (10, 1000), (10, 10000), (100, 1000), (100, 10000), (1000, 10000)):
         for place in ("front", "middle", "back"):
@@ -136,6 +150,18 @@ def live_list_search(table, runs):
             table.add("2 search", "N %d, M %d, tree %s" % (n, m, place), None if scans is None else scans / 1e3,
                       None if base is None else base / 1e3, ratio, "<= 1.05x", None if ratio is None else ratio <= 1.05,
                       "us")
+
+
+def live_list_search32(table, path):
+    """The same grid in the 32-bit build, as the toy ships, under Wine."""
+    search = read_json(table, "2 search 32-bit", path, "LiveListSearch.exe")
+    if search is None:
+        return
+    for shape in search.get("shapes", []):
+        plain, tree = shape["plain_ns"], shape["tree_ns"]
+        ratio = tree / plain if plain > 0 else None
+        table.add("2 search 32-bit", "N %d, M %d, tree %s (Wine)" % (shape["records"], shape["live"], shape["place"]),
+                  tree, plain, ratio, "<= 1.05x", None if ratio is None else ratio <= 1.05, "ns")
 
 
 def allocations(table, runs):
@@ -258,7 +284,7 @@ def main():
     args = sys.argv[1:]
     if not args or args[0].startswith("-"):
         sys.exit(__doc__)
-    options = {"--ima": None, "--load": None, "--reload": None, "--out": None}
+    options = {"--ima": None, "--search32": None, "--scale32": None, "--load": None, "--reload": None, "--out": None}
     rest = args[1:]
     while rest:
         if rest[0] not in options or len(rest) < 2:
@@ -266,10 +292,18 @@ def main():
         options[rest[0]] = rest[1]
         rest = rest[2:]
     runs = load_runs(args[0])
+    with open(args[0]) as f:
+        load = json.load(f).get("context", {}).get("load_avg")
+    if load:
+        # What else the machine was doing: a figure taken under load is worth less than one taken idle.
+        print("yw_bench began at a load average of %s (1, 5, 15 min) on %d cores\n" %
+              (", ".join("%.1f" % v for v in load), os.cpu_count() or 0))
     table = Table()
     hit_test(table, runs)
+    hit_test_scaling32(table, options["--scale32"])
     frames(table, runs)
     live_list_search(table, runs)
+    live_list_search32(table, options["--search32"])
     allocations(table, runs)
     store(table, runs)
     scripts(table, runs)

@@ -2,107 +2,152 @@
 // several at once. The tree searches the whole list for every record in every frame, so this
 // search is most of a frame's cost once a scene holds a few hundred sprites.
 //
-// A block is compared 32 bits at a time: in a build with 64-bit pointers only the words that
-// hold a pointer's low half take part, so a block "hits" when some low half matches, and the
-// vectors of that block are then compared again one by one, and the one that hits searched
-// pointer by pointer. A false hit costs one block; none is missed.
+// Every compare is of whole pointers, so a block in which any lane matches holds the sprite:
+// the search answers at once, with nothing to narrow. A block is four vectors (16 or 32
+// pointers with 256-bit vectors, 8 or 16 with 128-bit ones, for 64- and 32-bit pointers), one
+// branch a block; the last pointers are compared a vector at a time, the last vector ending
+// at the list's end (it may overlap pointers compared already, which changes no answer). Only
+// a list shorter than one vector is searched pointer by pointer.
 //
-// The first kPlainLead entries are searched with std::find, inline, before any vector search
-// is called: a sprite near the front of the list is found there as soon as by the plain loop,
-// where the call into a vector search and its first block cost more than the whole find (with
-// the blocks alone, a sprite among the first hundred entries cost 1.6 to 3 times std::find).
+// So a sprite near the front costs one block, less than std::find's first compares, and every
+// block after that a few cycles against std::find's one compare per pointer. (The search
+// this replaces compared blocks of 64 low halves and narrowed a hit block lane by lane through
+// memory; with a scalar lead of 256 pointers in front of it, a sprite in the middle of a list of
+// 1000 cost 1.28 times std::find.)
 //
-// Which search runs is chosen once, from what the processor reports (the shipped toy is built
-// for processors without vector units, and a native build for any x86-64).
+// Which search runs is chosen at the first search, from what the processor reports (the
+// shipped toy is built for processors without vector units, and a native build for any
+// x86-64); no constructor runs when the toy is loaded.
 #include "LiveListScan.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
 #define YW_VECTOR_SCAN 1
 #include <cpuid.h>
+#include <immintrin.h>
 #endif
 
 namespace {
 
 using PointerList = AlpoSprite* const*;
 
-// Entries searched with std::find before a vector search is called. 64 left the frames with
-// 100 ornaments at the front of the list at 2 times the plain loop's time; 1024 gives away
-// the vector search's gain on the lists of 1000.
-constexpr std::size_t kPlainLead = 256;
-
 bool ScanPlain(PointerList at, std::size_t count, const AlpoSprite* sprite) {
     return std::find(at, at + count, sprite) != at + count;
 }
 
 #ifdef YW_VECTOR_SCAN
-typedef std::uint32_t Words128 __attribute__((vector_size(16)));
-typedef std::uint64_t Halves128 __attribute__((vector_size(16)));
-typedef std::uint32_t Words256 __attribute__((vector_size(32)));
-typedef std::uint64_t Halves256 __attribute__((vector_size(32)));
+constexpr bool kWidePointers = sizeof(AlpoSprite*) == 8;
 
-// The block at `at` hit: finds the vector that holds the sprite, if one does.
-template <class Words, std::size_t kVectors>
-inline __attribute__((always_inline)) bool ScanHitBlock(PointerList at, Words wanted, Words sieve,
-                                                        const AlpoSprite* sprite) {
-    constexpr std::size_t kPerVector = sizeof(Words) / sizeof(AlpoSprite*);
-    for (std::size_t i = 0; i < kVectors; ++i) {
-        Words words;
-        std::memcpy(&words, at + i * kPerVector, sizeof words);
-        const Words hits = (words == wanted) & sieve;
-        bool any = false;
-        for (std::size_t k = 0; k < sizeof(Words) / sizeof(std::uint32_t); ++k) any |= hits[k] != 0;
-        if (any && ScanPlain(at + i * kPerVector, kPerVector, sprite)) return true;
+// Each unit answers whether `vectors` vectors of pointers from `at` hold the sprite, built for
+// its own target. Only pointers and counts pass in and out, so that the search around it, built
+// for none, passes no vector to or from a function of another target; once all is inlined into
+// the target's search, the sprite is broadcast once, before its loops.
+#define YW_SCAN_UNIT_ANY(kTarget)                                                                                      \
+    __attribute__((target(kTarget))) static bool Any(PointerList at, std::size_t vectors, const AlpoSprite* sprite) { \
+        const Vector wanted = Repeat(sprite);                                                                         \
+        Vector matches = Matches(at, wanted);                                                                         \
+        _Pragma("GCC unroll 8") for (std::size_t i = 1; i < vectors; ++i) matches =                                  \
+            Either(matches, Matches(at + i * kPointers, wanted));                                                     \
+        return Test(matches);                                                                                         \
     }
-    return false;
+
+// 128-bit vectors: all-ones lanes where a pointer equals the sprite. SSE2 has no 64-bit
+// compare: a 64-bit pointer matches where both its 32-bit halves do.
+struct Sse2 {
+    using Vector = __m128i;
+    static constexpr std::size_t kPointers = 16 / sizeof(AlpoSprite*);
+
+    __attribute__((target("sse2"))) static Vector Repeat(const AlpoSprite* sprite) {
+        const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(sprite);
+        if constexpr (kWidePointers) return _mm_set1_epi64x(static_cast<long long>(value));
+        else return _mm_set1_epi32(static_cast<int>(value));
+    }
+    __attribute__((target("sse2"))) static Vector Matches(PointerList at, Vector wanted) {
+        const Vector halves = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const Vector*>(at)), wanted);
+        if constexpr (kWidePointers) return _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
+        else return halves;
+    }
+    __attribute__((target("sse2"))) static Vector Either(Vector a, Vector b) { return _mm_or_si128(a, b); }
+    __attribute__((target("sse2"))) static bool Test(Vector matches) { return _mm_movemask_epi8(matches) != 0; }
+    YW_SCAN_UNIT_ANY("sse2")
+};
+
+struct Avx2 {
+    using Vector = __m256i;
+    static constexpr std::size_t kPointers = 32 / sizeof(AlpoSprite*);
+
+    __attribute__((target("avx2"))) static Vector Repeat(const AlpoSprite* sprite) {
+        const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(sprite);
+        if constexpr (kWidePointers) return _mm256_set1_epi64x(static_cast<long long>(value));
+        else return _mm256_set1_epi32(static_cast<int>(value));
+    }
+    __attribute__((target("avx2"))) static Vector Matches(PointerList at, Vector wanted) {
+        const Vector loaded = _mm256_loadu_si256(reinterpret_cast<const Vector*>(at));
+        if constexpr (kWidePointers) return _mm256_cmpeq_epi64(loaded, wanted);
+        else return _mm256_cmpeq_epi32(loaded, wanted);
+    }
+    __attribute__((target("avx2"))) static Vector Either(Vector a, Vector b) { return _mm256_or_si256(a, b); }
+    __attribute__((target("avx2"))) static bool Test(Vector matches) { return !_mm256_testz_si256(matches, matches); }
+    YW_SCAN_UNIT_ANY("avx2")
+};
+
+// 128-bit vectors within the AVX2 search, where SSE4.1's 64-bit compare is there too.
+struct Avx128 {
+    using Vector = __m128i;
+    static constexpr std::size_t kPointers = 16 / sizeof(AlpoSprite*);
+
+    __attribute__((target("avx2"))) static Vector Repeat(const AlpoSprite* sprite) {
+        const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(sprite);
+        if constexpr (kWidePointers) return _mm_set1_epi64x(static_cast<long long>(value));
+        else return _mm_set1_epi32(static_cast<int>(value));
+    }
+    __attribute__((target("avx2"))) static Vector Matches(PointerList at, Vector wanted) {
+        const Vector loaded = _mm_loadu_si128(reinterpret_cast<const Vector*>(at));
+        if constexpr (kWidePointers) return _mm_cmpeq_epi64(loaded, wanted);
+        else return _mm_cmpeq_epi32(loaded, wanted);
+    }
+    __attribute__((target("avx2"))) static Vector Either(Vector a, Vector b) { return _mm_or_si128(a, b); }
+    __attribute__((target("avx2"))) static bool Test(Vector matches) { return !_mm_testz_si128(matches, matches); }
+    YW_SCAN_UNIT_ANY("avx2")
+};
+#undef YW_SCAN_UNIT_ANY
+
+// Inlined into each target's own search below, and compiled for that target there.
+template <class Unit>
+inline __attribute__((always_inline)) bool ScanVectors(PointerList at, std::size_t count, const AlpoSprite* sprite) {
+    constexpr std::size_t kVector = Unit::kPointers;
+    constexpr std::size_t kBlock = 4 * kVector;
+    if (count < kVector) return ScanPlain(at, count, sprite);
+    const PointerList end = at + count;
+    for (; static_cast<std::size_t>(end - at) >= kBlock; at += kBlock)
+        if (Unit::Any(at, 4, sprite)) return true;
+    if (at == end) return false;
+    for (; static_cast<std::size_t>(end - at) > kVector; at += kVector)
+        if (Unit::Any(at, 1, sprite)) return true;
+    return Unit::Any(end - kVector, 1, sprite);
 }
 
-// `Words` and `Halves` are the same vector seen as 32- and 64-bit lanes; kVectors vectors
-// make a block.
-template <class Words, class Halves, std::size_t kVectors>
-inline __attribute__((always_inline)) bool ScanBlocks(PointerList at, std::size_t count, const AlpoSprite* sprite) {
-    constexpr std::size_t kPerVector = sizeof(Words) / sizeof(AlpoSprite*);
-    constexpr std::size_t kBlock = kVectors * kPerVector;
-
-    const AlpoSprite* repeated[kPerVector];
-    std::uintptr_t lowHalves[kPerVector];
-    for (std::size_t i = 0; i < kPerVector; ++i) {
-        repeated[i] = sprite;
-        lowHalves[i] = 0xFFFFFFFFu; // all of a 32-bit pointer, the low half of a 64-bit one
-    }
-    Words wanted;
-    Words sieve;
-    std::memcpy(&wanted, repeated, sizeof wanted);
-    std::memcpy(&sieve, lowHalves, sizeof sieve);
-
-    for (; count >= kBlock; at += kBlock, count -= kBlock) {
-        Words hits = Words{};
-#pragma GCC unroll 16
-        for (std::size_t i = 0; i < kVectors; ++i) {
-            Words words;
-            std::memcpy(&words, at + i * kPerVector, sizeof words);
-            hits |= words == wanted;
-        }
-        hits &= sieve;
-        Halves wide;
-        std::memcpy(&wide, &hits, sizeof wide);
-        std::uint64_t any = 0;
-        for (std::size_t i = 0; i < sizeof(Halves) / sizeof(std::uint64_t); ++i) any |= wide[i];
-        if (any != 0 && ScanHitBlock<Words, kVectors>(at, wanted, sieve, sprite)) return true;
-    }
-    return ScanPlain(at, count, sprite);
+__attribute__((target("sse2"), aligned(64))) bool ScanSse2(PointerList at, std::size_t count, const AlpoSprite* sprite) {
+    return ScanVectors<Sse2>(at, count, sprite);
 }
 
-__attribute__((target("sse2"))) bool ScanSse2(PointerList at, std::size_t count, const AlpoSprite* sprite) {
-    return ScanBlocks<Words128, Halves128, 16>(at, count, sprite);
-}
-
-__attribute__((target("avx2"))) bool ScanAvx2(PointerList at, std::size_t count, const AlpoSprite* sprite) {
-    return ScanBlocks<Words256, Halves256, 16>(at, count, sprite);
+// The first 16 pointers in 128-bit vectors: a sprite among the first entries is then found
+// without touching a 256-bit register, which costs a call about 1.4 ns more. With the ornaments
+// of a tree at the front of the list (N 10 among M 100 to 10000), the search took 1.13 to 1.19
+// times std::find in the 32-bit build with 256-bit vectors throughout, 0.85 to 0.96 times with
+// this lead (natively 0.80 to 0.82 times); further on, 256-bit blocks are twice as fast as
+// 128-bit ones.
+__attribute__((target("avx2"), aligned(64))) bool ScanAvx2(PointerList at, std::size_t count, const AlpoSprite* sprite) {
+    constexpr std::size_t kLead = 16;
+    // Laid out so that a hit in the lead runs straight through, with no jump taken.
+    if (__builtin_expect(count > kLead, 1)) {
+        if (__builtin_expect(Avx128::Any(at, kLead / Avx128::kPointers, sprite), 1)) return true;
+        return ScanVectors<Avx2>(at + kLead, count - kLead, sprite);
+    }
+    return ScanVectors<Avx128>(at, count, sprite);
 }
 
 struct VectorUnits {
@@ -142,22 +187,19 @@ LiveListSearchTable LiveListSearches() {
 }
 
 namespace {
-LiveListSearch FastestUsable() {
+LiveListSearchFunction FastestUsable() {
     const LiveListSearchTable table = LiveListSearches();
     for (const LiveListSearch& search : table)
-        if (search.usable) return search;
-    return table.searches[table.count - 1];
+        if (search.usable) return search.search;
+    return table.searches[table.count - 1].search;
+}
+
+bool ChooseAndSearch(PointerList at, std::size_t count, const AlpoSprite* sprite) {
+    g_liveListSearch = FastestUsable();
+    return g_liveListSearch(at, count, sprite);
 }
 } // namespace
 
-// On a line of its own, so that where the linker puts the code around it cannot slow the
-// lead's loop (an unaligned std::find measured up to twice an aligned one in the benchmarks).
-// The vector search is chosen at the first search that reaches past the lead, by the toy's
-// own code: no constructor runs when it is loaded.
-__attribute__((aligned(64))) bool IsInList(PointerList at, std::size_t count, const AlpoSprite* sprite) {
-    const std::size_t lead = count < kPlainLead ? count : kPlainLead;
-    if (ScanPlain(at, lead, sprite)) return true;
-    if (lead == count) return false;
-    static const LiveListSearch chosen = FastestUsable();
-    return chosen.search(at + lead, count - lead, sprite);
-}
+// A constant until the first search, so that loading the toy runs no code for it; then set
+// once, to the same value whichever caller sets it.
+LiveListSearchFunction g_liveListSearch = ChooseAndSearch;

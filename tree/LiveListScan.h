@@ -7,7 +7,16 @@
 
 #include <cstddef>
 
-bool IsInList(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite);
+using LiveListSearchFunction = bool (*)(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite);
+
+// The search every call goes to: before the first call, the one that chooses the fastest this
+// processor runs and puts it here. Called inline, so that a search that ends in the first few
+// entries costs one call, like std::find's loop inlined where the caller is.
+extern LiveListSearchFunction g_liveListSearch;
+
+inline bool IsInList(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite) {
+    return g_liveListSearch(list, count, sprite);
+}
 inline bool IsInLiveList(const pfvector<AlpoSprite*>& live, const AlpoSprite* sprite) {
     return IsInList(live.data(), live.size(), sprite);
 }
@@ -16,7 +25,7 @@ inline bool IsInLiveList(const pfvector<AlpoSprite*>& live, const AlpoSprite* sp
 // each against a plain loop; `usable` says whether this processor can run it.
 struct LiveListSearch {
     const char* name;
-    bool (*search)(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite);
+    LiveListSearchFunction search;
     bool usable;
 };
 // Fastest first; the plain loop comes last and is always usable.

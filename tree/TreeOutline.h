@@ -43,9 +43,10 @@ constexpr int64_t kFits32 = INT32_MAX / kTreeHeight;
 // In a 32-bit build (the shipped toy) a 64-bit division is a call into the compiler's library:
 // there, where every operand is within kFits32 (any point within 4.6 million pixels of a tree
 // drawn at any size the host uses), the products and quotients are taken in 32 bits, which
-// give the same values. Under Wine that makes the scaling 12 ns instead of 21 to 26 ns. In a
-// 64-bit build the 64-bit division is one instruction and the check would only cost (5.7 to
-// 8.5 ns against 4.8 to 6.2 ns), so there it is not made.
+// give the same values. Under Wine that makes the scaling 9.4 ns instead of 16.1 to 16.5 ns
+// (make bench, "1 hit test 32-bit", from bench/OutlineScale_win32.cpp). In a 64-bit build the
+// 64-bit division is one instruction and the check would only cost (5.7 to 8.5 ns against 4.8
+// to 6.2 ns), so there it is not made.
 constexpr bool kDivideIn32Bits = sizeof(void*) == 4;
 
 // False for a rectangle of no width or height, which holds no point.

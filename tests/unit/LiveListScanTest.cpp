@@ -1,6 +1,8 @@
-// Each of the tree's live-list searches against std::find, on lists around the sizes of their
-// blocks, with the sprite at every place, absent, null, and (with 64-bit pointers) absent but
-// sharing its low half with an entry, which the vector searches look at first.
+// Each of the tree's live-list searches against std::find, on lists around the lengths of their
+// vectors and blocks (2 to 8 pointers a vector, 8 to 32 a block), starting at every alignment
+// within a 256-bit vector, with the sprite at every place, just past the searched count,
+// absent, null, and (with 64-bit pointers) absent but sharing its low half with an entry, which
+// the 128-bit search compares apart from its high half.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,29 +41,40 @@ bool Expected(const std::vector<AlpoSprite*>& list, const AlpoSprite* sprite) {
     return std::find(list.begin(), list.end(), sprite) != list.end();
 }
 
-// Below, at and above the block lengths of the searches (16 to 128 pointers a block).
-constexpr std::size_t kSizes[] = {0,  1,  2,  3,  7,  8,   9,   15,  16,  17,  31,  32,
-                                  33, 63, 64, 65, 95, 127, 128, 129, 255, 256, 257, 1000};
+// Below, at and above the lengths of a vector (2 to 8 pointers), a block (8 to 32) and a
+// block and its vector tail, and longer lists around powers of two.
+constexpr std::size_t kSizes[] = {0,  1,  2,  3,  4,  5,  7,  8,  9,   15,  16,  17,  23,  24,  25,  31,  32,
+                                  33, 39, 40, 41, 47, 48, 63, 64, 65,  95,  127, 128, 129, 255, 256, 257, 1000};
+
+// Where the list starts within a 256-bit vector, in pointers: every place a pointer can start.
+constexpr std::size_t kStarts = 32 / sizeof(AlpoSprite*);
 
 TEST(LiveListScan, EverySearchAgreesWithAPlainFind) {
     int searchesRun = 0;
     for (const LiveListSearch& search : LiveListSearches()) {
         if (!search.usable) continue;
         ++searchesRun;
-        for (std::size_t size : kSizes) {
-            std::vector<AlpoSprite*> list = MakeList(size);
-            const std::string row = std::string(search.name) + ", " + std::to_string(size) + " entries";
-            for (std::size_t at = 0; at < size; ++at) {
-                ASSERT_TRUE(search.search(list.data(), size, list[at])) << row << ", entry " << at;
-                ASSERT_FALSE(search.search(list.data(), at, list[at]))
-                    << row << ", entry " << at << " past the searched count";
+        for (std::size_t start = 0; start < kStarts; ++start) {
+            for (std::size_t size : kSizes) {
+                // The entries before `start` and after the list's end are pointers the search
+                // must not count: entries of the list itself, out of its range.
+                std::vector<AlpoSprite*> buffer = MakeList(start + size + kStarts);
+                AlpoSprite* const* list = buffer.data() + start;
+                const std::vector<AlpoSprite*> inRange(list, list + size);
+                const std::string row = std::string(search.name) + ", " + std::to_string(size) + " entries from " +
+                                        std::to_string(start);
+                for (std::size_t at = 0; at < size; ++at) {
+                    ASSERT_TRUE(search.search(list, size, list[at])) << row << ", entry " << at;
+                    ASSERT_FALSE(search.search(list, at, list[at])) << row << ", entry " << at << " past the count";
+                }
+                std::vector<const AlpoSprite*> absent = {nullptr, FakeSprite(1), list[size]};
+                if (start > 0) absent.push_back(list[-1]);
+                for (std::size_t at = 0; at < size; at += 1 + size / 7)
+                    absent.push_back(FakeSprite(LowHalfTwin(EntryValue(start + at))));
+                for (const AlpoSprite* sprite : absent)
+                    ASSERT_EQ(search.search(list, size, sprite), Expected(inRange, sprite))
+                        << row << ", absent " << sprite;
             }
-            std::vector<const AlpoSprite*> absent = {nullptr, FakeSprite(EntryValue(size) + 8), FakeSprite(1)};
-            for (std::size_t at = 0; at < size; at += 1 + size / 7)
-                absent.push_back(FakeSprite(LowHalfTwin(EntryValue(at))));
-            for (const AlpoSprite* sprite : absent)
-                EXPECT_EQ(search.search(list.data(), size, sprite), Expected(list, sprite))
-                    << row << ", absent " << sprite;
         }
     }
     EXPECT_GE(searchesRun, 1);
@@ -82,12 +95,10 @@ TEST(LiveListScan, NullAndRepeatedEntriesAreFound) {
     }
 }
 
-// The tree's own search: std::find over the first entries, then the fastest search the
-// processor runs over the rest. Sizes around where the one hands over to the other and around
-// the first blocks after it; the sprite at every place, absent, and past the list's end.
-TEST(LiveListScan, IsInLiveListAgreesWithAPlainFindAcrossTheHandOver) {
-    constexpr std::size_t kSizesAcross[] = {0, 1, 255, 256, 257, 258, 319, 320, 321, 383, 384, 385, 1000};
-    for (std::size_t size : kSizesAcross) {
+// The tree's own search: the fastest search the processor runs, chosen at the first call
+// (this test may make it). The sprite at every place, absent, and the entry past the list's end.
+TEST(LiveListScan, IsInLiveListAgreesWithAPlainFind) {
+    for (std::size_t size : kSizes) {
         pfvector<AlpoSprite*> live;
         for (AlpoSprite* sprite : MakeList(size)) live.push_back(sprite);
         const std::string row = std::to_string(size) + " entries";
