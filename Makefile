@@ -10,7 +10,7 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 SECONDS ?=
-PRESETS := native sanitize cross fuzz
+PRESETS := native sanitize cross
 
 .PHONY: all setup native native-tools sanitize cross unit32 fuzz-build fuzz demo test \
         bench soak play screenshot clean new-ornament preview ornament watch
@@ -28,7 +28,7 @@ setup:
 $(PRESETS:%=build/%/.configured): build/%/.configured: CMakePresets.json | setup
 	bash scripts/build.sh $* cmake --preset $*
 	@touch $@
-build/sanitize/.configured build/cross/.configured build/fuzz/.configured: build/native/.configured
+build/sanitize/.configured build/cross/.configured: build/native/.configured
 
 # The native tools (tools/ and wumple) and the clips: what the demo and the toy makers use.
 native-tools: build/native/.configured
@@ -49,8 +49,9 @@ cross: native-tools build/cross/.configured
 unit32: native-tools build/cross/.configured
 	bash scripts/build.sh cross cmake --build --preset cross --target all yw_unit32 -j $(JOBS)
 
-fuzz-build: native-tools build/fuzz/.configured
-	bash scripts/build.sh fuzz cmake --build --preset fuzz --target yw_fuzz_targets -j $(JOBS)
+# The fuzz targets are built by the sanitized build (clang), beside its tests.
+fuzz-build: native-tools build/sanitize/.configured
+	bash scripts/build.sh sanitize cmake --build --preset sanitize --target yw_fuzz_targets -j $(JOBS)
 
 fuzz: fuzz-build
 	bash fuzz/run.sh $(SECONDS)
@@ -58,33 +59,46 @@ fuzz: fuzz-build
 demo: native-tools cross
 	bash scripts/demo.sh
 
-# make test: each build, and each set of tests as soon as its build is done, at once; the
-# builds take JOBS jobs in all (the + gives each its share of the pool). The native build comes
-# first, since the others run its generators. Each step's output is printed as one block when
-# it ends (-O); a failing step stops only the steps after it (-k).
-TEST_STEPS := test-native test-sanitize test-cross test-fuzz
-.PHONY: test-steps $(TEST_STEPS) build-native-all build-sanitize build-cross-all build-fuzz
+# make test: each build, and each set of tests as soon as what it runs is built, at once; the
+# builds take JOBS jobs in all (the + gives each its share of the pool). The native tools come
+# first, since the other builds run its generators, and then the shipped files (after a make,
+# a walk through an up-to-date build, which would wait long for job slots among compilers).
+# After that the rest of the native build, the sanitized build and the 32-bit unit suite are
+# built side by side, told that the generators are built (YW_NATIVE_GENERATORS_BUILT,
+# cmake/native-generators.sh), while the tests of the shipped files run. Each step's output is
+# printed as one block when it ends (-O); a failing step stops only the steps after it (-k).
+TEST_STEPS := test-native test-sanitize test-cross-files test-cross-unit32 test-fuzz
+BUILT := YW_NATIVE_GENERATORS_BUILT=1
+.PHONY: test-steps $(TEST_STEPS) build-native-tools build-native-all build-sanitize build-cross \
+        build-unit32
 test: setup
 	@echo "make test: the builds and tests run at once; each prints its output when it ends"
 	+@$(MAKE) --no-print-directory -j $(JOBS) -k -O test-steps
 test-steps: $(TEST_STEPS)
 
-build-native-all: build/native/.configured
+build-native-tools: build/native/.configured
+	+bash scripts/build.sh native cmake --build --preset native --target yw_tools
+build-native-all: build-cross
 	+bash scripts/build.sh native cmake --build --preset native
-build-sanitize: build-native-all build/sanitize/.configured
-	+bash scripts/build.sh sanitize cmake --build --preset sanitize
-build-cross-all: build-native-all build/cross/.configured
-	+bash scripts/build.sh cross cmake --build --preset cross --target all yw_unit32
-build-fuzz: build-native-all build/fuzz/.configured
-	+bash scripts/build.sh fuzz cmake --build --preset fuzz --target yw_fuzz_targets
+build-sanitize: build-cross build/sanitize/.configured
+	+$(BUILT) bash scripts/build.sh sanitize cmake --build --preset sanitize
+build-cross: build-native-tools build/cross/.configured
+	+$(BUILT) bash scripts/build.sh cross cmake --build --preset cross
+build-unit32: build-cross
+	+$(BUILT) bash scripts/build.sh cross-unit32 cmake --build --preset cross --target yw_unit32
 
 test-native: build-native-all
 	ctest --preset native
 test-sanitize: build-sanitize
 	ASAN_OPTIONS=detect_leaks=1 ctest --preset sanitize
-test-cross: build-cross-all
-	ctest --preset cross -j $(JOBS)
-test-fuzz: build-fuzz
+# The cross build's tests: those of the shipped files under Wine (the tests that build them
+# again among them), and the 32-bit unit suite (labelled unit), run by its own build's ctest so
+# that the two runs keep their logs apart.
+test-cross-files: build-cross
+	$(BUILT) ctest --preset cross -LE unit -j $(JOBS)
+test-cross-unit32: build-unit32
+	ctest --test-dir build/cross/unit32 --output-on-failure -j $(JOBS)
+test-fuzz: build-sanitize
 	YW_FUZZ_SEED=1 bash fuzz/run.sh 30
 
 # A long soak of the stand-in with two trees (tests/unit/SceneSoakTest.cpp); make test runs a

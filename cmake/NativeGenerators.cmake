@@ -59,15 +59,14 @@ if(NOT EXISTS ${YW_NATIVE_BUILD_DIR}/${yw_generators_export})
                       "which is not configured: run `cmake --preset native` first (make does)")
 endif()
 
-# One nested build of the native tree at a time: the cross, sanitize and fuzz builds, and the
-# tests that build the shipped files again, may ask at once. It has job slots of its own.
+# One nested build of the native tree at a time (cmake/native-generators.sh): the cross,
+# sanitize and fuzz builds, and the tests that build the shipped files again, may ask at once.
+# It has job slots of its own.
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 set(YW_GENERATOR_JOBS ${cores} CACHE STRING "Parallel jobs of the native build's generators")
 add_custom_target(yw_native_generators
-  COMMAND flock ${YW_NATIVE_BUILD_DIR}/yw_generators.lock
-          ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS --unset=MAKELEVEL
-          ${CMAKE_COMMAND} --build ${YW_NATIVE_BUILD_DIR} --target yw_generators
-          --parallel ${YW_GENERATOR_JOBS}
+  COMMAND ${PROJECT_SOURCE_DIR}/cmake/native-generators.sh ${CMAKE_COMMAND} ${YW_NATIVE_BUILD_DIR}
+          ${YW_GENERATOR_JOBS}
   COMMENT "Generators and clips of the native build (${YW_NATIVE_BUILD_DIR})"
   VERBATIM)
 

@@ -82,10 +82,14 @@ public:
             }
     }
     std::string ShownArea() override { return "Play"; }
-    // Every other call plays a clip, so that "expect sound" sees both answers.
-    std::vector<ClipFact> ClipsPlayed() override {
+    // Every other count plays a clip, so that "expect sound" sees both answers.
+    std::size_t ClipCount() override {
         if (++m_clipCalls % 2 == 0) m_clips.push_back(ClipFact{1, "XMAS3", 90});
-        return m_clips;
+        return m_clips.size();
+    }
+    std::vector<ClipFact> ClipsPlayedFrom(std::size_t first) override {
+        FUZZ_CHECK(first <= m_clips.size(), "the runner asks only for clips from a count the scene gave");
+        return {m_clips.begin() + static_cast<long>(first), m_clips.end()};
     }
     std::vector<ClipFact> m_clips;
     int m_clipCalls = 0;

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of the fuzz build at once, each for SECONDS seconds (default 300), on
-# its seeds (fuzz/seeds/<target>/) and on what earlier runs found (build/fuzz/runs/<target>/
+# its seeds (fuzz/seeds/<target>/) and on what earlier runs found (build/sanitize/fuzz/runs/<target>/
 # corpus/), then prints a line per target: executions, speed, corpus size, and what it found.
-# A target that finds a fault leaves the input in build/fuzz/runs/<target>/artifacts/ and its
+# A target that finds a fault leaves the input in build/sanitize/fuzz/runs/<target>/artifacts/ and its
 # log beside it; the script then exits with 1.
 #
 #   fuzz/run.sh [SECONDS]
 #
 # The targets and their longest inputs are the ones fuzz/CMakeLists.txt lists; the build writes
-# them to build/fuzz/fuzz/targets.txt.
+# them to build/sanitize/fuzz/targets.txt.
 #
 # YW_FUZZ_SEED=N fixes libFuzzer's random seed, so that a run from the same corpus takes the
 # same inputs in the same order (make test uses it: a fresh clone fuzzes the same way each time).
@@ -27,11 +27,11 @@ if [ $# -gt 1 ] || ! [[ "${1:-300}" =~ ^[0-9]+$ ]]; then
 fi
 seconds=${1:-300}
 root=$(cd "$(dirname "$0")/.." && pwd)
-bin=$root/build/fuzz/fuzz
-runs=$root/build/fuzz/runs
+bin=$root/build/sanitize/fuzz
+runs=$bin/runs
 
 if [ ! -f "$bin/targets.txt" ]; then
-  echo "fuzz/run.sh: $bin/targets.txt is missing: build the fuzz preset first (make fuzz)" >&2
+  echo "fuzz/run.sh: $bin/targets.txt is missing: build the fuzz targets first (make fuzz)" >&2
   exit 2
 fi
 targets=()
@@ -44,7 +44,7 @@ for row in "${targets[@]}"; do
   read -r target max_len <<<"$row"
   program=$bin/fuzz_$target
   if [ ! -x "$program" ]; then
-    echo "fuzz/run.sh: $program is missing: build the fuzz preset first (make fuzz)" >&2
+    echo "fuzz/run.sh: $program is missing: build the fuzz targets first (make fuzz)" >&2
     exit 2
   fi
   work=$runs/$target
@@ -55,7 +55,7 @@ for row in "${targets[@]}"; do
   pids[$target]=$!
 done
 
-echo "Fuzzing ${#targets[@]} targets for ${seconds} s each (logs: build/fuzz/runs/TARGET/log)"
+echo "Fuzzing ${#targets[@]} targets for ${seconds} s each (logs: build/sanitize/fuzz/runs/TARGET/log)"
 status=0
 printf '  %-14s %14s %10s %8s  %s\n' target executions "exec/s" corpus result
 for row in "${targets[@]}"; do

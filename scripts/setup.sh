@@ -11,7 +11,7 @@ packages=(
   wine wine32:i386
   sox ffmpeg
   sound-theme-freedesktop sound-icons  # real recordings for the encoder corpus (bench/ima_recordings.py)
-  clang libclang-rt-14-dev  # the fuzz build: clang 14 and its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev  # the sanitized build: clang 14, its sanitizer and libFuzzer runtimes
   xvfb xdotool imagemagick  # the play window's test: a virtual display, X events, screenshots
   clang-format              # the layout of the C++ files (.clang-format)
   inotify-tools             # make watch: rebuild an ornament when its folder changes

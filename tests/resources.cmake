@@ -24,7 +24,7 @@ else()
   if(NOT YW_SANITIZE)
     yw_add_test(unit NAME kit_folders
                 COMMAND ${YW_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/build/kit_folders.py ${CMAKE_SOURCE_DIR}
-                        ${YW_TOOLS_DIR}
+                        ${YW_TOOLS_DIR} ${CMAKE_BINARY_DIR}
                 TIMEOUT 1500)
   endif()
 endif()

@@ -96,6 +96,10 @@ endif()
 add_executable(yw_unit_tests ${unit_sources})
 # GoogleTest's header is most of what each test file costs to compile: it is compiled once.
 target_precompile_headers(yw_unit_tests PRIVATE <gtest/gtest.h>)
+# The tests' own code is compiled without optimisation, in every build: it is most of what the
+# suite costs to compile (an optimised test file takes about twice as long), and the work the
+# tests wait for is done in the libraries, which keep their build's level.
+target_compile_options(yw_unit_tests PRIVATE -O0)
 target_link_libraries(yw_unit_tests PRIVATE yw_standin_app yw_tree yw_audio
                                             GTest::gtest_main GTest::gmock)
 target_include_directories(yw_unit_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
@@ -112,9 +116,6 @@ if(YW_UNIT32)
   # program imports nothing but KERNEL32.dll and msvcrt.dll.
   target_compile_definitions(yw_unit_tests PRIVATE YW_DIST_DIR="${YW_DIST_DIR}")
   target_link_options(yw_unit_tests PRIVATE -static)
-  # GCC 12 for i686 warns falsely about std::vector::insert of a few bytes at -O2
-  # (-Wstringop-overflow on the memmove it inlines); the native build does not see it.
-  set_source_files_properties(unit/WavFileTest.cpp PROPERTIES COMPILE_OPTIONS -Wno-stringop-overflow)
   # Found and run under Wine, in a Wine prefix of the suite's own that is made once and kept.
   set_target_properties(yw_unit_tests PROPERTIES CROSSCOMPILING_EMULATOR
     "${CMAKE_CURRENT_SOURCE_DIR}/wine/run-in-wine.sh;--keep-prefix;${CMAKE_BINARY_DIR}/wine-prefix")

@@ -4,7 +4,10 @@ files): a folder that cannot be an ornament is named, never skipped; a failed bu
 the kit's message, after the build tools' lines; a toy whose folder is gone leaves dist/; and
 ornamentgen, refusing a folder, leaves its output folder unmade.
 
-    kit_folders.py REPOSITORY TOOLS_DIR
+    kit_folders.py REPOSITORY TOOLS_DIR NATIVE_BUILD_DIR
+
+The copy's cross builds run the generators of NATIVE_BUILD_DIR, as every build but the native
+one does; so only the copy's configure runs, never a build of the tools from nothing.
 """
 import os
 import shutil
@@ -12,7 +15,8 @@ import subprocess
 import sys
 import tempfile
 
-RECAP = "The build stopped: the ornament kit says (the whole output is in build/native.log)"
+def recap(build):
+    return "The build stopped: the ornament kit says (the whole output is in build/%s.log)" % build
 
 # (row, folders to add: {folder: {file: bytes}}, the kit's lines the configure ends with)
 FOLDER_ROWS = [
@@ -50,7 +54,7 @@ def last_lines(text, count):
 
 
 def main():
-    source, tools = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    source, tools, native = (os.path.abspath(argument) for argument in sys.argv[1:4])
     failures = []
     scratch = tempfile.mkdtemp(prefix="yw-kit-folders.")
 
@@ -62,27 +66,29 @@ def main():
         add_folders(repo, folders)
         done = subprocess.run(["bash", "scripts/build.sh", "native", "cmake", "--preset", "native"], cwd=repo,
                               capture_output=True, text=True, timeout=600)
-        expected = ["", RECAP] + says
+        expected = ["", recap("native")] + says
         found = last_lines(done.stdout, len(expected))
         if done.returncode == 0 or found != expected:
             failures.append("#%d %s: expected a failed configure ending %r, found exit %d ending %r"
                             % (number, row, expected, done.returncode, found))
         shutil.rmtree(repo)
 
-    # 2. A picture the kit refuses, in a real build of the generator and the folder's files:
-    #    the message is said again after make's lines.
+    # 2. A picture the kit refuses, in a real build of the folder's files: the message is said
+    #    again after make's lines.
     repo = os.path.join(scratch, "repo")
     copy_repository(source, repo)
     shutil.copytree(os.path.join(repo, "ornaments", "Bauble"), os.path.join(repo, "ornaments", "Cane"))
     with open(os.path.join(repo, "ornaments", "Cane", "hung.png"), "wb") as f:
         f.write(b"\xff\xd8\xff\xe0\x00\x10JFIF\x00")
-    subprocess.run(["cmake", "--preset", "native"], cwd=repo, capture_output=True, timeout=600)
-    done = subprocess.run(["bash", "scripts/build.sh", "native", "cmake", "--build", "--preset", "native", "-j", "4",
+    build = os.path.join(scratch, "cross-build")
+    subprocess.run(["cmake", "--preset", "cross", "-B", build, "-DYW_NATIVE_BUILD_DIR=" + native], cwd=repo,
+                   capture_output=True, timeout=600)
+    done = subprocess.run(["bash", "scripts/build.sh", "cross", "cmake", "--build", build, "-j", "4",
                            "--target", "yw_ornament_Cane_files"], cwd=repo, capture_output=True, text=True,
                           timeout=1200)
     message = ("ornaments/Cane/hung.png: expected a PNG picture, found a JPEG picture, not a PNG: save it as PNG in "
                "the paint program")
-    expected = ["", RECAP, message]
+    expected = ["", recap("cross"), message]
     found = last_lines(done.stdout, 3)
     if done.returncode == 0 or found != expected or done.stdout.count(message) != 2:
         failures.append("a refused picture: expected a failed build whose message is said again at its end %r, "
@@ -105,7 +111,7 @@ def main():
         open(os.path.join(dist, name), "w").close()
     shutil.rmtree(os.path.join(repo, "ornaments", "Cane"))
     done = subprocess.run(["cmake", "--preset", "cross", "-B", os.path.join(scratch, "cross"),
-                           "-DYW_TOOLS_DIR=" + tools, "-DYW_DIST_DIR=" + dist], cwd=repo, capture_output=True,
+                           "-DYW_NATIVE_BUILD_DIR=" + native, "-DYW_DIST_DIR=" + dist], cwd=repo, capture_output=True,
                           text=True, timeout=600)
     left = sorted(os.listdir(dist))
     said = [line for line in done.stdout.splitlines() if line.startswith("-- Removed dist/")]
