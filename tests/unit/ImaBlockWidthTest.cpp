@@ -67,6 +67,34 @@ TEST(ImaBlockWidth, WhenAStepPays) {
     for (const Case& c : cases) EXPECT_EQ(ima::StepPaid(c.before, c.after), c.paid) << c.name;
 }
 
+// The least error that neither beats the block's best nor pays against the search before:
+// at it, neither; one below it, one or the other (where it is above 0).
+TEST(ImaBlockWidth, WhenASearchMayGiveUp) {
+    struct Case {
+        const char* name;
+        int64_t best, last;
+    };
+    const Case cases[] = {
+        {"the last search the best", 100000, 100000},
+        {"the best just under the last", 99000, 100000},
+        {"the best far under: paying still counts", 50000, 100000},
+        {"the share not a whole number", 123456789, 123456791},
+        {"a small error", 7, 9},
+        {"exact already", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const int64_t giveUp = ima::GiveUpError(c.best, c.last);
+        EXPECT_GE(giveUp, c.best) << c.name;
+        EXPECT_FALSE(ima::StepPaid(c.last, giveUp)) << c.name;
+        if (giveUp > 0) {
+            EXPECT_TRUE(giveUp - 1 < c.best || ima::StepPaid(c.last, giveUp - 1)) << c.name;
+        }
+    }
+    // Before any search to pay against, the search must finish: its error is the next one's
+    // measure.
+    EXPECT_EQ(ima::GiveUpError(5000, -1), ima::kGaveUp);
+}
+
 TEST(ImaBlockWidth, WhenABlockIsWorthWidening) {
     struct Case {
         const char* name;

@@ -121,6 +121,26 @@ TEST(ImaEncoder, ClimbingNeverCodesABlockWorse) {
     EXPECT_TRUE(someBetter) << "no block got better by a wider search";
 }
 
+// A search of the ladder that gives up once it can neither be written nor pay leaves the
+// bytes as if every search had run to its end. Besides the fixtures, blocks that each open
+// with a loud burst and fade to a faint tail: their error is made at the start, so the wider
+// searches that lose to a narrower one are given up within the block, having dropped the
+// dear paths on the way.
+TEST(ImaEncoder, GivingUpASearchKeepsTheBytes) {
+    std::vector<Fixture> cases = Fixtures();
+    std::vector<int16_t> bursts = audiotest::Noise(-3, 4 * ima::kSamplesPerBlock);
+    const std::vector<int16_t> tone = audiotest::Sine(2900, -6, bursts.size());
+    for (size_t i = 0; i < bursts.size(); ++i) {
+        const double k = static_cast<double>(i % ima::kSamplesPerBlock);
+        bursts[i] = static_cast<int16_t>(std::lround((bursts[i] + tone[i]) * 0.5 * std::exp(-k / 40)));
+    }
+    cases.push_back({"loud bursts fading to a faint tail", bursts, 0});
+    ima::EncoderOptions toTheEnd;
+    toTheEnd.giveUp = false;
+    for (const Fixture& f : cases)
+        EXPECT_EQ(ima::EncodeClip(f.samples), ima::EncodeClip(f.samples, toTheEnd)) << f.name;
+}
+
 // A loud onset after near-silence, rising over ten samples: a search that keeps only its
 // cheapest paths lets those with large step sizes go while the signal is quiet, and meets the
 // onset with steps far too small. Keeping the cheapest path of every step index codes it

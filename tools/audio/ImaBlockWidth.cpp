@@ -42,6 +42,15 @@ bool StepPaid(int64_t before, int64_t after) {
     return static_cast<double>(before - after) > kWorthwhileGain * static_cast<double>(before);
 }
 
+int64_t GiveUpError(int64_t best, int64_t last) {
+    if (last < 0) return kGaveUp;
+    // From the share, then onto the integer StepPaid itself draws the line at.
+    int64_t unpaid = static_cast<int64_t>((1 - kWorthwhileGain) * static_cast<double>(last));
+    while (unpaid > 0 && !StepPaid(last, unpaid - 1)) --unpaid;
+    while (StepPaid(last, unpaid)) ++unpaid;
+    return std::max(best, unpaid);
+}
+
 size_t MostBlockWidth(const EncoderOptions& options) {
     return options.evenWidth ? BeamWidth(options) : WidestWidth(options);
 }

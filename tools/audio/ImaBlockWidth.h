@@ -33,6 +33,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "ImaEncoder.h"
 
@@ -68,6 +69,17 @@ bool WorthWidening(int64_t error, size_t samples);
 // Whether the step from a search that left `before` to one that left `after` paid, so that the
 // next is worth making.
 bool StepPaid(int64_t before, int64_t after);
+
+// What a search that gives up returns (ImaEncoder.cpp), more than any block's error; also "no
+// limit" for GiveUpError.
+constexpr int64_t kGaveUp = std::numeric_limits<int64_t>::max();
+
+// The least error at which the search after one that left `last` can neither be written, its
+// block's best so far being `best`, nor pay (StepPaid): the search may give up once every path
+// it keeps costs that much, for the ladder goes on as it would have. kGaveUp when `last` is
+// negative (no search to pay against yet): that search's error is what the next is measured
+// against, so it must finish.
+int64_t GiveUpError(int64_t best, int64_t last);
 
 // The most paths any search of any block keeps with these options, besides the index groups'.
 size_t MostBlockWidth(const EncoderOptions& options);

@@ -55,11 +55,17 @@ public:
 
     // Encodes one block, keeping the `width` cheapest paths (at most the beam width it was
     // made for) and, with `everyIndex`, the cheapest of each group of step indices as well.
-    // Returns the block's summed squared error, over every code slot.
+    // Returns the block's summed squared error, over every code slot. Paths that cost
+    // `giveUp` or more are dropped (a path's cost never falls, so none of them could end below
+    // it), and once none is left the search returns kGaveUp and writes nothing. The cheaper
+    // paths are those a search without the limit keeps, but where it would keep one of equal
+    // cost in another order, or the bound lets through another path for a step index; so a
+    // search that finishes gives the same bytes but for such rare ties.
     int64_t Encode(const int16_t* samples, size_t count, size_t codeSlots, size_t width, bool everyIndex,
-                   uint8_t* out) {
+                   int64_t giveUp, uint8_t* out) {
         const size_t full = std::min(width, width_);
         everyIndex_ = everyIndex;
+        giveUp_ = giveUp;
         // A narrow search uses the front of the merge table only, which stays in the nearest
         // cache; the rest keeps older generations' tags, which never look current.
         mergeSlots_ =
@@ -88,6 +94,7 @@ public:
             const int target = samples[t + 1 < count ? t + 1 : count - 1];
             ceiling_ = everyIndex ? ceilings_[t] : 0;
             Step(target, t, full, &trail_[t * stride_]);
+            if (beam_.size == 0) return kGaveUp;
         }
         // The cheapest final path (the first of equals), then back along its trail to the
         // codes and the start index.
@@ -199,14 +206,13 @@ private:
         const int mergeShift = MergeShift(cheapestKept_, t);
         // Paths above the bound cannot be among the cheapest `width` once that many distinct
         // states lie below it; when fewer do, the guess was too low and the layer is built
-        // again without a bound.
-        const int64_t bound = slack_ < 0 ? std::numeric_limits<int64_t>::max() : worstKept_ + slack_;
+        // again without a bound, but for the cost the search gives up at.
+        const int64_t ceiling = giveUp_ == kGaveUp ? kGaveUp : giveUp_ - 1;
+        const int64_t bound = slack_ < 0 ? ceiling : std::min(ceiling, worstKept_ + slack_);
         Extend(target, mergeShift, bound);
         // The paths kept for their step index are offered past any bound, so only the states
         // the bounded paths reached tell whether the bound was too low.
-        if (boundedReached_ < width && bound != std::numeric_limits<int64_t>::max()) {
-            Extend(target, mergeShift, std::numeric_limits<int64_t>::max());
-        }
+        if (boundedReached_ < width && bound != ceiling) Extend(target, mergeShift, ceiling);
         int64_t worst, cheapest;
         if (next_.size > width) {
             Keep(width, worst, cheapest);
@@ -214,6 +220,7 @@ private:
             search::CostRange(next_.cost.data(), next_.size, cheapest, worst);
             beamBoundedNext_ = next_.size;
         }
+        if (giveUp_ != kGaveUp) DropDearPaths();
         // The next bound: this layer's worst kept cost, plus twice the amount it just rose by
         // and a quarter of the layer's spread. A looser guess spends more time merging paths
         // that are dropped; a tighter one builds more layers twice.
@@ -224,6 +231,23 @@ private:
         for (size_t j = 0; j < next_.size; ++j) trail[j] = FromOf(paths[j]);
         beam_.Swap(next_);
         beamBounded_ = beamBoundedNext_;
+    }
+
+    // Drops the kept paths that cost giveUp_ or more, the rest keeping their order; these are
+    // mostly the ones kept for their step index, which are offered past any bound.
+    void DropDearPaths() {
+        int64_t* const costs = next_.cost.data();
+        uint64_t* const paths = next_.path.data();
+        size_t kept = 0, keptBounded = 0;
+        for (size_t j = 0; j < next_.size; ++j) {
+            costs[kept] = costs[j];
+            paths[kept] = paths[j];
+            const size_t cheap = static_cast<size_t>(costs[j] < giveUp_);
+            keptBounded += j < beamBoundedNext_ ? cheap : 0;
+            kept += cheap;
+        }
+        next_.size = kept;
+        beamBoundedNext_ = keptBounded;
     }
 
     // Builds the next layer from every path's successors at or below `bound` (offered by
@@ -406,6 +430,7 @@ private:
     static constexpr size_t kCeilingLookahead = 32;
     static constexpr int kCeilingFactor = 2;
 
+    int64_t giveUp_ = kGaveUp; // paths that cost this much are dropped
     size_t width_;
     size_t stride_; // a layer's room in the trail: the width and one path per index group
     double mergeFraction_;
@@ -446,16 +471,18 @@ void CheckBlockArguments(size_t count, size_t codeSlots) {
 namespace {
 
 // Climbs the ladder of searches for one block (ImaBlockWidth.h) and writes the best of them;
-// `spare` holds a block of the same size.
+// `spare` holds a block of the same size. A search after the first two gives up once it can
+// neither be written nor pay (GiveUpError).
 void SearchBlock(BlockSearch& search, const EncoderOptions& options, const int16_t* samples, size_t count,
                  size_t codeSlots, uint8_t* out, uint8_t* spare) {
     const size_t bytes = kBlockHeaderBytes + codeSlots / 2;
     BlockRung rung = FirstRung(options);
-    int64_t best = search.Encode(samples, count, codeSlots, rung.width, rung.everyIndex, out);
+    int64_t best = search.Encode(samples, count, codeSlots, rung.width, rung.everyIndex, kGaveUp, out);
     if (!WorthWidening(best, count)) return;
     int64_t last = -1; // the error of the last search that kept the paths for every step index
     while (NextRung(options, rung)) {
-        const int64_t error = search.Encode(samples, count, codeSlots, rung.width, rung.everyIndex, spare);
+        const int64_t error = search.Encode(samples, count, codeSlots, rung.width, rung.everyIndex,
+                                            options.giveUp ? GiveUpError(best, last) : kGaveUp, spare);
         if (error < best) {
             std::copy(spare, spare + bytes, out);
             best = error;

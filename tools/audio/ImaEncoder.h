@@ -42,6 +42,10 @@ struct EncoderOptions {
     // clips, built once, keep the bytes of that search. Otherwise each block climbs a ladder of
     // wider searches while they pay (ImaBlockWidth.h).
     bool evenWidth = false;
+    // A search of the ladder that can no longer be written nor make the next one worth it
+    // stops there (ImaBlockWidth.h, GiveUpError). Off, each runs to the end: slower, and the
+    // same bytes on the tests' fixtures and the whole corpus, which the tests hold it to.
+    bool giveUp = true;
 };
 
 // Encodes one mono block of `count` samples (1..1017) into `codeSlots` codes (an even number,
