@@ -329,12 +329,22 @@ private:
             // Adds the path unless a path to a like state is at least as cheap.
             const uint32_t tag = generation | state;
             uint32_t slot = (state * 2654435761u) >> hashShift;
-            while (merge[slot].tag != tag && (merge[slot].tag >> kStateBits) == current) slot = (slot + 1) & mask;
+            // Only a slot taken by another state of this layer is passed, which is rare; whether
+            // the state is new to the layer is the flag `fresh`, not a branch. seen ^ tag is 0
+            // for this state, at least 2^kStateBits for an older generation's tag (or none), and
+            // between for another state of this layer: one comparison tells the last.
+            uint32_t seen = merge[slot].tag;
+            while (((seen ^ tag) - 1u) < (1u << kStateBits) - 1u) {
+                slot = (slot + 1) & mask;
+                seen = merge[slot].tag;
+            }
             MergeSlot& found = merge[slot];
-            const bool fresh = found.tag != tag;
-            const uint32_t position = fresh ? size : found.position;
-            const bool cheaper = fresh || cost < costs[position];
-            const uint32_t at = cheaper ? position : spare;
+            const uint32_t fresh = static_cast<uint32_t>(seen != tag);
+            // Selections by mask: the compiler would make branches of them otherwise.
+            const uint32_t freshMask = 0u - fresh;
+            const uint32_t position = (size & freshMask) | (found.position & ~freshMask);
+            const uint32_t cheaperMask = freshMask | (0u - static_cast<uint32_t>(cost < costs[position]));
+            const uint32_t at = (position & cheaperMask) | (spare & ~cheaperMask);
             found = MergeSlot{tag, position};
             size += fresh;
             costs[at] = cost;
