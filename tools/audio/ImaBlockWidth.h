@@ -28,7 +28,24 @@
 // the searches' path counts 12 units would have left it at 0.24). Most of the gain in quality
 // is the step-index paths climbing where the nearest code would shrink the step: a clipped
 // chord went from 24.1 to 39.0 dB, 13.3 dB above the widest search. Figures: make bench,
-// build/bench/ima_compare.json.
+// build/bench/ima_compare.json. (The times in this paragraph are from before the searches gave
+// up early, below.)
+//
+// A search after the first two gives up as soon as it can no longer matter: once every path
+// it keeps costs at least GiveUpError, as much as the block's best search so far and too much
+// for the step up to pay, it can neither be written nor lead to the next, and the ladder goes
+// on exactly as if it had finished. On the way it drops the paths that already cost that much
+// (a path's cost never falls), so the widest search of a block whose error is all made early
+// dwindles and stops within it: the alert's loud block is coded in its first 200 samples, and
+// its 256-path search, which loses to the 128-path one, gave up at sample 705 of 1016,
+// merging 374 successors a sample instead of 1120. Measured side by side in one run (the
+// encoder before and after alternating on each signal of the corpus, one core, medians of 3):
+// the same bytes on all 48 signals, and with the merge without branches (ImaEncoder.cpp) the
+// alert went from 0.349 to 0.211 of the trellis's one-core time, the whole corpus from 0.075
+// to 0.062; giving up alone took the alert from 0.354 to 0.254 (15 alternations on it).
+// Giving up also where a search could still be written but not pay, so that a gain of less
+// than 2% at the top of the ladder would be left, was counted from the searches' errors on
+// the corpus: it would have left the camera shutter 0.020 dB behind the trellis.
 #pragma once
 
 #include <cstddef>
