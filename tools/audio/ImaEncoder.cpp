@@ -342,8 +342,9 @@ private:
             const uint32_t fresh = static_cast<uint32_t>(seen != tag);
             // Selections by mask: the compiler would make branches of them otherwise. As
             // branches (and the probe as two), the merge took a quarter to two fifths more
-            // time: encoding the 0.22-second alert 24.2 ms against 19.3, a crashing recording
-            // 183 against 142, a bell jingle 802 against 569 (one core, medians of 15).
+            // time: imaenc on the 0.22-second alert 24.2 ms against 19.3, a crashing recording
+            // 183 against 142, a bell jingle 802 against 569 (one core, start-up included,
+            // medians of 15).
             const uint32_t freshMask = 0u - fresh;
             const uint32_t position = (size & freshMask) | (found.position & ~freshMask);
             const uint32_t cheaperMask = freshMask | (0u - static_cast<uint32_t>(cost < costs[position]));
