@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "LiveListScan.h"
+#include "WineRunArgs.h"
 
 namespace {
 
@@ -30,10 +31,10 @@ struct Shape {
 
 // The frame benchmarks' grid (TreeFrameBench.cpp).
 constexpr Shape kShapes[] = {
-    {10, 100, "front"},     {10, 100, "middle"},     {10, 100, "back"},     {10, 1000, "front"},
-    {10, 1000, "middle"},   {10, 1000, "back"},      {10, 10000, "front"},  {10, 10000, "middle"},
-    {10, 10000, "back"},    {100, 1000, "front"},    {100, 1000, "middle"}, {100, 1000, "back"},
-    {100, 10000, "front"},  {100, 10000, "middle"},  {100, 10000, "back"},  {1000, 10000, "front"},
+    {10, 100, "front"},      {10, 100, "middle"},    {10, 100, "back"},     {10, 1000, "front"},
+    {10, 1000, "middle"},    {10, 1000, "back"},     {10, 10000, "front"},  {10, 10000, "middle"},
+    {10, 10000, "back"},     {100, 1000, "front"},   {100, 1000, "middle"}, {100, 1000, "back"},
+    {100, 10000, "front"},   {100, 10000, "middle"}, {100, 10000, "back"},  {1000, 10000, "front"},
     {1000, 10000, "middle"}, {1000, 10000, "back"},
 };
 
@@ -68,8 +69,7 @@ __attribute__((noipa)) int PlainScans(const Scene& scene) {
 __attribute__((noipa)) int TreeSearchScans(const Scene& scene) {
     int found = 0;
     for (int pass = 0; pass < 2; ++pass)
-        for (const AlpoSprite* sprite : scene.records)
-            found += IsInList(scene.live.data(), scene.live.size(), sprite);
+        for (const AlpoSprite* sprite : scene.records) found += IsInList(scene.live.data(), scene.live.size(), sprite);
     return found;
 }
 
@@ -99,20 +99,12 @@ int RoundsFor(const Scene& scene) {
     return rounds;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: LiveListSearch.exe REPORT_JSON [REPETITIONS [SEARCH]]\n");
-        return 2;
-    }
-    const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+    const int repetitions =
+        wine_run::RepetitionsFrom(argc, argv, "LiveListSearch.exe REPORT_JSON [REPETITIONS [SEARCH]]");
+    if (repetitions == 0) return 2;
     const char* searchName = "chosen";
     if (argc > 3) {
         searchName = argv[3];
@@ -141,8 +133,8 @@ int main(int argc, char** argv) {
             const double a = TimeScans(plainFirst ? PlainScans : TreeSearchScans, scenes[s], rounds[s]);
             const double b = TimeScans(plainFirst ? TreeSearchScans : PlainScans, scenes[s], rounds[s]);
             if (a < 0 || b < 0) {
-                std::fprintf(stderr, "a record was not found among the live sprites (%d, %d, %s)\n",
-                             kShapes[s].records, kShapes[s].live, kShapes[s].place);
+                std::fprintf(stderr, "a record was not found among the live sprites (%d, %d, %s)\n", kShapes[s].records,
+                             kShapes[s].live, kShapes[s].place);
                 return 1;
             }
             plain[s].push_back(plainFirst ? a : b);
@@ -157,10 +149,11 @@ int main(int argc, char** argv) {
                  searchName, repetitions);
     std::printf("%-26s %12s %12s %7s\n", "shape", "std::find", "tree", "ratio");
     for (int s = 0; s < kShapeCount; ++s) {
-        const double p = Median(plain[s]), t = Median(tree[s]);
+        const double p = wine_run::Median(plain[s]), t = wine_run::Median(tree[s]);
         std::printf("N %4d, M %5d, %-6s %9.1f ns %9.1f ns %7.3f\n", kShapes[s].records, kShapes[s].live,
                     kShapes[s].place, p, t, t / p);
-        std::fprintf(out, " {\"records\": %d, \"live\": %d, \"place\": \"%s\", \"plain_ns\": %.1f, \"tree_ns\": %.1f}%s\n",
+        std::fprintf(out,
+                     " {\"records\": %d, \"live\": %d, \"place\": \"%s\", \"plain_ns\": %.1f, \"tree_ns\": %.1f}%s\n",
                      kShapes[s].records, kShapes[s].live, kShapes[s].place, p, t, s + 1 < kShapeCount ? "," : "");
     }
     std::fprintf(out, "]}\n");

@@ -14,42 +14,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "OutlineSpread.h"
 #include "TreeOutline.h"
+#include "WineRunArgs.h"
 
 namespace {
 
-struct Drawing {
-    const char* name;
-    XRect rect;
-};
-
-// As in TreeOutlineBench.cpp.
-const Drawing kDrawings[] = {
-    {"natural", XRect{0, 0, kTreeWidth, kTreeHeight}},
-    {"moved", XRect{230, 90, 230 + kTreeWidth, 90 + kTreeHeight}},
-    {"scaled", XRect{40, -20, 40 + 3 * kTreeWidth / 2, -20 + 3 * kTreeHeight / 2}},
-};
-
-struct Point {
-    int x;
-    int y;
-};
-
-// 4096 points over the rectangle and a border of a quarter of its size, in a fixed
-// pseudo-random order (TreeOutlineBench.cpp's spread).
-std::vector<Point> SpreadOver(const XRect& rect) {
-    std::vector<Point> points;
-    uint32_t state = 12345;
-    const int width = rect.Width(), height = rect.Height();
-    for (int i = 0; i < 4096; ++i) {
-        state = state * 1664525u + 1013904223u;
-        const int x = static_cast<int>((state >> 8) % static_cast<uint32_t>(width * 3 / 2));
-        state = state * 1664525u + 1013904223u;
-        const int y = static_cast<int>((state >> 8) % static_cast<uint32_t>(height * 3 / 2));
-        points.push_back(Point{rect.left - width / 4 + x, rect.top - height / 4 + y});
-    }
-    return points;
-}
+using outline_spread::kDrawings;
+using outline_spread::Point;
+using outline_spread::SpreadOver;
 
 // Out of line and out of what the compiler knows of their callers, as the tree's hit test is.
 __attribute__((noipa)) int64_t Scaled(const XRect& rect, int x, int y) {
@@ -81,20 +54,11 @@ double TimePoints(Scaling scale, const XRect& rect, const std::vector<Point>& po
     return seconds * 1e9 / (double(rounds) * double(points.size()));
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: OutlineScale.exe REPORT_JSON [REPETITIONS]\n");
-        return 2;
-    }
-    const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+    const int repetitions = wine_run::RepetitionsFrom(argc, argv, "OutlineScale.exe REPORT_JSON [REPETITIONS]");
+    if (repetitions == 0) return 2;
     constexpr int kRounds = 5; // 20480 points, about half a millisecond a sample
     constexpr int kCount = sizeof kDrawings / sizeof kDrawings[0];
     std::vector<std::vector<double>> in32(kCount), in64(kCount);
@@ -122,7 +86,7 @@ int main(int argc, char** argv) {
     std::fprintf(out, "{\"build\": \"i686, under Wine\", \"repetitions\": %d, \"drawings\": [\n", repetitions);
     std::printf("%-8s %14s %14s %7s\n", "drawing", "in 32 bits", "in 64 bits", "ratio");
     for (int d = 0; d < kCount; ++d) {
-        const double a = Median(in32[d]), b = Median(in64[d]);
+        const double a = wine_run::Median(in32[d]), b = wine_run::Median(in64[d]);
         std::printf("%-8s %11.2f ns %11.2f ns %7.3f\n", kDrawings[d].name, a, b, a / b);
         std::fprintf(out, " {\"drawing\": \"%s\", \"in32_ns\": %.2f, \"in64_ns\": %.2f}%s\n", kDrawings[d].name, a, b,
                      d + 1 < kCount ? "," : "");

@@ -29,16 +29,16 @@ std::string CreateLines(int count) {
     return text;
 }
 
-void BM_ScriptCreates(benchmark::State& state) {
-    const int lines = static_cast<int>(state.range(0));
-    const std::string text = CreateLines(lines);
+// The whole run of `text` named `name`, over and over, each on a fresh scene and store; `items`
+// lines or handlings a run.
+void RunScriptOver(benchmark::State& state, const char* name, const std::string& text, int items) {
     scene::Close();
     ClearDataFile(g_DataFile);
     StandinSceneDriver driver;
     for (auto _ : state) {
         Script script;
         ScriptError error;
-        if (!ParseScript("creates.scene", text, script, error)) {
+        if (!ParseScript(name, text, script, error)) {
             state.SkipWithError(error.Message().c_str());
             break;
         }
@@ -50,7 +50,12 @@ void BM_ScriptCreates(benchmark::State& state) {
         driver.CloseScene();
         ClearDataFile(g_DataFile);
     }
-    state.SetItemsProcessed(state.iterations() * lines);
+    state.SetItemsProcessed(state.iterations() * items);
+}
+
+void BM_ScriptCreates(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    RunScriptOver(state, "creates.scene", CreateLines(lines), lines);
 }
 BENCHMARK(BM_ScriptCreates)
     ->Name("ScriptCreates")
@@ -74,26 +79,7 @@ std::string HandlingLines(int count) {
 
 void BM_ScriptHandlings(benchmark::State& state) {
     const int handlings = static_cast<int>(state.range(0));
-    const std::string text = HandlingLines(handlings);
-    scene::Close();
-    ClearDataFile(g_DataFile);
-    StandinSceneDriver driver;
-    for (auto _ : state) {
-        Script script;
-        ScriptError error;
-        if (!ParseScript("handlings.scene", text, script, error)) {
-            state.SkipWithError(error.Message().c_str());
-            break;
-        }
-        ScriptContext context{driver, {}, {0, 0}};
-        if (!RunScript(script, context, error)) {
-            state.SkipWithError(error.Message().c_str());
-            break;
-        }
-        driver.CloseScene();
-        ClearDataFile(g_DataFile);
-    }
-    state.SetItemsProcessed(state.iterations() * handlings);
+    RunScriptOver(state, "handlings.scene", HandlingLines(handlings), handlings);
 }
 BENCHMARK(BM_ScriptHandlings)
     ->Name("ScriptHandlings")
