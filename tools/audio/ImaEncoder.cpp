@@ -340,9 +340,9 @@ private:
             }
             MergeSlot& found = merge[slot];
             const uint32_t fresh = static_cast<uint32_t>(seen != tag);
-            // Selections by mask: the compiler would make branches of them otherwise. As
-            // branches (and the probe as two), the merge took a quarter to two fifths more
-            // time: imaenc on the 0.22-second alert 24.2 ms against 19.3, a crashing recording
+            // Selections by mask: the compiler would make branches of them otherwise. With
+            // those branches (and the probe as two), imaenc took a quarter to two fifths more
+            // time: on the 0.22-second alert 24.2 ms against 19.3, a crashing recording
             // 183 against 142, a bell jingle 802 against 569 (one core, start-up included,
             // medians of 15).
             const uint32_t freshMask = 0u - fresh;
