@@ -137,9 +137,12 @@ __attribute__((target("sse2"), aligned(64))) bool ScanSse2(PointerList at, std::
 // The first 16 pointers in 128-bit vectors: a sprite among the first entries is then found
 // without touching a 256-bit register, which costs a call about 1.4 ns more. With the ornaments
 // of a tree at the front of the list (N 10 among M 100 to 10000), the search took 1.13 to 1.19
-// times std::find in the 32-bit build with 256-bit vectors throughout, 0.80 to 0.96 times with
-// this lead (natively 0.76 to 0.94 times, on a busy machine); further on, 256-bit blocks are
-// twice as fast as 128-bit ones.
+// times std::find in the 32-bit build with 256-bit vectors throughout; with this lead 0.80 to
+// 0.96 times in one run and 1.17 to 1.20 in a later one (natively 0.76 to 0.94 and 1.15 to
+// 1.24), where std::find takes about 1.4 ns a search: the call is most of the difference, and
+// std::find over the first 16 entries inline before it still took 1.04 to 1.11 times natively,
+// while a sprite in the middle of 100 went from 0.5 to 0.7 times. Further on, 256-bit blocks
+// are twice as fast as 128-bit ones.
 __attribute__((target("avx2"), aligned(64))) bool ScanAvx2(PointerList at, std::size_t count, const AlpoSprite* sprite) {
     constexpr std::size_t kLead = 16;
     // Laid out so that a hit in the lead runs straight through, with no jump taken.
