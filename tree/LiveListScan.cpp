@@ -15,6 +15,8 @@
 // memory; with a scalar lead of 256 pointers in front of it, a sprite in the middle of a list of
 // 1000 cost 1.28 times std::find.)
 //
+// The first 16 pointers are one lead, compared before any block: see LiveListSearchAvx512.
+//
 // Which search runs is chosen at the first search, from what the processor reports (the
 // shipped toy is built for processors without vector units, and a native build for any
 // x86-64); no constructor runs when the toy is loaded.
@@ -24,8 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
-#define YW_VECTOR_SCAN 1
+#ifdef YW_VECTOR_SCAN
 #include <cpuid.h>
 #include <immintrin.h>
 #endif
@@ -34,7 +35,7 @@ namespace {
 
 using PointerList = AlpoSprite* const*;
 
-bool ScanPlain(PointerList at, std::size_t count, const AlpoSprite* sprite) {
+YW_SEARCH_CALL bool ScanPlain(PointerList at, std::size_t count, const AlpoSprite* sprite) {
     return std::find(at, at + count, sprite) != at + count;
 }
 
@@ -46,12 +47,12 @@ constexpr bool kWidePointers = sizeof(AlpoSprite*) == 8;
 // for none, passes no vector to or from a function of another target; once all is inlined into
 // the target's search, the sprite is broadcast once, before its loops.
 #define YW_SCAN_UNIT_ANY(kTarget)                                                                                      \
-    __attribute__((target(kTarget))) static bool Any(PointerList at, std::size_t vectors, const AlpoSprite* sprite) { \
-        const Vector wanted = Repeat(sprite);                                                                         \
-        Vector matches = Matches(at, wanted);                                                                         \
-        _Pragma("GCC unroll 8") for (std::size_t i = 1; i < vectors; ++i) matches =                                  \
-            Either(matches, Matches(at + i * kPointers, wanted));                                                     \
-        return Test(matches);                                                                                         \
+    __attribute__((target(kTarget))) static bool Any(PointerList at, std::size_t vectors, const AlpoSprite* sprite) {  \
+        const Vector wanted = Repeat(sprite);                                                                          \
+        Vector matches = Matches(at, wanted);                                                                          \
+        _Pragma("GCC unroll 8") for (std::size_t i = 1; i < vectors; ++i) matches =                                    \
+            Either(matches, Matches(at + i * kPointers, wanted));                                                      \
+        return Test(matches);                                                                                          \
     }
 
 // 128-bit vectors: all-ones lanes where a pointer equals the sprite. SSE2 has no 64-bit
@@ -62,13 +63,17 @@ struct Sse2 {
 
     __attribute__((target("sse2"))) static Vector Repeat(const AlpoSprite* sprite) {
         const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(sprite);
-        if constexpr (kWidePointers) return _mm_set1_epi64x(static_cast<long long>(value));
-        else return _mm_set1_epi32(static_cast<int>(value));
+        if constexpr (kWidePointers)
+            return _mm_set1_epi64x(static_cast<long long>(value));
+        else
+            return _mm_set1_epi32(static_cast<int>(value));
     }
     __attribute__((target("sse2"))) static Vector Matches(PointerList at, Vector wanted) {
         const Vector halves = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const Vector*>(at)), wanted);
-        if constexpr (kWidePointers) return _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
-        else return halves;
+        if constexpr (kWidePointers)
+            return _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
+        else
+            return halves;
     }
     __attribute__((target("sse2"))) static Vector Either(Vector a, Vector b) { return _mm_or_si128(a, b); }
     __attribute__((target("sse2"))) static bool Test(Vector matches) { return _mm_movemask_epi8(matches) != 0; }
@@ -79,15 +84,22 @@ struct Avx2 {
     using Vector = __m256i;
     static constexpr std::size_t kPointers = 32 / sizeof(AlpoSprite*);
 
+    // From the register the pointer came in: for _mm256_set1_epi64x GCC stored it in a stack
+    // frame aligned to 32 bytes and broadcast it from there, two instructions more a search.
     __attribute__((target("avx2"))) static Vector Repeat(const AlpoSprite* sprite) {
         const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(sprite);
-        if constexpr (kWidePointers) return _mm256_set1_epi64x(static_cast<long long>(value));
-        else return _mm256_set1_epi32(static_cast<int>(value));
+#ifdef __x86_64__
+        return _mm256_permute4x64_epi64(_mm256_castsi128_si256(_mm_cvtsi64_si128(static_cast<long long>(value))), 0);
+#else
+        return _mm256_broadcastd_epi32(_mm_cvtsi32_si128(static_cast<int>(value)));
+#endif
     }
     __attribute__((target("avx2"))) static Vector Matches(PointerList at, Vector wanted) {
         const Vector loaded = _mm256_loadu_si256(reinterpret_cast<const Vector*>(at));
-        if constexpr (kWidePointers) return _mm256_cmpeq_epi64(loaded, wanted);
-        else return _mm256_cmpeq_epi32(loaded, wanted);
+        if constexpr (kWidePointers)
+            return _mm256_cmpeq_epi64(loaded, wanted);
+        else
+            return _mm256_cmpeq_epi32(loaded, wanted);
     }
     __attribute__((target("avx2"))) static Vector Either(Vector a, Vector b) { return _mm256_or_si256(a, b); }
     __attribute__((target("avx2"))) static bool Test(Vector matches) { return !_mm256_testz_si256(matches, matches); }
@@ -101,19 +113,44 @@ struct Avx128 {
 
     __attribute__((target("avx2"))) static Vector Repeat(const AlpoSprite* sprite) {
         const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(sprite);
-        if constexpr (kWidePointers) return _mm_set1_epi64x(static_cast<long long>(value));
-        else return _mm_set1_epi32(static_cast<int>(value));
+        if constexpr (kWidePointers)
+            return _mm_set1_epi64x(static_cast<long long>(value));
+        else
+            return _mm_set1_epi32(static_cast<int>(value));
     }
     __attribute__((target("avx2"))) static Vector Matches(PointerList at, Vector wanted) {
         const Vector loaded = _mm_loadu_si128(reinterpret_cast<const Vector*>(at));
-        if constexpr (kWidePointers) return _mm_cmpeq_epi64(loaded, wanted);
-        else return _mm_cmpeq_epi32(loaded, wanted);
+        if constexpr (kWidePointers)
+            return _mm_cmpeq_epi64(loaded, wanted);
+        else
+            return _mm_cmpeq_epi32(loaded, wanted);
     }
     __attribute__((target("avx2"))) static Vector Either(Vector a, Vector b) { return _mm_or_si128(a, b); }
     __attribute__((target("avx2"))) static bool Test(Vector matches) { return !_mm_testz_si128(matches, matches); }
     YW_SCAN_UNIT_ANY("avx2")
 };
 #undef YW_SCAN_UNIT_ANY
+
+// 512-bit vectors, for the lead: AVX-512 broadcasts from a general register and compares into
+// mask registers, so 16 pointers take two compares (one with 32-bit pointers) and one test.
+struct Avx512 {
+    static constexpr std::size_t kPointers = 64 / sizeof(AlpoSprite*);
+
+    __attribute__((target("avx512f"))) static bool Any(PointerList at, std::size_t vectors, const AlpoSprite* sprite) {
+        const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(sprite);
+        unsigned matches = 0;
+        if constexpr (kWidePointers) {
+            const __m512i wanted = _mm512_set1_epi64(static_cast<long long>(value));
+            for (std::size_t i = 0; i < vectors; ++i)
+                matches |= _mm512_cmpeq_epi64_mask(_mm512_loadu_si512(at + i * kPointers), wanted);
+        } else {
+            const __m512i wanted = _mm512_set1_epi32(static_cast<int>(value));
+            for (std::size_t i = 0; i < vectors; ++i)
+                matches |= _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(at + i * kPointers), wanted);
+        }
+        return matches != 0;
+    }
+};
 
 // Inlined into each target's own search below, and compiled for that target there.
 template <class Unit>
@@ -130,32 +167,60 @@ inline __attribute__((always_inline)) bool ScanVectors(PointerList at, std::size
     return Unit::Any(end - kVector, 1, sprite);
 }
 
-__attribute__((target("sse2"), aligned(64))) bool ScanSse2(PointerList at, std::size_t count, const AlpoSprite* sprite) {
+__attribute__((target("sse2"), aligned(64))) YW_SEARCH_CALL bool ScanSse2(PointerList at, std::size_t count,
+                                                                          const AlpoSprite* sprite) {
     return ScanVectors<Sse2>(at, count, sprite);
 }
 
-// The first 16 pointers in 128-bit vectors: a sprite among the first entries is then found
-// without touching a 256-bit register, which costs a call about 1.4 ns more. With the ornaments
-// of a tree at the front of the list (N 10 among M 100 to 10000), the search took 1.13 to 1.19
-// times std::find in the 32-bit build with 256-bit vectors throughout; with this lead 0.80 to
-// 0.96 times in one run and 1.17 to 1.20 in a later one (natively 0.76 to 0.94 and 1.15 to
-// 1.24), where std::find takes about 1.4 ns a search: the call is most of the difference, and
-// std::find over the first 16 entries inline before it still took 1.04 to 1.11 times natively,
-// while a sprite in the middle of 100 went from 0.5 to 0.7 times. Further on, 256-bit blocks
-// are twice as fast as 128-bit ones.
-__attribute__((target("avx2"), aligned(64))) bool ScanAvx2(PointerList at, std::size_t count, const AlpoSprite* sprite) {
-    constexpr std::size_t kLead = 16;
-    // Laid out so that a hit in the lead runs straight through, with no jump taken.
-    if (__builtin_expect(count > kLead, 1)) {
-        if (__builtin_expect(Avx128::Any(at, kLead / Avx128::kPointers, sprite), 1)) return true;
-        return ScanVectors<Avx2>(at + kLead, count - kLead, sprite);
-    }
+// What follows the lead, and lists no longer than it, each out of line, so that the function
+// the lead is in sets up no stack frame: in 32 bits GCC gave the whole search one for its
+// 256-bit blocks.
+__attribute__((target("avx2"), noinline)) YW_SEARCH_CALL bool ScanAvx2Blocks(PointerList at, std::size_t count,
+                                                                             const AlpoSprite* sprite) {
+    return ScanVectors<Avx2>(at, count, sprite);
+}
+__attribute__((target("avx2"), noinline)) YW_SEARCH_CALL bool ScanShortList(PointerList at, std::size_t count,
+                                                                            const AlpoSprite* sprite) {
     return ScanVectors<Avx128>(at, count, sprite);
 }
 
+constexpr std::size_t kLead = 16;
+
+// The lead and then the blocks, laid out so that a hit in the lead runs straight through, with
+// no jump taken: `Lead` compares the first kLead pointers at once.
+template <class Lead>
+inline __attribute__((always_inline)) bool ScanLeadThenBlocks(PointerList at, std::size_t count,
+                                                              const AlpoSprite* sprite) {
+    if (__builtin_expect(count > kLead, 1)) {
+        if (__builtin_expect(!Lead::Any(at, kLead / Lead::kPointers, sprite), 0))
+            return ScanAvx2Blocks(at + kLead, count - kLead, sprite);
+        return true;
+    }
+    return ScanShortList(at, count, sprite);
+}
+
+} // namespace
+
+// The tree's ornaments are often the newest sprites, at the front of the list, where std::find
+// is cheapest: with ten ornaments there, a search that does nothing but return, called as the
+// tree calls these, took 0.95 to 1.00 times std::find's, so the lead has almost nothing to
+// spend. It compares the first 16 pointers at once and returns with no jump taken.
+__attribute__((target("avx2,avx512f"), aligned(64))) YW_SEARCH_CALL bool
+LiveListSearchAvx512(PointerList at, std::size_t count, const AlpoSprite* sprite) {
+    return ScanLeadThenBlocks<Avx512>(at, count, sprite);
+}
+
+__attribute__((target("avx2"), aligned(64))) YW_SEARCH_CALL bool LiveListSearchAvx2(PointerList at, std::size_t count,
+                                                                                    const AlpoSprite* sprite) {
+    return ScanLeadThenBlocks<Avx2>(at, count, sprite);
+}
+
+namespace {
+
 struct VectorUnits {
     bool sse2 = false;
-    bool avx2 = false; // and the system saves the 256-bit registers
+    bool avx2 = false;   // and the system saves the 256-bit registers
+    bool avx512 = false; // AVX-512F, and the system saves the 512-bit and mask registers
 };
 
 // Asked of the processor when a search is first chosen. The compiler's own query,
@@ -174,6 +239,8 @@ VectorUnits AskProcessor() {
     if ((savedLow & kXmmAndYmm) != kXmmAndYmm || __get_cpuid_max(0, nullptr) < 7) return units;
     __cpuid_count(7, 0, a, b, c, d);
     units.avx2 = (b & bit_AVX2) != 0;
+    const unsigned kMaskAndZmm = 0xE0;
+    units.avx512 = units.avx2 && (b & bit_AVX512F) != 0 && (savedLow & kMaskAndZmm) == kMaskAndZmm;
     return units;
 }
 #endif
@@ -183,7 +250,11 @@ VectorUnits AskProcessor() {
 LiveListSearchTable LiveListSearches() {
 #ifdef YW_VECTOR_SCAN
     const VectorUnits units = AskProcessor();
-    return {{{"avx2", ScanAvx2, units.avx2}, {"sse2", ScanSse2, units.sse2}, {"plain", ScanPlain, true}}, 3};
+    return {{{"avx512", LiveListSearchAvx512, units.avx512},
+             {"avx2", LiveListSearchAvx2, units.avx2},
+             {"sse2", ScanSse2, units.sse2},
+             {"plain", ScanPlain, true}},
+            4};
 #else
     return {{{"plain", ScanPlain, true}}, 1};
 #endif
@@ -197,7 +268,7 @@ LiveListSearchFunction FastestUsable() {
     return table.searches[table.count - 1].search;
 }
 
-bool ChooseAndSearch(PointerList at, std::size_t count, const AlpoSprite* sprite) {
+YW_SEARCH_CALL bool ChooseAndSearch(PointerList at, std::size_t count, const AlpoSprite* sprite) {
     g_liveListSearch = FastestUsable();
     return g_liveListSearch(at, count, sprite);
 }

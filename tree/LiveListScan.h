@@ -7,15 +7,41 @@
 
 #include <cstddef>
 
-using LiveListSearchFunction = bool (*)(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite);
+// The vector searches are built where GCC's x86 intrinsics are; elsewhere only the plain loop.
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+#define YW_VECTOR_SCAN 1
+#endif
+
+// In 32 bits the searches take their three arguments in registers: stored on the stack and
+// loaded back, they cost a tenth of a search that ends among the first entries.
+#if defined(__GNUC__) && defined(__i386__)
+#define YW_SEARCH_CALL __attribute__((regparm(3)))
+#else
+#define YW_SEARCH_CALL
+#endif
+
+using LiveListSearchFunction = YW_SEARCH_CALL bool (*)(AlpoSprite* const* list, std::size_t count,
+                                                       const AlpoSprite* sprite);
 
 // The search every call goes to: before the first call, the one that chooses the fastest this
-// processor runs and puts it here. Called inline, so that a search that ends in the first few
-// entries costs one call, like std::find's loop inlined where the caller is.
+// processor runs and puts it here.
 extern LiveListSearchFunction g_liveListSearch;
 
+#ifdef YW_VECTOR_SCAN
+// The searches today's processors choose, called by name when chosen. A sprite among the first
+// entries of the list is where std::find is cheapest: there a call through the pointer cost
+// about a quarter more than std::find's whole search, a direct call a few per cent.
+YW_SEARCH_CALL bool LiveListSearchAvx512(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite);
+YW_SEARCH_CALL bool LiveListSearchAvx2(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite);
+#endif
+
 inline bool IsInList(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite) {
-    return g_liveListSearch(list, count, sprite);
+    const LiveListSearchFunction chosen = g_liveListSearch;
+#ifdef YW_VECTOR_SCAN
+    if (__builtin_expect(chosen == LiveListSearchAvx512, 1)) return LiveListSearchAvx512(list, count, sprite);
+    if (__builtin_expect(chosen == LiveListSearchAvx2, 1)) return LiveListSearchAvx2(list, count, sprite);
+#endif
+    return chosen(list, count, sprite);
 }
 inline bool IsInLiveList(const pfvector<AlpoSprite*>& live, const AlpoSprite* sprite) {
     return IsInList(live.data(), live.size(), sprite);
@@ -30,7 +56,7 @@ struct LiveListSearch {
 };
 // Fastest first; the plain loop comes last and is always usable.
 struct LiveListSearchTable {
-    static constexpr std::size_t kMost = 3;
+    static constexpr std::size_t kMost = 4;
     LiveListSearch searches[kMost];
     std::size_t count;
     const LiveListSearch* begin() const { return searches; }

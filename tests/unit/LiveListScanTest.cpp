@@ -1,6 +1,6 @@
 // Each of the tree's live-list searches against std::find, on lists around the lengths of their
-// vectors and blocks (2 to 8 pointers a vector, 8 to 32 a block), starting at every alignment
-// within a 256-bit vector, with the sprite at every place, just past the searched count,
+// vectors, blocks and lead (2 to 16 pointers a vector, 8 to 32 a block, 16 the lead), starting
+// at every alignment within a 512-bit vector, with the sprite at every place, just past the searched count,
 // absent, null, and (with 64-bit pointers) absent but sharing its low half with an entry, which
 // the 128-bit search compares apart from its high half.
 #include <gtest/gtest.h>
@@ -43,11 +43,11 @@ bool Expected(const std::vector<AlpoSprite*>& list, const AlpoSprite* sprite) {
 
 // Below, at and above the lengths of a vector (2 to 8 pointers), a block (8 to 32) and a
 // block and its vector tail, and longer lists around powers of two.
-constexpr std::size_t kSizes[] = {0,  1,  2,  3,  4,  5,  7,  8,  9,   15,  16,  17,  23,  24,  25,  31,  32,
-                                  33, 39, 40, 41, 47, 48, 63, 64, 65,  95,  127, 128, 129, 255, 256, 257, 1000};
+constexpr std::size_t kSizes[] = {0,  1,  2,  3,  4,  5,  7,  8,  9,  15, 16,  17,  23,  24,  25,  31,  32,
+                                  33, 39, 40, 41, 47, 48, 63, 64, 65, 95, 127, 128, 129, 255, 256, 257, 1000};
 
-// Where the list starts within a 256-bit vector, in pointers: every place a pointer can start.
-constexpr std::size_t kStarts = 32 / sizeof(AlpoSprite*);
+// Where the list starts within a 512-bit vector, in pointers: every place a pointer can start.
+constexpr std::size_t kStarts = 64 / sizeof(AlpoSprite*);
 
 TEST(LiveListScan, EverySearchAgreesWithAPlainFind) {
     int searchesRun = 0;
@@ -61,8 +61,8 @@ TEST(LiveListScan, EverySearchAgreesWithAPlainFind) {
                 std::vector<AlpoSprite*> buffer = MakeList(start + size + kStarts);
                 AlpoSprite* const* list = buffer.data() + start;
                 const std::vector<AlpoSprite*> inRange(list, list + size);
-                const std::string row = std::string(search.name) + ", " + std::to_string(size) + " entries from " +
-                                        std::to_string(start);
+                const std::string row =
+                    std::string(search.name) + ", " + std::to_string(size) + " entries from " + std::to_string(start);
                 for (std::size_t at = 0; at < size; ++at) {
                     ASSERT_TRUE(search.search(list, size, list[at])) << row << ", entry " << at;
                     ASSERT_FALSE(search.search(list, at, list[at])) << row << ", entry " << at << " past the count";
@@ -114,6 +114,7 @@ TEST(LiveListScan, IsInLiveListAgreesWithAPlainFind) {
 TEST(LiveListScan, UsableSearchesAreThoseTheProcessorReports) {
     __builtin_cpu_init();
     const std::map<std::string, bool> reported = {
+        {"avx512", __builtin_cpu_supports("avx512f") != 0},
         {"avx2", __builtin_cpu_supports("avx2") != 0},
         {"sse2", __builtin_cpu_supports("sse2") != 0},
         {"plain", true},
