@@ -125,6 +125,15 @@ std::string ShapeName(const SceneShape& shape) {
 
 constexpr TreePlace kPlaces[] = {TreePlace::kFront, TreePlace::kMiddle, TreePlace::kBack};
 
+// The scans are compared with one another to a few per cent, so each takes many short
+// repetitions, whatever the command line asks: with ten ornaments at the front of the list a
+// repetition took 25 to 33 ns a frame as the machine's clock moved, and medians of five
+// half-second repetitions put one build at 0.99 and at 1.16 times the floor in two runs within
+// the hour; medians of fifteen repetitions of a tenth of a second, in two later runs, at 0.99
+// to 1.03.
+constexpr int kScanRepetitions = 15;
+constexpr double kScanSeconds = 0.1;
+
 // The grid, each frame next to its baseline so that both run on the same scene; then the
 // frames in which something happens, on the scene of the first target.
 const bool g_registered = [] {
@@ -135,9 +144,13 @@ const bool g_registered = [] {
                 const SceneShape shape{ornaments, live, place};
                 benchmark::RegisterBenchmark(("Frame" + ShapeName(shape)).c_str(), Frame, shape, Happening::kStill);
                 benchmark::RegisterBenchmark(("FrameBaseline" + ShapeName(shape)).c_str(), FrameBaseline, shape,
-                                             PlainScans);
+                                             PlainScans)
+                    ->Repetitions(kScanRepetitions)
+                    ->MinTime(kScanSeconds);
                 benchmark::RegisterBenchmark(("FrameScans" + ShapeName(shape)).c_str(), FrameBaseline, shape,
-                                             TreeSearchScans);
+                                             TreeSearchScans)
+                    ->Repetitions(kScanRepetitions)
+                    ->MinTime(kScanSeconds);
             }
         }
     }

@@ -30,10 +30,12 @@ echo "== load time under Wine: Yulewood.toy against an empty toy (log: $out/load
 /usr/bin/python3 bench/load_time.py dist build/cross/bench/EmptyToy/EmptyToy.toy "$out/load_time.json" \
   >"$out/load_time.log" 2>&1 || echo "   failed: see $out/load_time.log"
 
+# 25 repetitions: with 9, the worst row moved between 1.04 and 1.07 times std::find from run to
+# run; with 25, between 1.02 and 1.04.
 echo "== the live-list search in the 32-bit build under Wine, on core $cpu (log: $out/live_list_search32.log)"
 ( prefix=$(mktemp -d -t yw-search32.XXXXXX) &&
   WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all DISPLAY= WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d" \
-    taskset -c "$cpu" wine build/cross/bench/LiveListSearch.exe "$out/live_list_search32.json" 9
+    taskset -c "$cpu" wine build/cross/bench/LiveListSearch.exe "$out/live_list_search32.json" 25
   status=$?; WINEPREFIX="$prefix" wineserver -k 2>/dev/null; rm -rf "$prefix"; exit $status ) \
   >"$out/live_list_search32.log" 2>&1 || echo "   failed: see $out/live_list_search32.log"
 

@@ -85,7 +85,7 @@ struct Avx2 {
     static constexpr std::size_t kPointers = 32 / sizeof(AlpoSprite*);
 
     // From the register the pointer came in: for _mm256_set1_epi64x GCC stored it in a stack
-    // frame aligned to 32 bytes and broadcast it from there, two instructions more a search.
+    // frame aligned to 32 bytes and broadcast it from there, five instructions more a search.
     __attribute__((target("avx2"))) static Vector Repeat(const AlpoSprite* sprite) {
         const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(sprite);
 #ifdef __x86_64__
@@ -202,9 +202,13 @@ inline __attribute__((always_inline)) bool ScanLeadThenBlocks(PointerList at, st
 } // namespace
 
 // The tree's ornaments are often the newest sprites, at the front of the list, where std::find
-// is cheapest: with ten ornaments there, a search that does nothing but return, called as the
-// tree calls these, took 0.95 to 1.00 times std::find's, so the lead has almost nothing to
-// spend. It compares the first 16 pointers at once and returns with no jump taken.
+// is cheapest. With ten ornaments there, a search that did nothing but return, called as the
+// tree calls these, took 0.95 to 1.00 times std::find's natively and 0.88 to 0.92 in 32 bits:
+// the lead has almost nothing to spend. Both leads compare the first 16 pointers at once and
+// return with no jump taken. Natively, with 64-bit pointers, AVX-512's two compares into mask
+// registers took 0.94 to 1.01 times std::find's, AVX2's four 256-bit compares and three ORs
+// 1.15 to 1.20, side by side; in 32 bits, one compare against two, the two did not differ
+// beyond the machine's noise.
 __attribute__((target("avx2,avx512f"), aligned(64))) YW_SEARCH_CALL bool
 LiveListSearchAvx512(PointerList at, std::size_t count, const AlpoSprite* sprite) {
     return ScanLeadThenBlocks<Avx512>(at, count, sprite);

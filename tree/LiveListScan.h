@@ -12,8 +12,9 @@
 #define YW_VECTOR_SCAN 1
 #endif
 
-// In 32 bits the searches take their three arguments in registers: stored on the stack and
-// loaded back, they cost a tenth of a search that ends among the first entries.
+// In 32 bits the searches take their three arguments in registers. With the arguments on the
+// stack, and a stack frame in the function the lead is in (LiveListScan.cpp), a search that
+// ends among the first entries took 1.18 to 1.20 times std::find's; with neither, 1.03 to 1.05.
 #if defined(__GNUC__) && defined(__i386__)
 #define YW_SEARCH_CALL __attribute__((regparm(3)))
 #else
@@ -28,9 +29,10 @@ using LiveListSearchFunction = YW_SEARCH_CALL bool (*)(AlpoSprite* const* list, 
 extern LiveListSearchFunction g_liveListSearch;
 
 #ifdef YW_VECTOR_SCAN
-// The searches today's processors choose, called by name when chosen. A sprite among the first
-// entries of the list is where std::find is cheapest: there a call through the pointer cost
-// about a quarter more than std::find's whole search, a direct call a few per cent.
+// The searches today's processors choose, called by name when chosen. With ten ornaments at
+// the front of the list, natively, the same search called through the pointer took 1.05 to
+// 1.19 times std::find's, called by name 0.97 to 0.99; in 32 bits the two did not differ
+// beyond the machine's noise.
 YW_SEARCH_CALL bool LiveListSearchAvx512(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite);
 YW_SEARCH_CALL bool LiveListSearchAvx2(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite);
 #endif
