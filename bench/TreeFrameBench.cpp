@@ -9,6 +9,10 @@
 //                                  measured (MandatoryScans.cpp)
 //   FrameScans/<N>/<M>/<place>     the same scans with the tree's own search (IsInLiveList):
 //                                  what is left of a frame beyond them is the tree's upkeep
+//   SearchPair/<N>/<M>/<place>     the two kinds of scans timed in turn, a run of frames of each
+//                                  at a time: the tree's search against the floor, with the
+//                                  counters floor_ns, search_ns (a frame's scans) and
+//                                  search/floor (SearchAgainstFloor says why)
 //   FrameMoving/..., FrameDropped/...
 //                                  frames in which the tree is carried one pixel, or dropped
 //                                  (its ornaments shaken), and the ornaments' strips then step
@@ -21,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "AllocationCount.h"
@@ -105,6 +110,51 @@ void FrameBaseline(benchmark::State& state, SceneShape shape, Scans scans) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// Nanoseconds that `frames` runs of `scans` take, by the clock.
+double TimeScans(Scans scans, const Sprite_Yulewood_X1* tree, int frames, int64_t& found) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        found += scans(tree);
+        benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The tree's search against the floor, side by side in time. The two are compared to a few per
+// cent, with ten ornaments at the front of the list about 1.3 ns a search, and this machine's
+// clock moves by more than that within a minute: with FrameBaseline and FrameScans as separate
+// benchmarks, medians of five half-second repetitions put one build at 0.99 and at 1.16 times
+// the floor in two runs within the hour. Here each iteration times a run of frames with
+// std::find and the same run with the tree's search, the order alternating, each run about
+// 20 us, so that both see the machine at the same moment; the ratio is of the sums. Even so,
+// from one repetition to the next in one run, the ratio took 0.92 to 1.22 while the floor's
+// times stayed put (the processor is shared with other machines): the rows take the median of
+// fifteen short repetitions, whatever the command line asks.
+void SearchAgainstFloor(benchmark::State& state, SceneShape shape) {
+    Sprite_Yulewood_X1* tree = SceneOrSkip(state, shape);
+    if (tree == nullptr) return;
+    constexpr double kRunNs = 20e3;
+    int64_t found = 0;
+    const double sample = TimeScans(PlainScans, tree, 16, found) / 16;
+    const int frames = static_cast<int>(std::clamp(kRunNs / std::max(sample, 1.0), 1.0, 1e5));
+    found = 0;
+    double floorNs = 0, searchNs = 0;
+    bool floorFirst = true;
+    for (auto _ : state) {
+        const double first = TimeScans(floorFirst ? PlainScans : TreeSearchScans, tree, frames, found);
+        const double second = TimeScans(floorFirst ? TreeSearchScans : PlainScans, tree, frames, found);
+        floorNs += floorFirst ? first : second;
+        searchNs += floorFirst ? second : first;
+        floorFirst = !floorFirst;
+    }
+    const double runs = static_cast<double>(state.iterations()) * frames;
+    if (found != 2 * 2 * static_cast<int64_t>(runs) * shape.ornaments)
+        state.SkipWithError("an ornament was not found among the live sprites");
+    state.counters["floor_ns"] = floorNs / runs;
+    state.counters["search_ns"] = searchNs / runs;
+    state.counters["search/floor"] = searchNs / floorNs;
+}
+
 void SceneStep(benchmark::State& state, SceneShape shape, Happening what) {
     Sprite_Yulewood_X1* tree = SceneOrSkip(state, shape);
     if (tree == nullptr) return;
@@ -125,15 +175,6 @@ std::string ShapeName(const SceneShape& shape) {
 
 constexpr TreePlace kPlaces[] = {TreePlace::kFront, TreePlace::kMiddle, TreePlace::kBack};
 
-// The scans are compared with one another to a few per cent, so each takes many short
-// repetitions, whatever the command line asks: with ten ornaments at the front of the list a
-// repetition took 25 to 33 ns a frame as the machine's clock moved, and medians of five
-// half-second repetitions put one build at 0.99 and at 1.16 times the floor in two runs within
-// the hour; medians of fifteen repetitions of a tenth of a second, in two later runs, at 0.99
-// to 1.03.
-constexpr int kScanRepetitions = 15;
-constexpr double kScanSeconds = 0.1;
-
 // The grid, each frame next to its baseline so that both run on the same scene; then the
 // frames in which something happens, on the scene of the first target.
 const bool g_registered = [] {
@@ -144,13 +185,12 @@ const bool g_registered = [] {
                 const SceneShape shape{ornaments, live, place};
                 benchmark::RegisterBenchmark(("Frame" + ShapeName(shape)).c_str(), Frame, shape, Happening::kStill);
                 benchmark::RegisterBenchmark(("FrameBaseline" + ShapeName(shape)).c_str(), FrameBaseline, shape,
-                                             PlainScans)
-                    ->Repetitions(kScanRepetitions)
-                    ->MinTime(kScanSeconds);
+                                             PlainScans);
                 benchmark::RegisterBenchmark(("FrameScans" + ShapeName(shape)).c_str(), FrameBaseline, shape,
-                                             TreeSearchScans)
-                    ->Repetitions(kScanRepetitions)
-                    ->MinTime(kScanSeconds);
+                                             TreeSearchScans);
+                benchmark::RegisterBenchmark(("SearchPair" + ShapeName(shape)).c_str(), SearchAgainstFloor, shape)
+                    ->Repetitions(15)
+                    ->MinTime(0.1);
             }
         }
     }

@@ -18,14 +18,20 @@ that could be measured is met, 1 when one is missed.
 """
 import json
 import os
+import re
 import statistics
 import sys
 
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
+# What Google Benchmark appends to a name when a benchmark sets its own time or repetitions.
+OWN_SETTINGS = re.compile(r"(/min_time:[0-9.]+|/repeats:[0-9]+)+$")
+
+
 def load_runs(path):
-    """{benchmark name: {"cpu_ns": [...], "real_ns": [...], "counters": {name: [...]}}} over the repetitions."""
+    """{benchmark name: {"cpu_ns": [...], "real_ns": [...], "counters": {name: [...]}}} over the repetitions,
+    named as registered (without the settings a benchmark chose for itself)."""
     with open(path) as f:
         data = json.load(f)
     runs = {}
@@ -35,7 +41,7 @@ def load_runs(path):
     for b in data.get("benchmarks", []):
         if b.get("run_type") != "iteration":
             continue
-        run = runs.setdefault(b["run_name"], {"cpu_ns": [], "real_ns": [], "counters": {}, "errors": []})
+        run = runs.setdefault(OWN_SETTINGS.sub("", b["run_name"]), {"cpu_ns": [], "real_ns": [], "counters": {}, "errors": []})
         if b.get("error_occurred"):
             run["errors"].append(b.get("error_message", "error"))
             continue
@@ -140,16 +146,17 @@ def frames(table, runs):
 
 
 def live_list_search(table, runs):
-    """The tree's search against the plain std::find, each making the frame's 2N scans."""
+    """The tree's search against the plain std::find, each making the frame's 2N scans, timed in turn
+    (SearchPair): the median over the repetitions of each one's ratio."""
     for n, m in ((10, 100), (10, 1000), (10, 10000), (100, 1000), (100, 10000), (1000, 10000)):
         for place in ("front", "middle", "back"):
-            shape = "/ornaments:%d/live:%d/%s" % (n, m, place)
-            scans = median_ns(runs, "FrameScans" + shape)
-            base = median_ns(runs, "FrameBaseline" + shape)
-            ratio = scans / base if scans and base else None
-            table.add("2 search", "N %d, M %d, tree %s" % (n, m, place), None if scans is None else scans / 1e3,
-                      None if base is None else base / 1e3, ratio, "<= 1.05x", None if ratio is None else ratio <= 1.05,
-                      "us")
+            run = runs.get("SearchPair/ornaments:%d/live:%d/%s" % (n, m, place), {})
+            counters = run.get("counters", {})
+            ratios, scans, base = (counters.get(key) for key in ("search/floor", "search_ns", "floor_ns"))
+            ratio = statistics.median(ratios) if ratios else None
+            table.add("2 search", "N %d, M %d, tree %s" % (n, m, place), statistics.median(scans) if scans else None,
+                      statistics.median(base) if base else None, ratio, "<= 1.05x",
+                      None if ratio is None else ratio <= 1.05, "ns")
 
 
 def live_list_search32(table, path):

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `make bench`: every speed measurement, then one table of the targets (bench/report.py).
-#   yw_bench         the Google Benchmark suites, five repetitions each (build/native)
+#   yw_bench         the Google Benchmark suites, five repetitions each, the search's pairs fifteen
+#                    short ones (TreeFrameBench.cpp says why) (build/native)
 #   load_time.py     the shipped toy against an empty one under Wine (build/cross, dist/)
 #   LiveListSearch.exe  the live-list search against std::find in the 32-bit build, under Wine
 #   OutlineScale.exe    the hit test's scaling in 32 bits against 64, in the 32-bit build, under Wine
@@ -20,7 +21,7 @@ rm -f "$out"/*.json # a step that fails this time must not report an old run
 # machine is busy falls on a benchmark and its baseline alike; on one core (YW_BENCH_CPU, the
 # last one unless told), so that a run is not moved between cores and their caches.
 cpu=${YW_BENCH_CPU:-$(($(nproc) - 1))}
-echo "== yw_bench: the benchmark suites, 5 repetitions each, interleaved, on core $cpu (a few minutes; log: $out/yw_bench.log)"
+echo "== yw_bench: the benchmark suites, 5 repetitions each (the search pairs 15), interleaved, on core $cpu (a few minutes; log: $out/yw_bench.log)"
 YW_BENCH_SCRATCH="$out" taskset -c "$cpu" "$native/bench/yw_bench" --benchmark_repetitions=5 \
   --benchmark_enable_random_interleaving=true --benchmark_out="$out/yw_bench.json" \
   --benchmark_out_format=json >"$out/yw_bench.log" 2>&1 ||
