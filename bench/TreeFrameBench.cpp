@@ -127,9 +127,9 @@ double TimeScans(Scans scans, const Sprite_Yulewood_X1* tree, int frames, int64_
 // the floor in two runs within the hour. Here each iteration times a run of frames with
 // std::find and the same run with the tree's search, the order alternating, each run about
 // 20 us, so that both see the machine at the same moment; the ratio is of the sums. Even so,
-// from one repetition to the next in one run, the ratio took 0.92 to 1.22 while the floor's
-// times stayed put (the processor is shared with other machines): the rows take the median of
-// fifteen short repetitions, whatever the command line asks.
+// from one repetition to the next in one run, the ratio took 0.83 to 1.22 while the floor's
+// times stayed put (the machine is shared): the rows take the median of fifteen short
+// repetitions, whatever the command line asks.
 void SearchAgainstFloor(benchmark::State& state, SceneShape shape) {
     Sprite_Yulewood_X1* tree = SceneOrSkip(state, shape);
     if (tree == nullptr) return;
