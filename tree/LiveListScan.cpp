@@ -9,13 +9,11 @@
 // at the list's end (it may overlap pointers compared already, which changes no answer). Only
 // a list shorter than one vector is searched pointer by pointer.
 //
-// So a sprite near the front costs one block, less than std::find's first compares, and every
-// block after that a few cycles against std::find's one compare per pointer. (The search
-// this replaces compared blocks of 64 low halves and narrowed a hit block lane by lane through
-// memory; with a scalar lead of 256 pointers in front of it, a sprite in the middle of a list of
-// 1000 cost 1.28 times std::find.)
-//
-// The first 16 pointers are one lead, compared before any block: see LiveListSearchAvx512.
+// The first 16 pointers are one lead, compared before any block (see LiveListSearchAvx512). A
+// sprite past it costs one block more, and every block after that a few cycles against
+// std::find's one compare per pointer. (The search this replaces compared blocks of 64 low
+// halves and narrowed a hit block lane by lane through memory; with a scalar lead of 256
+// pointers in front of it, a sprite in the middle of a list of 1000 cost 1.28 times std::find.)
 //
 // Which search runs is chosen at the first search, from what the processor reports (the
 // shipped toy is built for processors without vector units, and a native build for any
@@ -47,12 +45,12 @@ constexpr bool kWidePointers = sizeof(AlpoSprite*) == 8;
 // for none, passes no vector to or from a function of another target; once all is inlined into
 // the target's search, the sprite is broadcast once, before its loops.
 #define YW_SCAN_UNIT_ANY(kTarget)                                                                                      \
-    __attribute__((target(kTarget))) static bool Any(PointerList at, std::size_t vectors, const AlpoSprite* sprite) {  \
-        const Vector wanted = Repeat(sprite);                                                                          \
-        Vector matches = Matches(at, wanted);                                                                          \
-        _Pragma("GCC unroll 8") for (std::size_t i = 1; i < vectors; ++i) matches =                                    \
-            Either(matches, Matches(at + i * kPointers, wanted));                                                      \
-        return Test(matches);                                                                                          \
+    __attribute__((target(kTarget))) static bool Any(PointerList at, std::size_t vectors, const AlpoSprite* sprite) { \
+        const Vector wanted = Repeat(sprite);                                                                         \
+        Vector matches = Matches(at, wanted);                                                                         \
+        _Pragma("GCC unroll 8") for (std::size_t i = 1; i < vectors; ++i) matches =                                  \
+            Either(matches, Matches(at + i * kPointers, wanted));                                                     \
+        return Test(matches);                                                                                         \
     }
 
 // 128-bit vectors: all-ones lanes where a pointer equals the sprite. SSE2 has no 64-bit
@@ -63,17 +61,13 @@ struct Sse2 {
 
     __attribute__((target("sse2"))) static Vector Repeat(const AlpoSprite* sprite) {
         const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(sprite);
-        if constexpr (kWidePointers)
-            return _mm_set1_epi64x(static_cast<long long>(value));
-        else
-            return _mm_set1_epi32(static_cast<int>(value));
+        if constexpr (kWidePointers) return _mm_set1_epi64x(static_cast<long long>(value));
+        else return _mm_set1_epi32(static_cast<int>(value));
     }
     __attribute__((target("sse2"))) static Vector Matches(PointerList at, Vector wanted) {
         const Vector halves = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const Vector*>(at)), wanted);
-        if constexpr (kWidePointers)
-            return _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
-        else
-            return halves;
+        if constexpr (kWidePointers) return _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
+        else return halves;
     }
     __attribute__((target("sse2"))) static Vector Either(Vector a, Vector b) { return _mm_or_si128(a, b); }
     __attribute__((target("sse2"))) static bool Test(Vector matches) { return _mm_movemask_epi8(matches) != 0; }
@@ -96,10 +90,8 @@ struct Avx2 {
     }
     __attribute__((target("avx2"))) static Vector Matches(PointerList at, Vector wanted) {
         const Vector loaded = _mm256_loadu_si256(reinterpret_cast<const Vector*>(at));
-        if constexpr (kWidePointers)
-            return _mm256_cmpeq_epi64(loaded, wanted);
-        else
-            return _mm256_cmpeq_epi32(loaded, wanted);
+        if constexpr (kWidePointers) return _mm256_cmpeq_epi64(loaded, wanted);
+        else return _mm256_cmpeq_epi32(loaded, wanted);
     }
     __attribute__((target("avx2"))) static Vector Either(Vector a, Vector b) { return _mm256_or_si256(a, b); }
     __attribute__((target("avx2"))) static bool Test(Vector matches) { return !_mm256_testz_si256(matches, matches); }
@@ -113,17 +105,13 @@ struct Avx128 {
 
     __attribute__((target("avx2"))) static Vector Repeat(const AlpoSprite* sprite) {
         const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(sprite);
-        if constexpr (kWidePointers)
-            return _mm_set1_epi64x(static_cast<long long>(value));
-        else
-            return _mm_set1_epi32(static_cast<int>(value));
+        if constexpr (kWidePointers) return _mm_set1_epi64x(static_cast<long long>(value));
+        else return _mm_set1_epi32(static_cast<int>(value));
     }
     __attribute__((target("avx2"))) static Vector Matches(PointerList at, Vector wanted) {
         const Vector loaded = _mm_loadu_si128(reinterpret_cast<const Vector*>(at));
-        if constexpr (kWidePointers)
-            return _mm_cmpeq_epi64(loaded, wanted);
-        else
-            return _mm_cmpeq_epi32(loaded, wanted);
+        if constexpr (kWidePointers) return _mm_cmpeq_epi64(loaded, wanted);
+        else return _mm_cmpeq_epi32(loaded, wanted);
     }
     __attribute__((target("avx2"))) static Vector Either(Vector a, Vector b) { return _mm_or_si128(a, b); }
     __attribute__((target("avx2"))) static bool Test(Vector matches) { return !_mm_testz_si128(matches, matches); }
