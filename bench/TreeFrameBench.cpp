@@ -20,12 +20,18 @@
 //   SceneStep/<mode>               the stand-in's whole frame step, the tree still, carried or
 //                                  dropped in it
 //
+// YW_BENCH_SEARCH names the live-list search every row uses (avx512, avx2, sse2, plain), instead
+// of the fastest the processor runs, so that a slower processor's can be timed here.
+//
 // Each reports "allocs/frame": allocations through operator new per frame, the first frame
 // of a run not counted (it may size buffers once).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "AllocationCount.h"
@@ -173,11 +179,26 @@ std::string ShapeName(const SceneShape& shape) {
            TreePlaceName(shape.place);
 }
 
+// The search YW_BENCH_SEARCH names, in place before any search is made; false when it names none
+// this processor runs.
+bool UseTheSearchAskedFor() {
+    const char* wanted = std::getenv("YW_BENCH_SEARCH");
+    if (wanted == nullptr || *wanted == '\0') return true;
+    for (const LiveListSearch& search : LiveListSearches())
+        if (search.usable && std::strcmp(search.name, wanted) == 0) {
+            g_liveListSearch = search.search;
+            return true;
+        }
+    std::fprintf(stderr, "YW_BENCH_SEARCH=%s: no such search, or this processor cannot run it\n", wanted);
+    return false;
+}
+
 constexpr TreePlace kPlaces[] = {TreePlace::kFront, TreePlace::kMiddle, TreePlace::kBack};
 
 // The grid, each frame next to its baseline so that both run on the same scene; then the
 // frames in which something happens, on the scene of the first target.
 const bool g_registered = [] {
+    if (!UseTheSearchAskedFor()) std::exit(2);
     for (int ornaments : {10, 100, 1000}) {
         for (int live : {100, 1000, 10000}) {
             if (live < ornaments + 1) continue;

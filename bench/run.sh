@@ -36,7 +36,7 @@ echo "== load time under Wine: Yulewood.toy against an empty toy (log: $out/load
 echo "== the live-list search in the 32-bit build under Wine, on core $cpu (log: $out/live_list_search32.log)"
 ( prefix=$(mktemp -d -t yw-search32.XXXXXX) &&
   WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all DISPLAY= WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d" \
-    taskset -c "$cpu" wine build/cross/bench/LiveListSearch.exe "$out/live_list_search32.json" 25
+    taskset -c "$cpu" wine build/cross/bench/LiveListSearch.exe "$out/live_list_search32.json" 25 ${YW_BENCH_SEARCH:-}
   status=$?; WINEPREFIX="$prefix" wineserver -k 2>/dev/null; rm -rf "$prefix"; exit $status ) \
   >"$out/live_list_search32.log" 2>&1 || echo "   failed: see $out/live_list_search32.log"
 

@@ -9,8 +9,9 @@
 // at the list's end (it may overlap pointers compared already, which changes no answer). Only
 // a list shorter than one vector is searched pointer by pointer.
 //
-// The first 16 pointers are one lead, compared before any block (see LiveListSearchAvx512). A
-// sprite past it costs one block more, and every block after that a few cycles against
+// The first 16 pointers are one lead, compared before any block; the tree's own calls compare
+// it where they are, with no call (LiveListLead.h), and call on only past it. A sprite past it
+// costs one block more, and every block after that a few cycles against
 // std::find's one compare per pointer. (The search this replaces compared blocks of 64 low
 // halves and narrowed a hit block lane by lane through memory; with a scalar lead of 256
 // pointers in front of it, a sprite in the middle of a list of 1000 cost 1.28 times std::find.)
@@ -160,19 +161,13 @@ __attribute__((target("sse2"), aligned(64))) YW_SEARCH_CALL bool ScanSse2(Pointe
     return ScanVectors<Sse2>(at, count, sprite);
 }
 
-// What follows the lead, and lists no longer than it, each out of line, so that the function
-// the lead is in sets up no stack frame: in 32 bits GCC gave the whole search one for its
-// 256-bit blocks.
-__attribute__((target("avx2"), noinline)) YW_SEARCH_CALL bool ScanAvx2Blocks(PointerList at, std::size_t count,
-                                                                             const AlpoSprite* sprite) {
-    return ScanVectors<Avx2>(at, count, sprite);
-}
+// Lists no longer than the lead, out of line for the reason LiveListSearchPastLead is.
 __attribute__((target("avx2"), noinline)) YW_SEARCH_CALL bool ScanShortList(PointerList at, std::size_t count,
                                                                             const AlpoSprite* sprite) {
     return ScanVectors<Avx128>(at, count, sprite);
 }
 
-constexpr std::size_t kLead = 16;
+constexpr std::size_t kLead = kLiveListLead;
 
 // The lead and then the blocks, laid out so that a hit in the lead runs straight through, with
 // no jump taken: `Lead` compares the first kLead pointers at once.
@@ -181,7 +176,7 @@ inline __attribute__((always_inline)) bool ScanLeadThenBlocks(PointerList at, st
                                                               const AlpoSprite* sprite) {
     if (__builtin_expect(count > kLead, 1)) {
         if (__builtin_expect(!Lead::Any(at, kLead / Lead::kPointers, sprite), 0))
-            return ScanAvx2Blocks(at + kLead, count - kLead, sprite);
+            return LiveListSearchPastLead(at + kLead, count - kLead, sprite);
         return true;
     }
     return ScanShortList(at, count, sprite);
@@ -189,14 +184,20 @@ inline __attribute__((always_inline)) bool ScanLeadThenBlocks(PointerList at, st
 
 } // namespace
 
-// The tree's ornaments are often the newest sprites, at the front of the list, where std::find
-// is cheapest. With ten ornaments there, a search that did nothing but return, called as the
-// tree calls these, took 0.95 to 1.00 times std::find's natively and 0.88 to 0.92 in 32 bits:
-// the lead has almost nothing to spend. Both leads compare the first 16 pointers at once and
-// return with no jump taken. Natively, with 64-bit pointers, AVX-512's two compares into mask
-// registers took 0.94 to 1.01 times std::find's, AVX2's four 256-bit compares and three ORs
-// 1.15 to 1.20, side by side; in 32 bits, one compare against two, the two did not differ
-// beyond the machine's noise.
+// What follows the lead, out of line, so that the function the lead is in sets up no stack
+// frame: in 32 bits GCC gave the whole search one for its 256-bit blocks. IsInList calls it
+// after its own lead.
+__attribute__((target("avx2"), noinline)) YW_SEARCH_CALL bool LiveListSearchPastLead(PointerList at, std::size_t count,
+                                                                                     const AlpoSprite* sprite) {
+    return ScanVectors<Avx2>(at, count, sprite);
+}
+
+// The whole searches, lead and blocks, as the search pointer and the tests call them. Each lead
+// compares the first 16 pointers at once and returns with no jump taken. Called, with ten
+// ornaments at the front, natively, AVX-512's two compares into mask registers took 0.94 to
+// 1.01 times std::find's, AVX2's four 256-bit compares and three ORs 1.15 to 1.20, side by
+// side; a search that did nothing but return took 0.95 to 1.00. That is why IsInList does not
+// call these for the lead.
 __attribute__((target("avx2,avx512f"), aligned(64))) YW_SEARCH_CALL bool
 LiveListSearchAvx512(PointerList at, std::size_t count, const AlpoSprite* sprite) {
     return ScanLeadThenBlocks<Avx512>(at, count, sprite);

@@ -4,13 +4,9 @@
 
 #include "AlpoSprite.h"
 #include "HostTypes.h"
+#include "LiveListLead.h"
 
 #include <cstddef>
-
-// The vector searches are built where GCC's x86 intrinsics are; elsewhere only the plain loop.
-#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
-#define YW_VECTOR_SCAN 1
-#endif
 
 // In 32 bits the searches take their three arguments in registers. With the arguments on the
 // stack, and a stack frame in the function the lead is in (LiveListScan.cpp), a search that
@@ -29,19 +25,26 @@ using LiveListSearchFunction = YW_SEARCH_CALL bool (*)(AlpoSprite* const* list, 
 extern LiveListSearchFunction g_liveListSearch;
 
 #ifdef YW_VECTOR_SCAN
-// The searches today's processors choose, called by name when chosen. With ten ornaments at
-// the front of the list, natively, the same search called through the pointer took 1.05 to
-// 1.19 times std::find's, called by name 0.97 to 0.99; in 32 bits the two did not differ
-// beyond the machine's noise.
+// The searches today's processors choose, and what both do after their lead: IsInList compares
+// the lead itself (LiveListLead.h) and calls on only for a sprite past it.
 YW_SEARCH_CALL bool LiveListSearchAvx512(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite);
 YW_SEARCH_CALL bool LiveListSearchAvx2(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite);
+YW_SEARCH_CALL bool LiveListSearchPastLead(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite);
 #endif
 
+// Which search is chosen is asked before the list's length: the other way round, the AVX-512
+// rows with ten ornaments at the front took 0.87 to 0.91 times std::find's against 0.61 to 0.81.
 inline bool IsInList(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite) {
     const LiveListSearchFunction chosen = g_liveListSearch;
 #ifdef YW_VECTOR_SCAN
-    if (__builtin_expect(chosen == LiveListSearchAvx512, 1)) return LiveListSearchAvx512(list, count, sprite);
-    if (__builtin_expect(chosen == LiveListSearchAvx2, 1)) return LiveListSearchAvx2(list, count, sprite);
+    if (__builtin_expect(chosen == LiveListSearchAvx512, 1) && __builtin_expect(count > kLiveListLead, 1)) {
+        if (__builtin_expect(LeadHoldsAvx512(list, sprite), 1)) return true;
+        return LiveListSearchPastLead(list + kLiveListLead, count - kLiveListLead, sprite);
+    }
+    if (__builtin_expect(chosen == LiveListSearchAvx2, 1) && __builtin_expect(count > kLiveListLead, 1)) {
+        if (__builtin_expect(LeadHoldsAvx2(list, sprite), 1)) return true;
+        return LiveListSearchPastLead(list + kLiveListLead, count - kLiveListLead, sprite);
+    }
 #endif
     return chosen(list, count, sprite);
 }

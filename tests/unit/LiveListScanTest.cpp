@@ -95,19 +95,29 @@ TEST(LiveListScan, NullAndRepeatedEntriesAreFound) {
     }
 }
 
-// The tree's own search: the fastest search the processor runs, chosen at the first call
-// (this test may make it). The sprite at every place, absent, and the entry past the list's end.
-TEST(LiveListScan, IsInLiveListAgreesWithAPlainFind) {
-    for (std::size_t size : kSizes) {
-        pfvector<AlpoSprite*> live;
-        for (AlpoSprite* sprite : MakeList(size)) live.push_back(sprite);
-        const std::string row = std::to_string(size) + " entries";
-        for (std::size_t at = 0; at < size; ++at) ASSERT_TRUE(IsInLiveList(live, live[at])) << row << ", entry " << at;
-        const AlpoSprite* absent[] = {nullptr, FakeSprite(EntryValue(size)),
-                                      FakeSprite(LowHalfTwin(EntryValue(size ? size - 1 : 0)))};
-        for (const AlpoSprite* sprite : absent)
-            EXPECT_EQ(IsInLiveList(live, sprite), Expected(live, sprite)) << row << ", absent " << sprite;
+// The tree's own search with each usable search chosen: IsInList compares the first pointers
+// itself for the vector searches and calls on only past them. The sprite at every place,
+// absent, and the entry past the list's end.
+TEST(LiveListScan, IsInLiveListAgreesWithAPlainFindWhicheverSearchIsChosen) {
+    IsInList(nullptr, 0, nullptr); // the first search chooses; the test sets it after that
+    const LiveListSearchFunction chosen = g_liveListSearch;
+    for (const LiveListSearch& search : LiveListSearches()) {
+        if (!search.usable) continue;
+        g_liveListSearch = search.search;
+        for (std::size_t size : kSizes) {
+            pfvector<AlpoSprite*> live;
+            for (AlpoSprite* sprite : MakeList(size)) live.push_back(sprite);
+            const std::string row = std::string(search.name) + ", " + std::to_string(size) + " entries";
+            for (std::size_t at = 0; at < size; ++at)
+                ASSERT_TRUE(IsInLiveList(live, live[at])) << row << ", entry " << at;
+            const AlpoSprite* absent[] = {nullptr, FakeSprite(EntryValue(size)),
+                                          FakeSprite(LowHalfTwin(EntryValue(size ? size - 1 : 0)))};
+            for (const AlpoSprite* sprite : absent)
+                EXPECT_EQ(IsInLiveList(live, sprite), Expected(live, sprite)) << row << ", absent " << sprite;
+        }
     }
+    g_liveListSearch = chosen;
+    EXPECT_NE(chosen, nullptr);
 }
 
 #if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
