@@ -17,10 +17,13 @@ libsndfile decode) and prints each encoder's SNR per signal, then for ours its m
 ffmpeg -trellis 12, its time against it and its distance to the widest search, with the worst
 of each and the signal it is on. Each encoder process runs pinned
 to one core, so its time is the CPU time (user + system) of that process on one core, start-up
-included; ours runs one worker when pinned. Ours and ffmpeg -trellis 12 are timed REPEATS times
-(3) and their median taken, since their ratio is the one with a target. Several signals are
-encoded at once on different cores to keep the run short; that does not change anyone's CPU
-time much.
+included; ours runs one worker when pinned. Ours and ffmpeg -trellis 12, whose ratio has a
+target, are timed side by side: on one core, in turn, REPEATS times each (3; 9 where the
+reference takes under SHORT_SECONDS, as a file of a fraction of a second does), and the median
+of each taken. Several signals are encoded at once on different cores to keep the run short,
+and that raises everyone's CPU time: timed apart, at different moments of one run, the
+shortest recording took 0.03 s against 0.12 s (0.26), alone on the machine 0.021 s against
+0.099 s (0.21).
 
 JSON_OUT, when given, receives the same figures as the table.
 """
@@ -54,7 +57,9 @@ ENCODERS = [
     ("sox", lambda tools, i, o: ["sox", "-D", i, "-e", "ima-adpcm", o]),
 ]
 TIME_TARGET = 0.25  # ours at most a quarter of the reference's one-core time, on every signal
-REPEATS = 3  # timed runs of ours and the reference, of which the median counts
+REPEATS = 3  # timed runs of ours and the reference, in turn, of which the medians count
+SHORT_REPEATS = 9  # where the reference's first run took under SHORT_SECONDS
+SHORT_SECONDS = 0.5
 
 
 def run_on_core(args, core):
@@ -68,19 +73,47 @@ def run_on_core(args, core):
     return usage.ru_utime + usage.ru_stime
 
 
-def measure(tools, folder, signal, encoder, command, core):
-    """Encodes one signal with one encoder: (signal energy, error energy, CPU seconds)."""
+def encode(tools, folder, signal, encoder, command, core):
+    """Encodes one signal with one encoder: (output path, CPU seconds)."""
     src = os.path.join(folder, signal + ".wav")
-    stem = os.path.join(folder, "out", "%s-%s" % (signal, encoder.replace(" ", "_")))
-    runs = REPEATS if encoder in (OURS, REFERENCE) else 1
-    seconds = statistics.median(run_on_core(command(tools, src, stem + ".wav"), core) for _ in range(runs))
-    subprocess.run([os.path.join(tools, "imadec"), "--all", stem + ".wav", stem + ".pcm.wav"], check=True)
-    ref, got = ima_corpus.read_pcm(src), ima_corpus.read_pcm(stem + ".pcm.wav")
+    out = os.path.join(folder, "out", "%s-%s.wav" % (signal, encoder.replace(" ", "_")))
+    return out, run_on_core(command(tools, src, out), core)
+
+
+def energies(tools, folder, signal, encoded):
+    """The signal's energy and the error energy of `encoded` decoded: (signal, error)."""
+    src = os.path.join(folder, signal + ".wav")
+    decoded = encoded[:-len(".wav")] + ".pcm.wav"
+    subprocess.run([os.path.join(tools, "imadec"), "--all", encoded, decoded], check=True)
+    ref, got = ima_corpus.read_pcm(src), ima_corpus.read_pcm(decoded)
     if len(got) < len(ref):
-        sys.exit("%s on %s: decoded %d samples of %d" % (encoder, signal, len(got), len(ref)))
-    signal_energy = sum(x * x for x in ref)
-    error_energy = sum((x - y) * (x - y) for x, y in zip(ref, got))
-    return signal_energy, error_energy, seconds
+        sys.exit("%s: decoded %d samples of %d" % (encoded, len(got), len(ref)))
+    return sum(x * x for x in ref), sum((x - y) * (x - y) for x, y in zip(ref, got))
+
+
+def measure(tools, folder, signal, encoder, command, core):
+    """One encoder on one signal, encoded once: {encoder: (signal energy, error energy, CPU s)}."""
+    out, seconds = encode(tools, folder, signal, encoder, command, core)
+    return {encoder: energies(tools, folder, signal, out) + (seconds,)}
+
+
+def measure_pair(tools, folder, signal, core):
+    """Ours and the reference on one signal, timed in turn on one core, the first of each pair
+    alternating: {encoder: (signal energy, error energy, median CPU s)}."""
+    pair = [(name, command) for name, command in ENCODERS if name in (OURS, REFERENCE)]
+    seconds = {name: [] for name, _ in pair}
+    outputs = {}
+    runs = REPEATS
+    k = 0
+    while k < runs:
+        for name, command in (pair if k % 2 == 0 else pair[::-1]):
+            outputs[name], taken = encode(tools, folder, signal, name, command, core)
+            seconds[name].append(taken)
+        if k == 0 and seconds[REFERENCE][0] < SHORT_SECONDS:
+            runs = SHORT_REPEATS
+        k += 1
+    return {name: energies(tools, folder, signal, outputs[name]) + (statistics.median(seconds[name]),)
+            for name, _ in pair}
 
 
 def snr_text(signal_energy, error_energy):
@@ -104,18 +137,23 @@ def main():
         os.makedirs(os.path.join(folder, "out"))
         print("  making the corpus", file=sys.stderr)
         signals = ima_corpus.write_corpus(folder, masters)
-        jobs = [(s, name, command) for s in signals for name, command in ENCODERS]
-        # The slowest first, so the run does not wait on one long job at the end.
-        jobs.sort(key=lambda job: job[1] not in (REFERENCE, WIDEST))
+        # A job a signal and encoder, ours and the reference one job together; the slowest
+        # first, so the run does not wait on one long job at the end.
+        jobs = [(s, None) for s in signals]
+        jobs += [(s, (name, command)) for s in signals for name, command in ENCODERS
+                 if name not in (OURS, REFERENCE)]
+        jobs.sort(key=lambda job: job[1] is not None and job[1][0] != WIDEST)
         workers = max(1, min(len(cores) // 2, 8))
         results = {}
         with ThreadPoolExecutor(workers) as pool:
-            futures = {(s, name): pool.submit(measure, tools, folder, s, name, command, cores[k % workers])
-                       for k, (s, name, command) in enumerate(jobs)}
-            for k, (key, future) in enumerate(futures.items()):
-                results[key] = future.result()
-                if (k + 1) % len(ENCODERS) == 0:
-                    print("  %d of %d encodings done" % (k + 1, len(jobs)), file=sys.stderr)
+            futures = [pool.submit(measure_pair, tools, folder, s, cores[k % workers]) if encoder is None else
+                       pool.submit(measure, tools, folder, s, encoder[0], encoder[1], cores[k % workers])
+                       for k, (s, encoder) in enumerate(jobs)]
+            for k, ((s, _), future) in enumerate(zip(jobs, futures)):
+                for name, figures in future.result().items():
+                    results[(s, name)] = figures
+                if (k + 1) % 50 == 0 or k + 1 == len(jobs):
+                    print("  %d of %d jobs done" % (k + 1, len(jobs)), file=sys.stderr)
 
     names = [name for name, _ in ENCODERS]
     print("IMA ADPCM on %d signals: SNR in dB through the classic decoder (higher is better); for ours its"
