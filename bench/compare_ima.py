@@ -18,12 +18,13 @@ ffmpeg -trellis 12, its time against it and its distance to the widest search, w
 of each and the signal it is on. Each encoder process runs pinned
 to one core, so its time is the CPU time (user + system) of that process on one core, start-up
 included; ours runs one worker when pinned. Ours and ffmpeg -trellis 12, whose ratio has a
-target, are timed side by side: on one core, in turn, REPEATS times each (3; 9 where the
-reference takes under SHORT_SECONDS, as a file of a fraction of a second does), and the median
-of each taken. Several signals are encoded at once on different cores to keep the run short,
-and that raises everyone's CPU time: timed apart, at different moments of one run, the
-shortest recording took 0.03 s against 0.12 s (0.26), alone on the machine 0.021 s against
-0.099 s (0.21).
+target, are timed side by side: on one core, in turn, REPEATS times each (3), and the median of
+each taken. Several signals are encoded at once on different cores to keep the run short, and
+that raises everyone's CPU time, ours more than ffmpeg's where start-up is most of it: the
+shortest recording, timed in turn among the others, took 0.03 s against 0.13 s (0.25); alone
+on the machine, 0.021 s against 0.099 s (0.21). So the signals whose reference takes under
+SHORT_SECONDS are timed again once the rest is done, one at a time, SHORT_REPEATS times each
+in turn (about half a minute in all); their figures replace the first.
 
 JSON_OUT, when given, receives the same figures as the table.
 """
@@ -58,7 +59,7 @@ ENCODERS = [
 ]
 TIME_TARGET = 0.25  # ours at most a quarter of the reference's one-core time, on every signal
 REPEATS = 3  # timed runs of ours and the reference, in turn, of which the medians count
-SHORT_REPEATS = 9  # where the reference's first run took under SHORT_SECONDS
+SHORT_REPEATS = 9  # the runs of each, alone, for a signal whose reference took under SHORT_SECONDS
 SHORT_SECONDS = 0.5
 
 
@@ -97,21 +98,16 @@ def measure(tools, folder, signal, encoder, command, core):
     return {encoder: energies(tools, folder, signal, out) + (seconds,)}
 
 
-def measure_pair(tools, folder, signal, core):
+def measure_pair(tools, folder, signal, core, runs=REPEATS):
     """Ours and the reference on one signal, timed in turn on one core, the first of each pair
     alternating: {encoder: (signal energy, error energy, median CPU s)}."""
     pair = [(name, command) for name, command in ENCODERS if name in (OURS, REFERENCE)]
     seconds = {name: [] for name, _ in pair}
     outputs = {}
-    runs = REPEATS
-    k = 0
-    while k < runs:
+    for k in range(runs):
         for name, command in (pair if k % 2 == 0 else pair[::-1]):
             outputs[name], taken = encode(tools, folder, signal, name, command, core)
             seconds[name].append(taken)
-        if k == 0 and seconds[REFERENCE][0] < SHORT_SECONDS:
-            runs = SHORT_REPEATS
-        k += 1
     return {name: energies(tools, folder, signal, outputs[name]) + (statistics.median(seconds[name]),)
             for name, _ in pair}
 
@@ -154,6 +150,11 @@ def main():
                     results[(s, name)] = figures
                 if (k + 1) % 50 == 0 or k + 1 == len(jobs):
                     print("  %d of %d jobs done" % (k + 1, len(jobs)), file=sys.stderr)
+        short = [s for s in signals if results[(s, REFERENCE)][2] < SHORT_SECONDS]
+        print("  timing the %d short signals again, one at a time" % len(short), file=sys.stderr)
+        for s in short:
+            results.update({(s, name): figures for name, figures in
+                            measure_pair(tools, folder, s, cores[0], SHORT_REPEATS).items()})
 
     names = [name for name, _ in ENCODERS]
     print("IMA ADPCM on %d signals: SNR in dB through the classic decoder (higher is better); for ours its"
