@@ -51,6 +51,13 @@ struct LiveListLeadEntries {
     AlpoSprite* entries[kLiveListLead];
 };
 
+// Each asm's operands: out, whether the zero flag is clear (a lane matched); in, the sprite, the
+// list's address and the lead's entries.
+#define YW_LEAD_OPERANDS                                                                                               \
+    : "=@ccnz"(held)                                                                                                   \
+    : [sprite] "r"(sprite), [list] "r"(list), "m"(*reinterpret_cast<const LiveListLeadEntries*>(list))                \
+    : YW_LEAD_CLOBBERS
+
 // Whether the first kLiveListLead pointers from `list` hold the sprite; AVX-512F. Two 512-bit
 // compares into mask registers natively, one in 32 bits.
 inline bool LeadHoldsAvx512(AlpoSprite* const* list, const AlpoSprite* sprite) {
@@ -60,18 +67,12 @@ inline bool LeadHoldsAvx512(AlpoSprite* const* list, const AlpoSprite* sprite) {
             "vpcmpeqq (%[list]), %%zmm0, %%k1\n\t"
             "vpcmpeqq 64(%[list]), %%zmm0, %%k2\n\t"
             "kortestw %%k1, %%k2\n\t"
-            "vzeroupper"
-            : "=@ccnz"(held)
-            : [sprite] "r"(sprite), [list] "r"(list), "m"(*reinterpret_cast<const LiveListLeadEntries*>(list))
-            : YW_LEAD_CLOBBERS);
+            "vzeroupper" YW_LEAD_OPERANDS);
 #else
     __asm__("vpbroadcastd %[sprite], %%zmm0\n\t"
             "vpcmpeqd (%[list]), %%zmm0, %%k1\n\t"
             "kortestw %%k1, %%k1\n\t"
-            "vzeroupper"
-            : "=@ccnz"(held)
-            : [sprite] "r"(sprite), [list] "r"(list), "m"(*reinterpret_cast<const LiveListLeadEntries*>(list))
-            : YW_LEAD_CLOBBERS);
+            "vzeroupper" YW_LEAD_OPERANDS);
 #endif
     return held;
 }
@@ -90,10 +91,7 @@ inline bool LeadHoldsAvx2(AlpoSprite* const* list, const AlpoSprite* sprite) {
             "vpcmpeqq 96(%[list]), %%ymm0, %%ymm2\n\t"
             "vpor %%ymm2, %%ymm1, %%ymm1\n\t"
             "vptest %%ymm1, %%ymm1\n\t"
-            "vzeroupper"
-            : "=@ccnz"(held)
-            : [sprite] "r"(sprite), [list] "r"(list), "m"(*reinterpret_cast<const LiveListLeadEntries*>(list))
-            : YW_LEAD_CLOBBERS);
+            "vzeroupper" YW_LEAD_OPERANDS);
 #else
     __asm__("vmovd %[sprite], %%xmm0\n\t"
             "vpbroadcastd %%xmm0, %%ymm0\n\t"
@@ -101,14 +99,12 @@ inline bool LeadHoldsAvx2(AlpoSprite* const* list, const AlpoSprite* sprite) {
             "vpcmpeqd 32(%[list]), %%ymm0, %%ymm2\n\t"
             "vpor %%ymm2, %%ymm1, %%ymm1\n\t"
             "vptest %%ymm1, %%ymm1\n\t"
-            "vzeroupper"
-            : "=@ccnz"(held)
-            : [sprite] "r"(sprite), [list] "r"(list), "m"(*reinterpret_cast<const LiveListLeadEntries*>(list))
-            : YW_LEAD_CLOBBERS);
+            "vzeroupper" YW_LEAD_OPERANDS);
 #endif
     return held;
 }
 
+#undef YW_LEAD_OPERANDS
 #undef YW_LEAD_CLOBBERS
 
 #endif
