@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "LiveListScan.h"
@@ -108,9 +107,7 @@ int main(int argc, char** argv) {
     const char* searchName = "chosen";
     if (argc > 3) {
         searchName = argv[3];
-        const LiveListSearch* named = nullptr;
-        for (const LiveListSearch& search : LiveListSearches())
-            if (search.usable && std::strcmp(search.name, searchName) == 0) named = &search;
+        const LiveListSearch* named = UsableLiveListSearch(searchName);
         if (named == nullptr) {
             std::fprintf(stderr, "%s: no such search, or this processor cannot run it\n", searchName);
             return 2;

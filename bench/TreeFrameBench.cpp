@@ -31,7 +31,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "AllocationCount.h"
@@ -184,11 +183,10 @@ std::string ShapeName(const SceneShape& shape) {
 bool UseTheSearchAskedFor() {
     const char* wanted = std::getenv("YW_BENCH_SEARCH");
     if (wanted == nullptr || *wanted == '\0') return true;
-    for (const LiveListSearch& search : LiveListSearches())
-        if (search.usable && std::strcmp(search.name, wanted) == 0) {
-            g_liveListSearch = search.search;
-            return true;
-        }
+    if (const LiveListSearch* named = UsableLiveListSearch(wanted)) {
+        g_liveListSearch = named->search;
+        return true;
+    }
     std::fprintf(stderr, "YW_BENCH_SEARCH=%s: no such search, or this processor cannot run it\n", wanted);
     return false;
 }

@@ -98,9 +98,9 @@ def measure(tools, folder, signal, encoder, command, core):
     return {encoder: energies(tools, folder, signal, out) + (seconds,)}
 
 
-def measure_pair(tools, folder, signal, core, runs=REPEATS):
+def time_pair(tools, folder, signal, core, runs):
     """Ours and the reference on one signal, timed in turn on one core, the first of each pair
-    alternating: {encoder: (signal energy, error energy, median CPU s)}."""
+    alternating: {encoder: (output path, median CPU s)}."""
     pair = [(name, command) for name, command in ENCODERS if name in (OURS, REFERENCE)]
     seconds = {name: [] for name, _ in pair}
     outputs = {}
@@ -108,8 +108,14 @@ def measure_pair(tools, folder, signal, core, runs=REPEATS):
         for name, command in (pair if k % 2 == 0 else pair[::-1]):
             outputs[name], taken = encode(tools, folder, signal, name, command, core)
             seconds[name].append(taken)
-    return {name: energies(tools, folder, signal, outputs[name]) + (statistics.median(seconds[name]),)
-            for name, _ in pair}
+    return {name: (outputs[name], statistics.median(seconds[name])) for name, _ in pair}
+
+
+def measure_pair(tools, folder, signal, core):
+    """Ours and the reference on one signal, timed as time_pair does:
+    {encoder: (signal energy, error energy, median CPU s)}."""
+    return {name: energies(tools, folder, signal, out) + (seconds,)
+            for name, (out, seconds) in time_pair(tools, folder, signal, core, REPEATS).items()}
 
 
 def snr_text(signal_energy, error_energy):
@@ -153,8 +159,8 @@ def main():
         short = [s for s in signals if results[(s, REFERENCE)][2] < SHORT_SECONDS]
         print("  timing the %d short signals again, one at a time" % len(short), file=sys.stderr)
         for s in short:
-            results.update({(s, name): figures for name, figures in
-                            measure_pair(tools, folder, s, cores[0], SHORT_REPEATS).items()})
+            for name, (_, seconds) in time_pair(tools, folder, s, cores[0], SHORT_REPEATS).items():
+                results[(s, name)] = results[(s, name)][:2] + (seconds,)
 
     names = [name for name, _ in ENCODERS]
     print("IMA ADPCM on %d signals: SNR in dB through the classic decoder (higher is better); for ours its"

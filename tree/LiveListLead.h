@@ -1,5 +1,6 @@
-// The first pointers of the live list compared where the tree calls the search, with no call:
-// the lead of the two vector searches (LiveListScan.cpp), written out for IsInList.
+// The lead of the two vector searches: the first pointers of the live list compared at once,
+// inline where the tree calls the search (IsInList), with no call, and in the whole searches
+// (LiveListScan.cpp).
 //
 // The tree's ornaments are often the newest sprites, at the front of the list, where std::find
 // is cheapest and ends within a few compares. A call costs about as much as that: with ten

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #ifdef YW_VECTOR_SCAN
 #include <cpuid.h>
@@ -120,27 +121,6 @@ struct Avx128 {
 };
 #undef YW_SCAN_UNIT_ANY
 
-// 512-bit vectors, for the lead: AVX-512 broadcasts from a general register and compares into
-// mask registers, so 16 pointers take two compares (one with 32-bit pointers) and one test.
-struct Avx512 {
-    static constexpr std::size_t kPointers = 64 / sizeof(AlpoSprite*);
-
-    __attribute__((target("avx512f"))) static bool Any(PointerList at, std::size_t vectors, const AlpoSprite* sprite) {
-        const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(sprite);
-        unsigned matches = 0;
-        if constexpr (kWidePointers) {
-            const __m512i wanted = _mm512_set1_epi64(static_cast<long long>(value));
-            for (std::size_t i = 0; i < vectors; ++i)
-                matches |= _mm512_cmpeq_epi64_mask(_mm512_loadu_si512(at + i * kPointers), wanted);
-        } else {
-            const __m512i wanted = _mm512_set1_epi32(static_cast<int>(value));
-            for (std::size_t i = 0; i < vectors; ++i)
-                matches |= _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(at + i * kPointers), wanted);
-        }
-        return matches != 0;
-    }
-};
-
 // Inlined into each target's own search below, and compiled for that target there.
 template <class Unit>
 inline __attribute__((always_inline)) bool ScanVectors(PointerList at, std::size_t count, const AlpoSprite* sprite) {
@@ -161,51 +141,35 @@ __attribute__((target("sse2"), aligned(64))) YW_SEARCH_CALL bool ScanSse2(Pointe
     return ScanVectors<Sse2>(at, count, sprite);
 }
 
-// Lists no longer than the lead, out of line for the reason LiveListSearchPastLead is.
-__attribute__((target("avx2"), noinline)) YW_SEARCH_CALL bool ScanShortList(PointerList at, std::size_t count,
-                                                                            const AlpoSprite* sprite) {
-    return ScanVectors<Avx128>(at, count, sprite);
-}
-
-constexpr std::size_t kLead = kLiveListLead;
-
-// The lead and then the blocks, laid out so that a hit in the lead runs straight through, with
-// no jump taken: `Lead` compares the first kLead pointers at once.
-template <class Lead>
-inline __attribute__((always_inline)) bool ScanLeadThenBlocks(PointerList at, std::size_t count,
-                                                              const AlpoSprite* sprite) {
-    if (__builtin_expect(count > kLead, 1)) {
-        if (__builtin_expect(!Lead::Any(at, kLead / Lead::kPointers, sprite), 0))
-            return LiveListSearchPastLead(at + kLead, count - kLead, sprite);
-        return true;
-    }
-    return ScanShortList(at, count, sprite);
-}
-
 } // namespace
 
-// What follows the lead, out of line, so that the function the lead is in sets up no stack
-// frame: in 32 bits GCC gave the whole search one for its 256-bit blocks. IsInList calls it
-// after its own lead.
+// What follows the lead, out of line, so that the searches the lead is in set up no stack
+// frame: in 32 bits GCC gave the whole search one for its 256-bit blocks.
 __attribute__((target("avx2"), noinline)) YW_SEARCH_CALL bool LiveListSearchPastLead(PointerList at, std::size_t count,
                                                                                      const AlpoSprite* sprite) {
     return ScanVectors<Avx2>(at, count, sprite);
 }
 
-// The whole searches, lead and blocks, as the search pointer and the tests call them. Each lead
-// compares the first 16 pointers at once and returns with no jump taken. Called, with ten
-// ornaments at the front, natively, AVX-512's two compares into mask registers took 0.94 to
-// 1.01 times std::find's, AVX2's four 256-bit compares and three ORs 1.15 to 1.20, side by
-// side; a search that did nothing but return took 0.95 to 1.00. That is why IsInList does not
-// call these for the lead.
-__attribute__((target("avx2,avx512f"), aligned(64))) YW_SEARCH_CALL bool
-LiveListSearchAvx512(PointerList at, std::size_t count, const AlpoSprite* sprite) {
-    return ScanLeadThenBlocks<Avx512>(at, count, sprite);
+namespace {
+// Lists no longer than the lead, in 128-bit vectors.
+__attribute__((target("avx2"), noinline)) YW_SEARCH_CALL bool ScanShortList(PointerList at, std::size_t count,
+                                                                            const AlpoSprite* sprite) {
+    return ScanVectors<Avx128>(at, count, sprite);
+}
+} // namespace
+
+// The whole searches, as the search pointer and the tests call them: IsInList's own lead
+// (LiveListLead.h, built here for no vector unit, as the tree is), then the blocks.
+__attribute__((aligned(64))) YW_SEARCH_CALL bool LiveListSearchAvx512(PointerList at, std::size_t count,
+                                                                      const AlpoSprite* sprite) {
+    if (__builtin_expect(count > kLiveListLead, 1)) return SearchLeadThenRest<LeadHoldsAvx512>(at, count, sprite);
+    return ScanShortList(at, count, sprite);
 }
 
-__attribute__((target("avx2"), aligned(64))) YW_SEARCH_CALL bool LiveListSearchAvx2(PointerList at, std::size_t count,
-                                                                                    const AlpoSprite* sprite) {
-    return ScanLeadThenBlocks<Avx2>(at, count, sprite);
+__attribute__((aligned(64))) YW_SEARCH_CALL bool LiveListSearchAvx2(PointerList at, std::size_t count,
+                                                                    const AlpoSprite* sprite) {
+    if (__builtin_expect(count > kLiveListLead, 1)) return SearchLeadThenRest<LeadHoldsAvx2>(at, count, sprite);
+    return ScanShortList(at, count, sprite);
 }
 
 namespace {
@@ -251,6 +215,13 @@ LiveListSearchTable LiveListSearches() {
 #else
     return {{{"plain", ScanPlain, true}}, 1};
 #endif
+}
+
+const LiveListSearch* UsableLiveListSearch(const char* name) {
+    static const LiveListSearchTable table = LiveListSearches();
+    for (const LiveListSearch& search : table)
+        if (search.usable && std::strcmp(search.name, name) == 0) return &search;
+    return nullptr;
 }
 
 namespace {

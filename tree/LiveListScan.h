@@ -30,6 +30,13 @@ extern LiveListSearchFunction g_liveListSearch;
 YW_SEARCH_CALL bool LiveListSearchAvx512(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite);
 YW_SEARCH_CALL bool LiveListSearchAvx2(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite);
 YW_SEARCH_CALL bool LiveListSearchPastLead(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite);
+
+// A list longer than the lead: the lead, then the rest. The vector searches are this too.
+template <bool (*LeadHolds)(AlpoSprite* const* list, const AlpoSprite* sprite)>
+inline bool SearchLeadThenRest(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite) {
+    if (__builtin_expect(LeadHolds(list, sprite), 1)) return true;
+    return LiveListSearchPastLead(list + kLiveListLead, count - kLiveListLead, sprite);
+}
 #endif
 
 // Which search is chosen is asked before the list's length: the other way round, the AVX-512
@@ -37,14 +44,10 @@ YW_SEARCH_CALL bool LiveListSearchPastLead(AlpoSprite* const* list, std::size_t 
 inline bool IsInList(AlpoSprite* const* list, std::size_t count, const AlpoSprite* sprite) {
     const LiveListSearchFunction chosen = g_liveListSearch;
 #ifdef YW_VECTOR_SCAN
-    if (__builtin_expect(chosen == LiveListSearchAvx512, 1) && __builtin_expect(count > kLiveListLead, 1)) {
-        if (__builtin_expect(LeadHoldsAvx512(list, sprite), 1)) return true;
-        return LiveListSearchPastLead(list + kLiveListLead, count - kLiveListLead, sprite);
-    }
-    if (__builtin_expect(chosen == LiveListSearchAvx2, 1) && __builtin_expect(count > kLiveListLead, 1)) {
-        if (__builtin_expect(LeadHoldsAvx2(list, sprite), 1)) return true;
-        return LiveListSearchPastLead(list + kLiveListLead, count - kLiveListLead, sprite);
-    }
+    if (__builtin_expect(chosen == LiveListSearchAvx512, 1) && __builtin_expect(count > kLiveListLead, 1))
+        return SearchLeadThenRest<LeadHoldsAvx512>(list, count, sprite);
+    if (__builtin_expect(chosen == LiveListSearchAvx2, 1) && __builtin_expect(count > kLiveListLead, 1))
+        return SearchLeadThenRest<LeadHoldsAvx2>(list, count, sprite);
 #endif
     return chosen(list, count, sprite);
 }
@@ -68,3 +71,5 @@ struct LiveListSearchTable {
     const LiveListSearch* end() const { return searches + count; }
 };
 LiveListSearchTable LiveListSearches();
+// The search of that name, if this processor runs it; else null.
+const LiveListSearch* UsableLiveListSearch(const char* name);
